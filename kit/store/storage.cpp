@@ -1,0 +1,242 @@
+#include "kit/store/storage.h"
+
+#include <yaml-cpp/yaml.h>
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "kit/store/object_class.h"
+
+namespace kit {
+
+namespace {
+
+constexpr std::uintmax_t max_file_size = 16u << 20;
+constexpr int max_object_depth = 32;
+constexpr int format_version = 1;
+
+// Our own failure inside the parse; turned into the damaged state at the boundary.
+struct Damaged : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void fail(const YAML::Node& node, const std::string& what) {
+  const auto mark = node.Mark();
+  if (mark.is_null()) throw Damaged(what);
+  throw Damaged("line " + std::to_string(mark.line + 1) + ": " + what);
+}
+
+std::string scalar(const YAML::Node& node, const char* key) {
+  if (!node.IsScalar()) fail(node, std::string(key) + " must be a plain value");
+  return node.Scalar();
+}
+
+// Decimal, or hexadecimal with 0x.
+long long integer(const YAML::Node& node, const char* key) {
+  std::string text = scalar(node, key);
+  std::string_view digits = text;
+  bool negative = false;
+  if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) {
+    negative = digits.front() == '-';
+    digits.remove_prefix(1);
+  }
+  int base = 10;
+  if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
+    base = 16;
+    digits.remove_prefix(2);
+  }
+  long long value = 0;
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
+  if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size())
+    fail(node, std::string(key) + " must be a number, not \"" + text + "\"");
+  return negative ? -value : value;
+}
+
+int small_integer(const YAML::Node& node, const char* key) {
+  const long long v = integer(node, key);
+  if (v < -2147483647LL || v > 2147483647LL) fail(node, std::string(key) + " is out of range");
+  return static_cast<int>(v);
+}
+
+unsigned long flags_of(const YAML::Node& node) {
+  const long long v = integer(node, "flags");
+  if (v < 0 || v > 0xFFFFFFFFLL) fail(node, "flags must fit in 32 bits");
+  return static_cast<unsigned long>(v);
+}
+
+Geometry geometry_of(const YAML::Node& node) {
+  if (!node.IsSequence() || node.size() != 4)
+    fail(node, "geometry must be [column, line, width, height]");
+  Geometry g{small_integer(node[0], "geometry"), small_integer(node[1], "geometry"),
+             small_integer(node[2], "geometry"), small_integer(node[3], "geometry")};
+  if (g.column < 0 || g.line < 0 || g.width < 0 || g.height < 0 || g.column > 1000 ||
+      g.line > 1000 || g.width > 1000 || g.height > 1000)
+    fail(node, "geometry out of range");
+  return g;
+}
+
+void check_keys(const YAML::Node& map, std::initializer_list<std::string_view> allowed) {
+  for (const auto& entry : map) {
+    const std::string key = scalar(entry.first, "key");
+    bool known = false;
+    for (auto a : allowed) known = known || a == key;
+    if (!known) fail(entry.first, "unknown key \"" + key + "\"");
+  }
+}
+
+const ObjectClass& class_of(const YAML::Node& node) {
+  if (!node) throw Damaged("an object has no class");
+  const std::string name = scalar(node, "class");
+  const ObjectClass* c = find_object_class(name);
+  if (!c) fail(node, "unknown object class \"" + name + "\"");
+  return *c;
+}
+
+std::vector<ObjectSpec> objects_of(const YAML::Node& node, int depth);
+
+ObjectSpec object_of(const YAML::Node& node, int depth) {
+  if (!node.IsMap()) fail(node, "an object must be a mapping");
+  check_keys(node, {"class", "name", "text", "value", "flags", "geometry", "user_function",
+                    "command", "objects"});
+  ObjectSpec o;
+  const ObjectClass& c = class_of(node["class"]);
+  o.class_name = std::string(c.name);
+  o.class_id = c.id;
+  if (auto n = node["name"]) o.name = scalar(n, "name");
+  if (auto n = node["text"]) o.text = scalar(n, "text");
+  if (auto n = node["value"]) o.value = scalar(n, "value");
+  if (auto n = node["flags"]) o.flags = flags_of(n);
+  if (auto n = node["geometry"]) o.geometry = geometry_of(n);
+  if (auto n = node["user_function"]) o.user_function = scalar(n, "user_function");
+  if (auto n = node["command"]) o.command = small_integer(n, "command");
+  if (auto n = node["objects"]) o.objects = objects_of(n, depth + 1);
+  return o;
+}
+
+std::vector<ObjectSpec> objects_of(const YAML::Node& node, int depth) {
+  if (depth > max_object_depth) fail(node, "objects nested too deeply");
+  if (!node.IsSequence()) fail(node, "objects must be a list");
+  std::vector<ObjectSpec> list;
+  list.reserve(node.size());
+  for (const auto& child : node) list.push_back(object_of(child, depth));
+  return list;
+}
+
+WindowSpec window_of(const YAML::Node& node) {
+  if (!node.IsMap()) fail(node, "a window must be a mapping");
+  check_keys(node, {"name", "title", "class", "flags", "geometry", "help", "objects"});
+  WindowSpec w;
+  if (!node["name"]) fail(node, "a window has no name");
+  w.name = scalar(node["name"], "name");
+  if (w.name.empty()) fail(node, "a window has an empty name");
+  const ObjectClass& c = node["class"] ? class_of(node["class"]) : *find_object_class("window");
+  w.class_name = std::string(c.name);
+  w.class_id = c.id;
+  if (auto n = node["title"]) w.title = scalar(n, "title");
+  if (auto n = node["flags"]) w.flags = flags_of(n);
+  if (auto n = node["geometry"]) w.geometry = geometry_of(n);
+  if (auto n = node["help"]) w.help = scalar(n, "help");
+  if (auto n = node["objects"]) w.objects = objects_of(n, 1);
+  return w;
+}
+
+MessageTable messages_of(const YAML::Node& node) {
+  if (!node.IsMap()) fail(node, "QPA_MSG_TABLE must map numbers to texts");
+  MessageTable table;
+  for (const auto& entry : node) {
+    const int number = small_integer(entry.first, "message number");
+    if (!table.emplace(number, scalar(entry.second, "message text")).second)
+      fail(entry.first, "message " + std::to_string(number) + " is given twice");
+  }
+  return table;
+}
+
+HelpTopic topic_of(const YAML::Node& node) {
+  if (!node.IsMap()) fail(node, "a topic must be a mapping");
+  check_keys(node, {"name", "title", "text"});
+  if (!node["name"]) fail(node, "a topic has no name");
+  HelpTopic t;
+  t.name = scalar(node["name"], "name");
+  if (auto n = node["title"]) t.title = scalar(n, "title");
+  if (auto n = node["text"]) t.text = scalar(n, "text");
+  return t;
+}
+
+}  // namespace
+
+Storage Storage::parse(std::string_view text, std::string_view origin) {
+  Storage s;
+  s.origin_ = std::string(origin);
+  try {
+    const YAML::Node root = YAML::Load(std::string(text));
+    if (!root.IsMap()) throw Damaged("the file is not a mapping of sections");
+    check_keys(root, {"format", "windows", "QPA_MSG_TABLE", "topics"});
+    if (auto n = root["format"]; n && integer(n, "format") != format_version)
+      fail(n, "format " + scalar(n, "format") + " is not supported");
+    if (auto n = root["windows"]) {
+      if (!n.IsSequence()) fail(n, "windows must be a list");
+      for (const auto& w : n) {
+        WindowSpec spec = window_of(w);
+        if (!s.window_index_.emplace(spec.name, s.windows_.size()).second)
+          fail(w, "window " + spec.name + " is given twice");
+        s.windows_.push_back(std::move(spec));
+      }
+    }
+    if (auto n = root["QPA_MSG_TABLE"])
+      s.messages_ = std::make_shared<const MessageTable>(messages_of(n));
+    if (auto n = root["topics"]) {
+      if (!n.IsSequence()) fail(n, "topics must be a list");
+      for (const auto& t : n) s.topics_.push_back(topic_of(t));
+    }
+    return s;
+  } catch (const std::exception& e) {
+    Storage damaged;
+    damaged.origin_ = std::string(origin);
+    damaged.error_ = StorageError::damaged;
+    damaged.error_text_ = damaged.origin_ + ": " + e.what();
+    return damaged;
+  } catch (...) {
+    Storage damaged;
+    damaged.origin_ = std::string(origin);
+    damaged.error_ = StorageError::damaged;
+    damaged.error_text_ = damaged.origin_ + ": unreadable";
+    return damaged;
+  }
+}
+
+Storage Storage::open(const std::filesystem::path& path) {
+  const std::string origin = path.string();
+  auto failed = [&](StorageError error, const std::string& why) {
+    Storage s;
+    s.origin_ = origin;
+    s.error_ = error;
+    s.error_text_ = origin + ": " + why;
+    return s;
+  };
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return failed(StorageError::not_found, "not found");
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec) return failed(StorageError::not_found, ec.message());
+  if (size > max_file_size) return failed(StorageError::damaged, "too large for a language file");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return failed(StorageError::not_found, "cannot be opened");
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) return failed(StorageError::damaged, "cannot be read");
+  return parse(text.str(), origin);
+}
+
+const WindowSpec* Storage::window(std::string_view name) const {
+  auto it = window_index_.find(std::string(name));
+  return it == window_index_.end() ? nullptr : &windows_[it->second];
+}
+
+const HelpTopic* Storage::topic(std::string_view name) const {
+  for (const auto& t : topics_)
+    if (t.name == name) return &t;
+  return nullptr;
+}
+
+}  // namespace kit

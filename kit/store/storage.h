@@ -1,0 +1,93 @@
+#pragma once
+// The language data files: a window file (windows with their objects and the
+// message table) or a help / manual file (topics). Reading never throws: a file
+// that is missing or damaged leaves the storage in an error state.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace kit {
+
+// Position and size in character cells.
+struct Geometry {
+  int column = 0;
+  int line = 0;
+  int width = 0;
+  int height = 0;
+};
+
+struct ObjectSpec {
+  std::string class_name;  // as written in the file, e.g. "string"
+  int class_id = 0;
+  std::string name;
+  std::string text;
+  std::optional<std::string> value;
+  unsigned long flags = 0;
+  std::optional<Geometry> geometry;
+  std::string user_function;  // "callback", "compare_find_field" or empty
+  int command = 0;            // event a button or menu item posts; 0 for none
+  std::vector<ObjectSpec> objects;
+};
+
+struct WindowSpec {
+  std::string name;
+  std::string title;
+  std::string class_name;
+  int class_id = 0;
+  unsigned long flags = 0;
+  std::optional<Geometry> geometry;
+  std::string help;
+  std::vector<ObjectSpec> objects;
+};
+
+struct HelpTopic {
+  std::string name;
+  std::string title;
+  std::string text;
+};
+
+using MessageTable = std::map<int, std::string>;
+
+enum class StorageError { none, not_found, damaged };
+
+class Storage {
+ public:
+  // A storage with nothing in it and no error.
+  Storage() = default;
+
+  static Storage open(const std::filesystem::path& path);
+  // Reads a file's text; `origin` names it in error texts.
+  static Storage parse(std::string_view text, std::string_view origin = "<text>");
+
+  StorageError error() const { return error_; }
+  // Says what is wrong, naming the file and where possible the line.
+  const std::string& error_text() const { return error_text_; }
+  const std::string& origin() const { return origin_; }
+
+  // nullptr when the file holds no window of that name (the window is "not loaded").
+  const WindowSpec* window(std::string_view name) const;
+  const std::vector<WindowSpec>& windows() const { return windows_; }
+
+  // nullptr when the file holds no message table.
+  std::shared_ptr<const MessageTable> messages() const { return messages_; }
+
+  const std::vector<HelpTopic>& topics() const { return topics_; }
+  const HelpTopic* topic(std::string_view name) const;
+
+ private:
+  StorageError error_ = StorageError::none;
+  std::string error_text_;
+  std::string origin_;
+  std::vector<WindowSpec> windows_;
+  std::unordered_map<std::string, std::size_t> window_index_;
+  std::shared_ptr<const MessageTable> messages_;
+  std::vector<HelpTopic> topics_;
+};
+
+}  // namespace kit

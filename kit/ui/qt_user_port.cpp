@@ -1,0 +1,54 @@
+#include "kit/ui/qt_user_port.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+
+#include "kit/ui/application.h"
+
+namespace kit {
+
+int QtUserPort::show_numbered(int, int, const std::string& title, const std::string& text,
+                              bool ask) {
+  return show_text(title, text, ask);
+}
+
+int QtUserPort::show_text(const std::string& title, const std::string& text, bool ask) {
+  QMessageBox box(QApplication::activeWindow());
+  box.setWindowTitle(QString::fromStdString(title));
+  box.setText(QString::fromStdString(text));
+  box.setIcon(ask ? QMessageBox::Question : QMessageBox::Information);
+  box.setStandardButtons(ask ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok);
+  box.setDefaultButton(QMessageBox::Ok);
+  return box.exec() == QMessageBox::Ok ? BOX_ANSWER_OK : 0;
+}
+
+bool QtUserPort::show_fatal_window(const std::string& info) {
+  Application* app = Application::current();
+  if (!app || !storage_) return false;
+  std::unique_ptr<Window> made = load_window(*storage_, "W_FATAL_ERROR");
+  if (!made->loaded()) return false;
+  if (WindowObject* field = made->find("WFP_ERR_INFO")) field->set_text(info);
+  made->centre();
+  Window* window = app->windows().add(std::move(made));
+  for (;;) {
+    Event event;
+    app->events().get(event, true);
+    if (event.type == event_code::ok) break;
+    const int answer = app->windows().dispatch(event);
+    if (answer == event_code::ok || !app->windows().is_added(window)) break;
+  }
+  app->windows().subtract(window);  // deletes it, unless a close already took it
+  return true;
+}
+
+void QtUserPort::set_wait_cursor(bool wait) {
+  if (wait == wait_cursor_) return;
+  wait_cursor_ = wait;
+  if (wait)
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QGuiApplication::restoreOverrideCursor();
+}
+
+}  // namespace kit

@@ -1,0 +1,39 @@
+#pragma once
+// Numbered message boxes. Every text the user reads is an entry of the message
+// table; the table is installed at start-up and replaced by the main window.
+
+#include <array>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "kit/store/storage.h"
+#include "services/format.h"
+
+inline constexpr const char* FALLBACK_MESSAGE =
+    "QPA language file not found or incorrect version.";
+
+void set_message_table(std::shared_ptr<const kit::MessageTable> table);
+std::shared_ptr<const kit::MessageTable> message_table();
+
+// The text of message `number`, or nullptr when there is no table or no such entry.
+const std::string* message_text(int number);
+
+// Shows message `text_number` formatted with `args`, with OK and Cancel when
+// `ask` is non-zero. True when the user chose OK. Without a table (or without
+// the entry) the fallback text is shown without title and without a choice.
+bool show_message_args(int text_number, int ask, std::span<const FORMAT_ARG> args);
+bool show_message_titled_args(int title_number, int text_number, int ask,
+                              std::span<const FORMAT_ARG> args);
+
+template <class... A>
+bool show_message(int text_number, int ask, const A&... args) {
+  const std::array<FORMAT_ARG, sizeof...(A)> list{FORMAT_ARG(args)...};
+  return show_message_args(text_number, ask, list);
+}
+
+template <class... A>
+bool show_message_titled(int title_number, int text_number, int ask, const A&... args) {
+  const std::array<FORMAT_ARG, sizeof...(A)> list{FORMAT_ARG(args)...};
+  return show_message_titled_args(title_number, text_number, ask, list);
+}

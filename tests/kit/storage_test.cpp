@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "kit/store/object_class.h"
+#include "kit/store/storage.h"
+
+namespace {
+
+using kit::Storage;
+using kit::StorageError;
+
+const char* const sample = R"(
+format: 1
+windows:
+  - name: W_SAMPLE
+    title: Sample
+    flags: 0x400
+    help: HLP_SAMPLE
+    objects:
+      - class: prompt
+        name: WFP_NAME
+        text: "Name:"
+      - class: string
+        name: WFI_NAME
+        value: abc
+        geometry: [10, 1, 20, 1]
+        user_function: callback
+      - class: group
+        name: WFP_GROUP
+        objects:
+          - class: check_box
+            name: WFB_CHECK
+            text: Check
+      - class: UIW_TABLE
+        name: WFI_TABLE
+      - class: button
+        name: BTN_OK
+        text: OK
+        command: 10000
+  - name: W_OTHER
+QPA_MSG_TABLE:
+  13: "Port COM%d cannot be opened."
+  50: Unknown error
+topics:
+  - name: HLP_SAMPLE
+    title: The sample
+    text: Some help.
+  - name: HLP_OTHER
+)";
+
+TEST(Storage, ReadsWindowsObjectsMessagesAndTopics) {
+  const Storage s = Storage::parse(sample);
+  ASSERT_EQ(s.error(), StorageError::none) << s.error_text();
+  const kit::WindowSpec* w = s.window("W_SAMPLE");
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->title, "Sample");
+  EXPECT_EQ(w->class_id, kit::class_id::window);
+  EXPECT_EQ(w->flags, 0x400u);
+  EXPECT_EQ(w->help, "HLP_SAMPLE");
+  ASSERT_EQ(w->objects.size(), 5u);
+  EXPECT_EQ(w->objects[0].class_id, kit::class_id::prompt);
+  const auto& field = w->objects[1];
+  EXPECT_EQ(field.class_id, kit::class_id::string);
+  EXPECT_EQ(field.value.value_or(""), "abc");
+  ASSERT_TRUE(field.geometry);
+  EXPECT_EQ(field.geometry->column, 10);
+  EXPECT_EQ(field.geometry->width, 20);
+  EXPECT_EQ(field.user_function, "callback");
+  ASSERT_EQ(w->objects[2].objects.size(), 1u);
+  EXPECT_EQ(w->objects[2].objects[0].class_name, "check_box");
+  EXPECT_EQ(w->objects[2].objects[0].class_id, kit::class_id::button);
+  EXPECT_EQ(w->objects[3].class_id, 3500);
+  EXPECT_EQ(w->objects[4].command, 10000);
+  EXPECT_NE(s.window("W_OTHER"), nullptr);
+  EXPECT_EQ(s.window("W_MISSING"), nullptr);
+  EXPECT_EQ(s.window("w_sample"), nullptr);
+
+  ASSERT_NE(s.messages(), nullptr);
+  EXPECT_EQ(s.messages()->at(13), "Port COM%d cannot be opened.");
+  EXPECT_EQ(s.messages()->at(50), "Unknown error");
+
+  ASSERT_EQ(s.topics().size(), 2u);
+  EXPECT_EQ(s.topics()[0].name, "HLP_SAMPLE");
+  EXPECT_EQ(s.topic("HLP_SAMPLE")->text, "Some help.");
+  EXPECT_EQ(s.topic("HLP_OTHER")->text, "");
+  EXPECT_EQ(s.topic("HLP_NONE"), nullptr);
+}
+
+TEST(Storage, AFileWithoutAMessageTableHasNone) {
+  const Storage s = Storage::parse("topics: []\n");
+  EXPECT_EQ(s.error(), StorageError::none);
+  EXPECT_EQ(s.messages(), nullptr);
+}
+
+TEST(Storage, DamagedTextGivesAnErrorStateNamingTheLine) {
+  struct CASE {
+    const char* text;
+    const char* says;
+  };
+  for (const CASE& c : std::vector<CASE>{
+           {"", "not a mapping"},
+           {"windows: [", ""},
+           {"- a\n- b\n", "not a mapping"},
+           {"format: 2\n", "not supported"},
+           {"colour: red\n", "unknown key \"colour\""},
+           {"windows: 3\n", "must be a list"},
+           {"windows:\n  - title: x\n", "has no name"},
+           {"windows:\n  - name: A\n  - name: A\n", "line 3: window A is given twice"},
+           {"windows:\n  - name: A\n    objects:\n      - class: gadget\n", "line 4: unknown object class"},
+           {"windows:\n  - name: A\n    objects:\n      - name: X\n", "has no class"},
+           {"windows:\n  - name: A\n    flags: lots\n", "must be a number"},
+           {"windows:\n  - name: A\n    flags: 0x1FFFFFFFF\n", "32 bits"},
+           {"windows:\n  - name: A\n    geometry: [1, 2]\n", "geometry"},
+           {"windows:\n  - name: A\n    geometry: [1, 2, -3, 4]\n", "geometry out of range"},
+           {"QPA_MSG_TABLE:\n  x: y\n", "must be a number"},
+           {"QPA_MSG_TABLE:\n  1: a\n  1: b\n", "given twice"},
+           {"QPA_MSG_TABLE:\n  1: [a, b]\n", "plain value"},
+           {"QPA_MSG_TABLE: [1, 2]\n", "must map numbers"},
+           {"topics:\n  - title: t\n", "has no name"},
+           {"\xff\xfe\x00garbage: [\n", ""},
+       }) {
+    const Storage s = Storage::parse(c.text, "w_test.en");
+    EXPECT_EQ(s.error(), StorageError::damaged) << c.text;
+    EXPECT_NE(s.error_text().find(c.says), std::string::npos) << s.error_text();
+    EXPECT_EQ(s.error_text().rfind("w_test.en: ", 0), 0u) << s.error_text();
+    EXPECT_EQ(s.window("A"), nullptr);
+    EXPECT_EQ(s.messages(), nullptr);
+  }
+}
+
+TEST(Storage, DeepNestingIsRefusedNotOverflowed) {
+  std::string deep = "windows:\n  - name: A\n    objects:\n";
+  std::string indent = "      ";
+  for (int level = 0; level < 40; ++level) {
+    deep += indent + "- class: group\n" + indent + "  objects:\n";
+    indent += "    ";
+  }
+  deep += indent + "- class: prompt\n";
+  EXPECT_EQ(Storage::parse(deep).error(), StorageError::damaged);
+  EXPECT_EQ(Storage::parse(std::string(100000, '[')).error(), StorageError::damaged);
+}
+
+TEST(Storage, OpenReportsMissingAndReadsRealFiles) {
+  const Storage missing = Storage::open("/nonexistent/w_dealer.en");
+  EXPECT_EQ(missing.error(), StorageError::not_found);
+  EXPECT_NE(missing.error_text().find("/nonexistent/w_dealer.en"), std::string::npos);
+  EXPECT_EQ(Storage::open(QPA_TEST_DATA_DIR).error(), StorageError::not_found);  // a folder
+
+  const Storage real = Storage::open(std::filesystem::path(QPA_LANG_SOURCE_DIR) / "w_dealer.en");
+  ASSERT_EQ(real.error(), StorageError::none) << real.error_text();
+  EXPECT_NE(real.window("W_FATAL_ERROR"), nullptr);
+  ASSERT_NE(real.messages(), nullptr);
+  EXPECT_TRUE(real.messages()->count(50));
+}
+
+}  // namespace
