@@ -1,0 +1,58 @@
+#pragma once
+// The field item interface: every value of a codeplug (a number, a frequency,
+// a text, a checksum, a whole table) is a C_CODE. Operations an item does not
+// support end the program through fatal_error: reaching one is a program fault.
+
+#include <string>
+#include <string_view>
+
+class CODEPLUG_CONTEXT;
+
+// Results of the check operations; also the type argument of report_field_error.
+enum CHECK_RESULT : int {
+  CHECK_INVALID = 0,             // outside the field's own range, off its step, not allowed
+  CHECK_VALID = 1,
+  CHECK_OFF_GRID = 2,            // a frequency off the channel grid
+  CHECK_DEPENDENT_RANGE = 4,     // outside what other fields allow now
+  CHECK_DUPLICATE = 5,           // already used in the same table column
+  CHECK_DEPENDENTS_INVALID = 6,  // valid, but listed dependent fields must be reset
+};
+
+// Field number of an item without a dictionary entry.
+inline constexpr int NO_FIELD = 298;
+
+class C_CODE {
+ public:
+  explicit C_CODE(int id = NO_FIELD, CODEPLUG_CONTEXT* owner = nullptr) : id(id), owner(owner) {}
+  virtual ~C_CODE() = default;
+
+  virtual std::string get_cell_string(int row, int col);
+  virtual std::string get_string();
+  virtual long get_cell_value(int row, int col);
+  virtual long get_value();
+  virtual void set_cell_string(std::string_view text, int row, int col);
+  virtual void set_string(std::string_view text);
+  virtual void set_cell_value(long value, int row, int col);
+  // Stores without any range test: callers check first.
+  virtual void set_value(long value);
+
+  virtual bool validate_cell(int row, int col, int report);
+  virtual bool validate_column(int col, int report);
+  virtual bool validate(int report);
+  virtual CHECK_RESULT check_cell_string(std::string_view text, int row, int col, int report);
+  virtual CHECK_RESULT check_string(std::string_view text, int report);
+  virtual CHECK_RESULT check_cell_value(long value, int row, int col, int report);
+  virtual CHECK_RESULT check_value(long value, int report);
+  virtual void get_cell_range(long& min, long& max, long& step, int row, int col, int report);
+  virtual void get_range(long& min, long& max, long& step, int report);
+
+  virtual void set_default() {}
+  virtual void clear() {}
+  // Field number of a table column; NO_FIELD for anything but a table.
+  virtual int get_column_id(int col);
+  int get_id() const { return id; }
+  virtual void copy_from(const C_CODE& other);
+
+  int id;
+  CODEPLUG_CONTEXT* owner;
+};

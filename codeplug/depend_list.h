@@ -1,0 +1,58 @@
+#pragma once
+// The list of invalidated fields: checks and validations add the fields they
+// found invalid (with a table row and column where they apply), so that one
+// message can name them all and the user can walk through them.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct C_DEPEND_ENTRY {
+  int field;
+  int row;     // -1 for none
+  int column;  // -1 for none
+};
+
+class C_DEPEND_LIST {
+ public:
+  // Appends unless flag is 0 or the field has no dictionary entry. Entries
+  // already there are not looked for.
+  void add(int field, int flag, int row, int column);
+  void clear();
+  const C_DEPEND_ENTRY* first();
+  const C_DEPEND_ENTRY* next();
+  int count() const { return static_cast<int>(entries_.size()); }
+  const std::vector<C_DEPEND_ENTRY>& entries() const { return entries_; }
+
+  // Read by the table uniqueness checks; bulk table work and trial checks
+  // turn it off while they run. add() does not look at it.
+  void set_enabled(int enabled) { enabled_ = enabled; }
+  int is_enabled() const { return enabled_; }
+
+  // One line per entry, each ended by "\n" (see the .cpp for the forms).
+  std::string list_text() const;
+
+ private:
+  std::vector<C_DEPEND_ENTRY> entries_;
+  std::size_t cursor_ = 0;
+  int enabled_ = 1;
+};
+
+extern C_DEPEND_LIST invalid_field_list;
+// Set by the re-check walk: the next report adds the "more follow" note and Cancel.
+extern int more_follow_flag;
+// Answer of the last box report_field_error showed for types 0, 4, 5, 6, 7 (32 OK, 0 Cancel).
+extern std::uint16_t last_box_answer;
+
+// The window title, " - " and the caption, then "\n"; only the caption and
+// "\n" when the window has no title, the caption holds '-', or the field is a table.
+std::string field_text(int field);
+
+// Shows the message for check result `type` of `field`, clears
+// invalid_field_list, and returns 1 (0 when the user cancelled a type 6 box).
+int report_field_error(int type, int field);
+
+// Mode 0 shows the listed fields one by one; mode 4 checks them again with
+// their messages; any other mode only clears the list. The list is always
+// cleared at the end.
+void step_invalid_fields(int mode, C_DEPEND_LIST& list);
