@@ -22,3 +22,6 @@ CHECK_RESULT C_CODE::check_value(long, int) { return CHECK_INVALID; }
 void C_CODE::get_cell_range(long&, long&, long&, int, int, int) {}
 void C_CODE::get_range(long&, long&, long&, int) {}
 int C_CODE::get_column_id(int) { return NO_FIELD; }
+void C_CODE::read(C_IMAGE_CURSOR&) {}
+void C_CODE::write(C_IMAGE_CURSOR&) {}
+int C_CODE::get_size(int) { return 0; }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "codeplug/image_cursor.h"
+
 class CODEPLUG_CONTEXT;
 
 // Results of the check operations; also the type argument of report_field_error.
@@ -46,12 +48,19 @@ class C_CODE {
   virtual void get_cell_range(long& min, long& max, long& step, int row, int col, int report);
   virtual void get_range(long& min, long& max, long& step, int report);
 
+  // Decode from the image at the cursor and advance it; encode likewise.
+  // While the decode error flag is set, read returns at once.
+  virtual void read(C_IMAGE_CURSOR& cursor);
+  virtual void write(C_IMAGE_CURSOR& cursor);
+
   virtual void set_default() {}
   virtual void clear() {}
   // Field number of a table column; NO_FIELD for anything but a table.
   virtual int get_column_id(int col);
   int get_id() const { return id; }
   virtual void copy_from(const C_CODE& other);
+  // Bytes the item advances the cursor by.
+  virtual int get_size(int flag);
 
   int id;
   CODEPLUG_CONTEXT* owner;

@@ -1,0 +1,98 @@
+#include "codeplug/image_cursor.h"
+
+#include <algorithm>
+
+namespace {
+int decode_error = 0;
+}
+
+void set_decode_error() { decode_error = 1; }
+void clear_decode_error() { decode_error = 0; }
+int get_decode_error() { return decode_error; }
+
+bool C_IMAGE_CURSOR::fits(std::size_t count) const {
+  if (has(count)) return true;
+  set_decode_error();
+  return false;
+}
+
+std::optional<std::uint8_t> C_IMAGE_CURSOR::peek_byte() const {
+  if (!fits(1)) return std::nullopt;
+  return image_[position_];
+}
+
+std::optional<std::uint8_t> C_IMAGE_CURSOR::read_byte() {
+  auto b = peek_byte();
+  if (b) ++position_;
+  return b;
+}
+
+std::optional<std::uint16_t> C_IMAGE_CURSOR::peek_word() const {
+  if (!fits(2)) return std::nullopt;
+  return static_cast<std::uint16_t>(image_[position_] << 8 | image_[position_ + 1]);
+}
+
+std::optional<std::uint16_t> C_IMAGE_CURSOR::read_word() {
+  auto w = peek_word();
+  if (w) position_ += 2;
+  return w;
+}
+
+std::optional<std::uint32_t> C_IMAGE_CURSOR::read_long() {
+  if (!fits(4)) return std::nullopt;
+  std::uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) v = v << 8 | image_[position_++];
+  return v;
+}
+
+bool C_IMAGE_CURSOR::read_bytes(std::span<std::uint8_t> out) {
+  if (!fits(out.size())) return false;
+  std::copy_n(image_.begin() + static_cast<std::ptrdiff_t>(position_), out.size(), out.begin());
+  position_ += out.size();
+  return true;
+}
+
+bool C_IMAGE_CURSOR::poke_byte(std::uint8_t value) {
+  if (!fits(1)) return false;
+  image_[position_] = value;
+  return true;
+}
+
+bool C_IMAGE_CURSOR::write_byte(std::uint8_t value) {
+  if (!poke_byte(value)) return false;
+  ++position_;
+  return true;
+}
+
+bool C_IMAGE_CURSOR::poke_word(std::uint16_t value) {
+  if (!fits(2)) return false;
+  image_[position_] = static_cast<std::uint8_t>(value >> 8);
+  image_[position_ + 1] = static_cast<std::uint8_t>(value);
+  return true;
+}
+
+bool C_IMAGE_CURSOR::write_word(std::uint16_t value) {
+  if (!poke_word(value)) return false;
+  position_ += 2;
+  return true;
+}
+
+bool C_IMAGE_CURSOR::write_long(std::uint32_t value) {
+  if (!fits(4)) return false;
+  for (int shift = 24; shift >= 0; shift -= 8)
+    image_[position_++] = static_cast<std::uint8_t>(value >> shift);
+  return true;
+}
+
+bool C_IMAGE_CURSOR::write_bytes(std::span<const std::uint8_t> bytes) {
+  if (!fits(bytes.size())) return false;
+  std::copy(bytes.begin(), bytes.end(), image_.begin() + static_cast<std::ptrdiff_t>(position_));
+  position_ += bytes.size();
+  return true;
+}
+
+bool C_IMAGE_CURSOR::skip(std::size_t count) {
+  if (!fits(count)) return false;
+  position_ += count;
+  return true;
+}

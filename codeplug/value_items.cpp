@@ -1,0 +1,156 @@
+#include "codeplug/value_items.h"
+
+#include <bit>
+
+#include "codeplug/depend_list.h"
+#include "services/fatal_error.h"
+
+C_CODE_VALUE::C_CODE_VALUE(CODEPLUG_CONTEXT* owner, int id, int minimum, int maximum, int step,
+                           unsigned mask, int initial)
+    : C_CODE(id, owner),
+      value(initial == INITIAL_MINIMUM ? minimum : initial),
+      minimum(minimum),
+      maximum(maximum),
+      step(step),
+      mask(mask),
+      shift(mask ? std::countr_zero(mask) : 0) {
+  if (mask == 0) fatal_error("C_CODE", 478);
+}
+
+bool C_CODE_VALUE::validate(int report) { return check_value(get_value(), report) == CHECK_VALID; }
+
+CHECK_RESULT C_CODE_VALUE::check_value(long v, int report) {
+  CHECK_RESULT result;
+  if (v < minimum || v > maximum) {
+    result = CHECK_INVALID;
+  } else {
+    long lo = minimum, hi = maximum, grid = step;
+    get_range(lo, hi, grid, report);
+    if (v < lo || v > hi)
+      result = CHECK_DEPENDENT_RANGE;
+    else  // a step of 0 or less means no grid
+      result = grid <= 0 || (v - lo) % grid == 0 ? CHECK_VALID : CHECK_INVALID;
+  }
+  if (report) report_field_error(result, get_id());
+  return result;
+}
+
+void C_CODE_VALUE::get_range(long& min, long& max, long& grid, int) {
+  min = minimum;
+  max = maximum;
+  grid = step;
+}
+
+void C_CODE_VALUE::set_default() {
+  long lo = minimum, hi = maximum, grid = step;
+  get_range(lo, hi, grid, 0);
+  set_value(lo);
+}
+
+void C_CODE_VALUE::copy_from(const C_CODE& other) {
+  if (const auto* o = dynamic_cast<const C_CODE_VALUE*>(&other)) value = o->value;
+}
+
+int C_CODE_VALUE::get_size(int) { fatal_error("c_code", 1220); }
+
+void C_CODE_BYTE::read(C_IMAGE_CURSOR& cursor) {
+  if (get_decode_error()) return;
+  const auto byte = cursor.peek_byte();
+  if (!byte) return;
+  value = static_cast<int>((*byte & mask) >> shift);
+  if (mask & 1) cursor.skip(1);
+}
+
+void C_CODE_BYTE::write(C_IMAGE_CURSOR& cursor) {
+  const auto old = cursor.peek_byte();
+  if (!old) return;
+  const unsigned bits = (mask & (static_cast<unsigned>(value) << shift)) | (~mask & *old);
+  cursor.poke_byte(static_cast<std::uint8_t>(bits));
+  if (mask & 1) cursor.skip(1);
+}
+
+int C_CODE_BYTE::get_size(int) { return (mask & 1) ? 1 : 0; }
+
+void C_CODE_WORD::read(C_IMAGE_CURSOR& cursor) {
+  if (get_decode_error()) return;
+  const auto raw = cursor.peek_word();
+  if (!raw) return;
+  value = static_cast<int>((*raw & mask) >> shift);
+  cursor.skip(static_cast<std::size_t>(get_size(0)));
+}
+
+void C_CODE_WORD::write(C_IMAGE_CURSOR& cursor) {
+  const auto old = cursor.peek_word();
+  if (!old) return;
+  const unsigned raw = (*old & ~mask) | (mask & (static_cast<unsigned>(value) << shift));
+  cursor.poke_word(static_cast<std::uint16_t>(raw));
+  cursor.skip(static_cast<std::size_t>(get_size(0)));
+}
+
+int C_CODE_WORD::get_size(int) { return ((mask >> 8) & 1) + (mask & 1); }
+
+CHECK_RESULT C_CODE_TYPE::check_value(long v, int) {
+  if (v == minimum) return CHECK_VALID;
+  set_decode_error();
+  return CHECK_INVALID;
+}
+
+std::uint8_t checksum8(std::span<const std::uint8_t> bytes) {
+  unsigned sum = 0;
+  for (auto b : bytes) sum += b;
+  return static_cast<std::uint8_t>(sum - 0x55);
+}
+
+std::uint16_t checksum16(std::span<const std::uint8_t> bytes) {
+  unsigned sum = 0;
+  for (auto b : bytes) sum += b;
+  return static_cast<std::uint16_t>(sum - 0x5555);
+}
+
+namespace {
+
+std::span<const std::uint8_t> record(const C_IMAGE_CURSOR& cursor, std::size_t start) {
+  const auto image = cursor.image();
+  const std::size_t end = std::min(cursor.position(), image.size());
+  return start <= end ? image.subspan(start, end - start) : std::span<const std::uint8_t>();
+}
+
+}  // namespace
+
+void C_CODE_CHECKSUM8::copy_from(const C_CODE& other) {
+  if (const auto* o = dynamic_cast<const C_CODE_CHECKSUM8*>(&other)) assign_checksum(*o);
+}
+
+void C_CODE_CHECKSUM8::read_checksum(std::size_t start, C_IMAGE_CURSOR& cursor) {
+  if (get_decode_error()) return;
+  const auto byte = cursor.peek_byte();
+  if (!byte) return;
+  computed = checksum8(record(cursor, start));
+  stored = *byte;
+  cursor.skip(1);
+}
+
+void C_CODE_CHECKSUM8::write_checksum(std::size_t start, C_IMAGE_CURSOR& cursor) {
+  computed = checksum8(record(cursor, start));
+  stored = computed;
+  cursor.write_byte(static_cast<std::uint8_t>(computed));
+}
+
+void C_CODE_CHECKSUM16::copy_from(const C_CODE& other) {
+  if (const auto* o = dynamic_cast<const C_CODE_CHECKSUM16*>(&other)) assign_checksum(*o);
+}
+
+void C_CODE_CHECKSUM16::read_checksum(std::size_t start, C_IMAGE_CURSOR& cursor) {
+  if (get_decode_error()) return;
+  const auto word = cursor.peek_word();
+  if (!word) return;
+  computed = checksum16(record(cursor, start));
+  stored = *word;
+  cursor.skip(2);
+}
+
+void C_CODE_CHECKSUM16::write_checksum(std::size_t start, C_IMAGE_CURSOR& cursor) {
+  computed = checksum16(record(cursor, start));
+  stored = computed;
+  cursor.write_word(static_cast<std::uint16_t>(computed));
+}
