@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "codeplug/codeplug_context.h"
+#include "codeplug/depend_list.h"
+#include "codeplug/item_spec.h"
+#include "codeplug/section.h"
+
+namespace {
+
+using BYTES = std::vector<std::uint8_t>;
+
+struct CONTEXT : CODEPLUG_CONTEXT {
+  int version = 7;
+  int codeplug_version() override { return version; }
+  C_CODE* internal_model_number() override { return nullptr; }
+  long band_code() override { return 0; }
+  C_CODE* trunked_item(int) override { return nullptr; }
+};
+
+// Four 16-bit words, as in an 8-bit record with four offsets.
+struct WORDS : C_CP_SECTION {
+  explicit WORDS(CODEPLUG_CONTEXT* o) : C_CP_SECTION(o, 0x80) {
+    static constexpr ITEM_SPEC record[] = {
+        {.cls = ITEM_CLASS::word, .maximum = 0xFFFF, .mask = 0xFFFF},
+        {.cls = ITEM_CLASS::word, .maximum = 0xFFFF, .mask = 0xFFFF},
+        {.cls = ITEM_CLASS::word, .maximum = 0xFFFF, .mask = 0xFFFF},
+        {.cls = ITEM_CLASS::word, .maximum = 0xFFFF, .mask = 0xFFFF},
+    };
+    describe(record);
+  }
+};
+
+struct WIDE : C_CP_SECTION {
+  explicit WIDE(CODEPLUG_CONTEXT* o) : C_CP_SECTION(o, 0x86, LENGTH::word) {
+    static constexpr ITEM_SPEC record[] = {{}, {}, {}, {}};
+    describe(record);
+  }
+};
+
+// A leaf with one named byte (field 43, limits 0..50) and, from version 5 on, a second one.
+struct LEAF : C_CP_SECTION {
+  LEAF(CODEPLUG_CONTEXT* o, std::uint8_t type) : C_CP_SECTION(o, type) {
+    static constexpr ITEM_SPEC record[] = {
+        {.field = 43, .maximum = 50},
+        {.field = 113, .maximum = 1, .gate = {.from = 5}},
+        {.cls = ITEM_CLASS::skip, .gate = {.below = 5}, .count = 2},
+    };
+    describe(record);
+  }
+};
+
+// Stands for a section that exists only to hold a table of `rows` rows.
+struct TABLE_HOLDER : LEAF {
+  using LEAF::LEAF;
+  int rows = 0;
+  int mark_value() override { return rows; }
+};
+
+// Two nibbles sharing a byte, a word, and two sub-sections written in reverse order.
+struct ROOT : C_CP_SECTION {
+  LEAF a;
+  TABLE_HOLDER b;
+  explicit ROOT(CODEPLUG_CONTEXT* o) : C_CP_SECTION(o, 0x30), a(o, 0x31), b(o, 0x32) {
+    static constexpr ITEM_SPEC record[] = {
+        {.field = 10, .maximum = 15, .mask = 0xF0},
+        {.field = 11, .maximum = 15, .mask = 0x0F},
+        {.cls = ITEM_CLASS::offset, .sub = 0},
+        {.cls = ITEM_CLASS::word, .field = 12, .maximum = 4095, .mask = 0x0FFF, .copied = false},
+        {.cls = ITEM_CLASS::offset, .sub = 1},
+    };
+    C_CP_SECTION* subs[] = {&a, &b};
+    describe(record, subs);
+    set_write_order({&b, &a});
+  }
+};
+
+long value_of(C_CP_SECTION& s, int field) { return s.find_item(field)->get_value(); }
+
+BYTES encode(C_CP_SECTION& s, std::size_t room = 256) {
+  BYTES image(room, 0);
+  C_IMAGE_CURSOR cursor(image);
+  s.mark();
+  s.write(cursor);
+  image.resize(cursor.position());
+  return image;
+}
+
+class Sections : public ::testing::Test {
+ protected:
+  void SetUp() override { clear_decode_error(); }
+  void TearDown() override { clear_decode_error(); }
+  CONTEXT context;
+};
+
+TEST_F(Sections, RecordsCarryLengthTypeAndChecksum) {
+  WORDS words(&context);
+  const long values[] = {0x0290, 0x02A0, 0x0300, 0x0400};
+  for (std::size_t i = 0; i < 4; ++i) words.item_at(i)->set_value(values[i]);
+  EXPECT_EQ(encode(words), (BYTES{0x09, 0x80, 0x02, 0x90, 0x02, 0xA0, 0x03, 0x00, 0x04, 0x00, 0x6F}));
+  EXPECT_EQ(words.size(1), words.size(0) + 2);
+
+  WIDE wide(&context);
+  for (std::size_t i = 0; i < 4; ++i) wide.item_at(i)->set_value(static_cast<long>(i + 1));
+  EXPECT_EQ(encode(wide), (BYTES{0x00, 0x05, 0x86, 0x01, 0x02, 0x03, 0x04, 0xAB, 0x40}));
+  EXPECT_EQ(wide.size(1), wide.size(0) + 4);
+}
+
+TEST_F(Sections, ATreeReadsItsOwnWriteBackByteForByte) {
+  ROOT root(&context);
+  root.find_item(10)->set_value(0xA);
+  root.find_item(11)->set_value(0x5);
+  root.find_item(12)->set_value(0xABC);
+  root.a.find_item(43)->set_value(17);
+  root.a.find_item(113)->set_value(1);
+  root.b.rows = 3;
+  root.b.find_item(43)->set_value(42);
+  const BYTES image = encode(root);
+  // Root record, then b (written first), then a; offsets point at each.
+  ASSERT_EQ(image.size(), std::size_t(10 + 5 + 5));
+  EXPECT_EQ(image[2], 0xA5);
+  EXPECT_EQ(image[4], 10 + 5);  // a's offset, low byte
+  EXPECT_EQ(image[8], 10);      // b's offset, low byte
+  EXPECT_EQ(image[11], 0x32);
+  EXPECT_EQ(root.size(1), 20);
+
+  ROOT copy(&context);
+  BYTES again = image;
+  C_IMAGE_CURSOR cursor(again);
+  copy.read(cursor);
+  EXPECT_EQ(get_decode_error(), 0);
+  EXPECT_EQ(cursor.position(), 10u);  // the parent's cursor stays behind its K
+  EXPECT_EQ(value_of(copy, 10), 0xA);
+  EXPECT_EQ(value_of(copy, 11), 0x5);
+  EXPECT_EQ(value_of(copy, 12), 0xABC);
+  EXPECT_EQ(value_of(copy.a, 43), 17);
+  EXPECT_EQ(value_of(copy.b, 43), 42);
+  EXPECT_TRUE(copy.validate(0, nullptr));
+  copy.b.rows = 3;
+  EXPECT_EQ(encode(copy), image);
+}
+
+TEST_F(Sections, ASubSectionWithAnEmptyTableIsNotWritten) {
+  ROOT root(&context);
+  root.b.rows = 0;
+  const BYTES image = encode(root);
+  EXPECT_EQ(image.size(), std::size_t(10 + 5));
+  EXPECT_EQ(image[7], 0);  // b's offset
+  EXPECT_EQ(image[8], 0);
+  EXPECT_EQ(root.size(1), 15);
+}
+
+TEST_F(Sections, OldVersionsReadTheirOwnLayout) {
+  // Version 4: the leaf holds field 43 and two bytes since dropped.
+  context.version = 4;
+  LEAF leaf(&context, 0x31);
+  BYTES image = {0x04, 0x31, 0x07, 0xEE, 0xEE, 0x00};
+  image[5] = static_cast<std::uint8_t>(0x04 + 0x31 + 0x07 + 0xEE + 0xEE - 0x55);
+  C_IMAGE_CURSOR cursor(image);
+  leaf.read(cursor);
+  EXPECT_EQ(cursor.position(), 6u);
+  EXPECT_EQ(value_of(leaf, 43), 7);
+  EXPECT_TRUE(leaf.validate(0, nullptr));
+  // Written back in the current layout.
+  EXPECT_EQ(encode(leaf), (BYTES{0x03, 0x31, 0x07, 0x00, 0xE6}));
+}
+
+TEST_F(Sections, AWrongTypeByteStopsDecodingAtOnce) {
+  ROOT source(&context);
+  source.b.rows = 1;
+  source.find_item(12)->set_value(99);
+  BYTES image = encode(source);
+  image[1] = 0x8E;  // the root's own type byte
+  ROOT root(&context);
+  C_IMAGE_CURSOR cursor(image);
+  root.read(cursor);
+  EXPECT_EQ(get_decode_error(), 1);
+  EXPECT_EQ(cursor.position(), 2u);
+  EXPECT_EQ(value_of(root, 12), 0);
+
+  clear_decode_error();
+  image = encode(source);
+  image[11] = 0x99;  // sub-section b's type: a is read after b and stays unread too
+  ROOT partly(&context);
+  partly.a.find_item(43)->set_value(33);
+  C_IMAGE_CURSOR again(image);
+  partly.read(again);
+  EXPECT_EQ(get_decode_error(), 1);
+  EXPECT_EQ(value_of(partly, 12), 99);
+  EXPECT_EQ(value_of(partly.a, 43), 0);  // a comes first in record order: read before b
+}
+
+TEST_F(Sections, ABadChecksumReadsWholeButFailsValidationWithoutAnEntry) {
+  LEAF source(&context, 0x31);
+  source.find_item(43)->set_value(9);
+  BYTES image = encode(source);
+  image.back() ^= 0xFF;
+  LEAF leaf(&context, 0x31);
+  C_IMAGE_CURSOR cursor(image);
+  leaf.read(cursor);
+  EXPECT_EQ(get_decode_error(), 0);
+  EXPECT_EQ(value_of(leaf, 43), 9);
+  C_DEPEND_LIST list;
+  EXPECT_FALSE(leaf.validate(0, &list));
+  EXPECT_EQ(list.count(), 0);
+}
+
+TEST_F(Sections, ValidateListsFailingFieldsAndCheckCombinesResults) {
+  ROOT root(&context);
+  root.b.rows = 1;
+  root.mark();
+  root.a.find_item(43)->set_value(51);  // above its maximum
+  C_DEPEND_LIST list;
+  EXPECT_FALSE(root.validate(0, &list));
+  ASSERT_EQ(list.count(), 1);
+  EXPECT_EQ(list.first()->field, 43);
+  EXPECT_EQ(root.check(0), CHECK_INVALID);
+  invalid_field_list.clear();
+}
+
+TEST_F(Sections, ClearCopyAndFind) {
+  ROOT source(&context);
+  source.b.rows = 2;
+  source.mark();
+  source.find_item(10)->set_value(3);
+  source.find_item(12)->set_value(77);
+  source.a.find_item(43)->set_value(5);
+  ROOT copy(&context);
+  copy.copy_from(source);
+  EXPECT_EQ(value_of(copy, 10), 3);
+  EXPECT_EQ(value_of(copy, 12), 0);  // left out of copies
+  EXPECT_EQ(value_of(copy.a, 43), 5);
+  EXPECT_EQ(copy.find_item(43), copy.a.find_item(43));
+  EXPECT_EQ(copy.find_item(NO_FIELD), nullptr);
+  EXPECT_EQ(copy.find_item(999), nullptr);
+
+  source.clear();
+  EXPECT_EQ(value_of(source, 10), 3);  // values stay; offsets go
+  EXPECT_EQ(source.size(1), source.size(0) + 2);
+}
+
+// Every truncation and every corruption of a good image decodes without
+// reading outside it (the sanitizer build watches), and short ones say so.
+TEST_F(Sections, DamagedImagesNeverReachOutsideTheBuffer) {
+  ROOT source(&context);
+  source.b.rows = 1;
+  source.a.find_item(43)->set_value(7);
+  const BYTES good = encode(source);
+  for (std::size_t length = 0; length < good.size(); ++length) {
+    clear_decode_error();
+    BYTES cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(length));
+    ROOT root(&context);
+    C_IMAGE_CURSOR cursor(cut);
+    root.read(cursor);
+    EXPECT_EQ(get_decode_error(), 1) << "length " << length;
+    EXPECT_LE(cursor.position(), cut.size());
+  }
+  for (std::size_t at = 0; at < good.size(); ++at) {
+    for (std::uint8_t value : {0x00, 0x7F, 0xFF}) {
+      clear_decode_error();
+      BYTES bad = good;
+      bad[at] = value;
+      ROOT root(&context);
+      C_IMAGE_CURSOR cursor(bad);
+      root.read(cursor);
+      EXPECT_LE(cursor.position(), bad.size());
+    }
+  }
+}
+
+TEST_F(Sections, WritingIntoTooSmallABufferStopsAtItsEnd) {
+  ROOT root(&context);
+  root.b.rows = 1;
+  BYTES image(12, 0xCC);
+  C_IMAGE_CURSOR cursor(image);
+  root.mark();
+  root.write(cursor);
+  EXPECT_EQ(get_decode_error(), 1);
+  EXPECT_LE(cursor.position(), image.size());
+}
+
+}  // namespace
