@@ -45,6 +45,8 @@ class C_CODE {
   virtual CHECK_RESULT check_string(std::string_view text, int report);
   virtual CHECK_RESULT check_cell_value(long value, int row, int col, int report);
   virtual CHECK_RESULT check_value(long value, int report);
+  // Checks the item's current content (texts through check_string).
+  virtual CHECK_RESULT check_content(int report) { return check_value(get_value(), report); }
   virtual void get_cell_range(long& min, long& max, long& step, int row, int col, int report);
   virtual void get_range(long& min, long& max, long& step, int report);
 

@@ -32,6 +32,7 @@ class C_CODE_STRING : public C_CODE {
   // them, is in the class: a longer text is judged by its first `length`.
   CHECK_RESULT check_string(std::string_view text, int report) override;
   bool validate(int report) override;
+  CHECK_RESULT check_content(int report) override { return check_string(get_string(), report); }
   void set_default() override { set_string(""); }
   void clear() override { set_string(""); }
   void copy_from(const C_CODE& other) override;

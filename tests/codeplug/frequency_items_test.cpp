@@ -217,12 +217,19 @@ TEST_F(ChannelFrequency, CheckValue) {
   EXPECT_EQ(invalid_field_list.count(), 0);
 }
 
-TEST_F(ChannelFrequency, NoImageFormOfItsOwn) {
+TEST_F(ChannelFrequency, ProgramFaultsEndThroughFatalError) {
   BYTES image(8);
   C_IMAGE_CURSOR cursor(image);
   EXPECT_EXIT(receive.read(cursor), ::testing::ExitedWithCode(255), "C_CODE, 1521");
   EXPECT_EXIT(receive.write(cursor), ::testing::ExitedWithCode(255), "C_CODE, 1537");
   EXPECT_EXIT(receive.get_size(0), ::testing::ExitedWithCode(255), "c_code, 4587");
+
+  // A model number item that validates without being in the model table.
+  C_CODE_FIXED_STRING loose(&context, 148, 10, CHARS_PRINTABLE);
+  loose.set_string("R99-Z00-00");
+  context.model_number = &loose;
+  EXPECT_EXIT(receive.check_value(150'000'000, 0), ::testing::ExitedWithCode(255),
+              "C_CODE, 1483");
 }
 
 }  // namespace

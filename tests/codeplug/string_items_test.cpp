@@ -46,6 +46,11 @@ TEST(FixedString, ChecksTextsByClassUpToTheWidth) {
       {"12\x01", CHECK_INVALID},
   };
   for (const auto& [text, result] : cases) EXPECT_EQ(item.check_string(text, 0), result) << text;
+  // A section checks its texts through their content, never through a value.
+  item.set_string("12a4");
+  EXPECT_EQ(item.check_content(0), CHECK_INVALID);
+  item.set_string("1234");
+  EXPECT_EQ(item.check_content(0), CHECK_VALID);
 }
 
 TEST(FixedString, ImageFormIsExactlyTheWidthPaddedWithNuls) {
