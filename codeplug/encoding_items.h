@@ -5,7 +5,8 @@
 // are in shown values, except for C_CODE_SIGNED_CODE.
 //
 // Classes without a constructor of their own take C_CODE_BYTE's: the initial
-// value given there is the raw value.
+// value given there is the raw value. Encodings narrow a value to int before
+// their arithmetic and again after it, so no input can overflow.
 
 #include "codeplug/value_items.h"
 
@@ -16,7 +17,7 @@ class C_CODE_ELEVEN_MINUS : public C_CODE_BYTE {
 
  protected:
   long decode(int raw) const override { return 11L - raw; }
-  int encode(long shown) const override { return 11 - clamp_to_int(shown); }
+  int encode(long shown) const override { return clamp_to_int(11L - clamp_to_int(shown)); }
 };
 
 // Stores the value divided by the step (RSSI margins, LMVOTE, TL).
@@ -54,7 +55,7 @@ class C_CODE_OFS200 : public C_CODE_BYTE {
 
  protected:
   long decode(int raw) const override { return raw + 200L; }
-  int encode(long shown) const override { return clamp_to_int(shown) - 200; }
+  int encode(long shown) const override { return clamp_to_int(clamp_to_int(shown) - 200L); }
 };
 
 // A flag stored inverted.
@@ -86,7 +87,7 @@ class C_CODE_LENGTH_COUNT : public C_CODE_BYTE {
 
  protected:
   long decode(int raw) const override { return raw - 1L; }
-  int encode(long shown) const override { return clamp_to_int(shown) + 1; }
+  int encode(long shown) const override { return clamp_to_int(clamp_to_int(shown) + 1L); }
 };
 
 // The codeplug version byte, stored as the version minus 7. Its value is the

@@ -47,6 +47,7 @@ TEST(EncodingItems, SetValueEncodesAndGetValueDecodes) {
       {"signed LONG_MIN", offset, LONG_MIN, INT_MAX, -127},
       {"prefix 200", prefix, 200, 0, 200},
       {"prefix 327", prefix, 327, 127, 327},
+      {"prefix LONG_MIN", prefix, LONG_MIN, -INT_MAX, -INT_MAX + 200L},
       {"inverted 1", inverted, 1, 0, 1},
       {"inverted 0", inverted, 0, 1, 0},
       {"power 5", power, 5, 45, 5},
@@ -60,8 +61,10 @@ TEST(EncodingItems, SetValueEncodesAndGetValueDecodes) {
       {"power LONG_MAX", power, LONG_MAX, 1'000'000'000, 2'500'000'000'000'000},
       {"count 0", count, 0, 1, 0},
       {"count 3", count, 3, 4, 3},
+      {"count LONG_MAX", count, LONG_MAX, INT_MAX, INT_MAX - 1L},
       {"eleven 3", eleven, 3, 8, 3},
       {"eleven 10", eleven, 10, 1, 10},
+      {"eleven LONG_MIN", eleven, LONG_MIN, INT_MAX, 11L - INT_MAX},
   };
   for (const CASE& c : cases) {
     auto item = c.item();
