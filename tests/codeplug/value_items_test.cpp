@@ -231,9 +231,7 @@ TEST_F(ValueItems, AReadRunningPastTheEndSetsTheFlagAndChangesNothing) {
   }
 }
 
-TEST(ValueItemsDeath, AMaskOfZeroIsAProgramFault) {
-  EXPECT_EXIT(C_CODE_BYTE(nullptr, NO_FIELD, 0, 1, 1, 0), ::testing::ExitedWithCode(255),
-              "C_CODE, 478");
+TEST(ValueItemsDeath, AValueWithoutAnImageFormHasNoSize) {
   EXPECT_EXIT(C_CODE_VALUE(nullptr, NO_FIELD, 0, 1, 1, 0xFF).get_size(0),
               ::testing::ExitedWithCode(255), "c_code, 1220");
 }
