@@ -71,23 +71,81 @@ void C_CODE_BYTE::write(C_IMAGE_CURSOR& cursor) {
 
 int C_CODE_BYTE::get_size(int) { return (mask & 1) ? 1 : 0; }
 
+C_CODE_BYTE_NEG::C_CODE_BYTE_NEG(CODEPLUG_CONTEXT* owner, int id, int minimum, int maximum,
+                                 int step, unsigned mask)
+    : C_CODE_BYTE(owner, id, minimum, maximum, step, mask) {
+  set_value(minimum);
+}
+
+int C_CODE_BYTE_NEG::encode(long shown) const { return -clamp_to_int(shown); }
+
+namespace {
+
+// A field in the high byte alone needs only that byte, which may be the last
+// of the image.
+bool high_byte_only(unsigned mask) { return (mask & 0xFF) == 0; }
+
+std::optional<std::uint16_t> peek_field(const C_IMAGE_CURSOR& cursor, unsigned mask) {
+  if (!high_byte_only(mask)) return cursor.peek_word();
+  const auto high = cursor.peek_byte();
+  if (!high) return std::nullopt;
+  return static_cast<std::uint16_t>(*high << 8);
+}
+
+}  // namespace
+
 void C_CODE_WORD::read(C_IMAGE_CURSOR& cursor) {
   if (get_decode_error()) return;
-  const auto raw = cursor.peek_word();
+  const auto raw = peek_field(cursor, mask);
   if (!raw) return;
   value = static_cast<int>((*raw & mask) >> shift);
   cursor.skip(static_cast<std::size_t>(get_size(0)));
 }
 
 void C_CODE_WORD::write(C_IMAGE_CURSOR& cursor) {
-  const auto old = cursor.peek_word();
+  const auto old = peek_field(cursor, mask);
   if (!old) return;
   const unsigned raw = (*old & ~mask) | (mask & (static_cast<unsigned>(value) << shift));
-  cursor.poke_word(static_cast<std::uint16_t>(raw));
-  cursor.skip(static_cast<std::size_t>(get_size(0)));
+  const bool poked = high_byte_only(mask) ? cursor.poke_byte(static_cast<std::uint8_t>(raw >> 8))
+                                          : cursor.poke_word(static_cast<std::uint16_t>(raw));
+  if (poked) cursor.skip(static_cast<std::size_t>(get_size(0)));
 }
 
 int C_CODE_WORD::get_size(int) { return ((mask >> 8) & 1) + (mask & 1); }
+
+C_CODE_ARRAY::C_CODE_ARRAY(CODEPLUG_CONTEXT* owner, int id, int minimum, int maximum, int step,
+                           int count)
+    : C_CODE_VALUE(owner, id, 0, 255, 1, 0xFF),
+      elements_(static_cast<std::size_t>(std::max(count, 0)),
+                C_CODE_BYTE(owner, id, minimum, maximum, step, 0xFF)) {}
+
+C_CODE_BYTE* C_CODE_ARRAY::element(int i) {
+  return i >= 0 && i < count() ? &elements_[static_cast<std::size_t>(i)] : nullptr;
+}
+
+void C_CODE_ARRAY::read(C_IMAGE_CURSOR& cursor) {
+  if (get_decode_error()) return;
+  if (!cursor.has(elements_.size())) {
+    set_decode_error();
+    return;
+  }
+  for (auto& e : elements_) e.read(cursor);
+}
+
+void C_CODE_ARRAY::write(C_IMAGE_CURSOR& cursor) {
+  if (!cursor.has(elements_.size())) {
+    set_decode_error();
+    return;
+  }
+  for (auto& e : elements_) e.write(cursor);
+}
+
+void C_CODE_ARRAY::copy_from(const C_CODE& other) {
+  const auto* o = dynamic_cast<const C_CODE_ARRAY*>(&other);
+  if (!o) return;
+  const std::size_t n = std::min(elements_.size(), o->elements_.size());
+  for (std::size_t i = 0; i < n; ++i) elements_[i].copy_from(o->elements_[i]);
+}
 
 CHECK_RESULT C_CODE_TYPE::check_value(long v, int) {
   if (v == minimum) return CHECK_VALID;

@@ -2,9 +2,19 @@
 // The numeric items: a value with a range and a step in a bit field of one
 // byte, of a 16-bit word stored high byte first, or in a 16-bit offset.
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
+#include <vector>
 
 #include "codeplug/c_code.h"
+
+// A value handed in as long, narrowed to the stored int; kept off INT_MIN so
+// that every encoding may negate it.
+inline int clamp_to_int(long v) {
+  constexpr long limit = std::numeric_limits<int>::max();
+  return static_cast<int>(std::clamp(v, -limit, limit));
+}
 
 // The initial value that stands for the minimum.
 inline constexpr int INITIAL_MINIMUM = 32769;
@@ -38,7 +48,7 @@ class C_CODE_VALUE : public C_CODE {
  protected:
   // The value shown from the raw value, and back. Encoding items override both.
   virtual long decode(int raw) const { return raw; }
-  virtual int encode(long shown) const { return static_cast<int>(shown); }
+  virtual int encode(long shown) const { return clamp_to_int(shown); }
 };
 
 // A bit field of one byte; the item whose mask holds bit 0 moves the cursor on,
@@ -51,6 +61,18 @@ class C_CODE_BYTE : public C_CODE_VALUE {
   int get_size(int flag) override;
   // The value as get_value gives it.
   virtual int value_of() { return static_cast<int>(get_value()); }
+};
+
+// A byte field holding minus the value shown; limits are in shown (negative)
+// terms, and a new item shows its minimum.
+class C_CODE_BYTE_NEG : public C_CODE_BYTE {
+ public:
+  C_CODE_BYTE_NEG(CODEPLUG_CONTEXT* owner, int id, int minimum, int maximum, int step,
+                  unsigned mask);
+
+ protected:
+  long decode(int raw) const override { return -static_cast<long>(raw); }
+  int encode(long shown) const override;
 };
 
 // A bit field of a 16-bit word stored high byte first; the cursor moves one
@@ -69,6 +91,26 @@ class C_CODE_OFFSET : public C_CODE_WORD {
   explicit C_CODE_OFFSET(CODEPLUG_CONTEXT* owner)
       : C_CODE_WORD(owner, NO_FIELD, 0, 0xFFFF, 1, 0xFFFF, 0xFFFF) {}
   int get_size(int) override { return 2; }
+};
+
+// `count` consecutive bytes, each an element item with the array's field
+// number and limits. The array's own value (0..255) is all that validate tests.
+class C_CODE_ARRAY : public C_CODE_VALUE {
+ public:
+  C_CODE_ARRAY(CODEPLUG_CONTEXT* owner, int id, int minimum, int maximum, int step, int count);
+
+  // A run that does not fit before the end of the image is not read at all.
+  void read(C_IMAGE_CURSOR& cursor) override;
+  void write(C_IMAGE_CURSOR& cursor) override;
+  void copy_from(const C_CODE& other) override;
+  int get_size(int) override { return count(); }
+
+  int count() const { return static_cast<int>(elements_.size()); }
+  // Element i, or nullptr outside the array.
+  C_CODE_BYTE* element(int i);
+
+ private:
+  std::vector<C_CODE_BYTE> elements_;
 };
 
 // The type byte of a section: a wrong one sets the decode error flag.

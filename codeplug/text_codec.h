@@ -1,0 +1,19 @@
+#pragma once
+// The one place that says what a codeplug text byte means: the radio's texts
+// are ISO-8859-1, byte b being code point U+00b. The model keeps the bytes;
+// the screen and print output use UTF-8 through these two functions.
+
+#include <string>
+#include <string_view>
+
+// Codeplug bytes as UTF-8; every byte has a character, so this never fails.
+std::string codeplug_to_utf8(std::string_view bytes);
+
+struct CODEPLUG_TEXT {
+  std::string bytes;
+  // Set when a character had no byte (outside U+0000..U+00FF, or malformed
+  // UTF-8) and was replaced by '?'.
+  bool replaced = false;
+};
+
+CODEPLUG_TEXT utf8_to_codeplug(std::string_view utf8);

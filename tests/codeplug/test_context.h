@@ -1,0 +1,24 @@
+#pragma once
+// A codeplug context for item and section tests: every answer is a member the
+// test sets. Items are not owned.
+
+#include <map>
+
+#include "codeplug/c_code.h"
+#include "codeplug/codeplug_context.h"
+
+class TEST_CONTEXT : public CODEPLUG_CONTEXT {
+ public:
+  int codeplug_version() override { return version; }
+  C_CODE* internal_model_number() override { return model_number; }
+  long band_code() override { return band; }
+  C_CODE* trunked_item(int field) override {
+    const auto it = trunked.find(field);
+    return it == trunked.end() ? nullptr : it->second;
+  }
+
+  int version = 7;
+  C_CODE* model_number = nullptr;
+  long band = 0;
+  std::map<int, C_CODE*> trunked;  // field number -> item
+};
