@@ -5,19 +5,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "codeplug/codeplug_context.h"
 #include "codeplug/item_spec.h"
 #include "codeplug/section.h"
+#include "codeplug/test_context.h"
 
 namespace {
-
-struct CONTEXT : CODEPLUG_CONTEXT {
-  int version = 7;
-  int codeplug_version() override { return version; }
-  C_CODE* internal_model_number() override { return nullptr; }
-  long band_code() override { return 0; }
-  C_CODE* trunked_item(int) override { return nullptr; }
-};
 
 struct LEAF : C_CP_SECTION {
   LEAF(CODEPLUG_CONTEXT* o, std::uint8_t type, LENGTH length) : C_CP_SECTION(o, type, length) {
@@ -51,7 +43,7 @@ struct ROOT : C_CP_SECTION {
     static constexpr ITEM_SPEC record[] = {
         {.cls = ITEM_CLASS::offset, .sub = 0},
         {.cls = ITEM_CLASS::word, .field = 20, .maximum = 0xFFFF, .mask = 0xFFFF},
-        {.cls = ITEM_CLASS::offset, .sub = 1, .gate = {.from = 3}},
+        {.cls = ITEM_CLASS::offset, .gate = {.from = 3}, .sub = 1},
     };
     C_CP_SECTION* subs[] = {&middle, &leaf};
     describe(record, subs);
@@ -63,7 +55,7 @@ struct ROOT : C_CP_SECTION {
 // The first byte picks the codeplug version; the rest is the image.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  CONTEXT context;
+  TEST_CONTEXT context;
   context.version = data[0] % 9;
   std::vector<std::uint8_t> image(data + 1, data + size);
   clear_decode_error();

@@ -6,18 +6,11 @@
 #include "codeplug/depend_list.h"
 #include "codeplug/item_spec.h"
 #include "codeplug/section.h"
+#include "test_context.h"
 
 namespace {
 
 using BYTES = std::vector<std::uint8_t>;
-
-struct CONTEXT : CODEPLUG_CONTEXT {
-  int version = 7;
-  int codeplug_version() override { return version; }
-  C_CODE* internal_model_number() override { return nullptr; }
-  long band_code() override { return 0; }
-  C_CODE* trunked_item(int) override { return nullptr; }
-};
 
 // Four 16-bit words, as in an 8-bit record with four offsets.
 struct WORDS : C_CP_SECTION {
@@ -91,7 +84,7 @@ class Sections : public ::testing::Test {
  protected:
   void SetUp() override { clear_decode_error(); }
   void TearDown() override { clear_decode_error(); }
-  CONTEXT context;
+  TEST_CONTEXT context;
 };
 
 TEST_F(Sections, RecordsCarryLengthTypeAndChecksum) {
@@ -278,6 +271,65 @@ TEST_F(Sections, WritingIntoTooSmallABufferStopsAtItsEnd) {
   root.write(cursor);
   EXPECT_EQ(get_decode_error(), 1);
   EXPECT_LE(cursor.position(), image.size());
+}
+
+// One entry of every item class a record can hold.
+struct EVERY_CLASS : C_CP_SECTION {
+  explicit EVERY_CLASS(CODEPLUG_CONTEXT* o) : C_CP_SECTION(o, 0x95, LENGTH::word) {
+    using enum ITEM_CLASS;
+    static constexpr ITEM_SPEC record[] = {
+        {.cls = byte, .field = 1, .maximum = 7, .mask = 0xE0},
+        {.cls = byte_neg, .field = 2, .minimum = -15, .maximum = 0, .mask = 0x1E},
+        {.cls = inverted, .field = 3, .maximum = 1, .mask = 0x01},
+        {.cls = word, .field = 4, .maximum = 0xFFFF, .mask = 0xFFFF},
+        {.cls = array, .field = 5, .count = 3},
+        {.cls = freq, .field = 6, .direction = 1},
+        {.cls = fixed_string, .field = 7, .count = 6, .text_class = 1},
+        {.cls = model_number, .field = 148, .count = 16},
+        {.cls = eleven_minus, .field = 8, .maximum = 11},
+        {.cls = fpp_mep, .field = 101, .maximum = 10, .mask = 0xF0},
+        {.cls = fpp_mep, .field = 142, .maximum = 10, .mask = 0x0F},
+        {.cls = stepped, .field = 9, .minimum = 10, .maximum = 320, .step = 10},
+        {.cls = signed_byte, .field = 10, .minimum = -127, .maximum = 127, .initial = 0},
+        {.cls = signed_code, .field = 11},
+        {.cls = ofs200, .field = 12, .minimum = 200, .maximum = 327},
+        {.cls = power, .field = 13, .minimum = 5, .maximum = 30, .initial = 25},
+        {.cls = length_count, .field = 14, .maximum = 254},
+        {.cls = version, .field = 15},
+        {.cls = range2, .field = 16, .maximum = 10, .ranges = {20, 30}},
+        {.cls = range2_word, .field = 17, .maximum = 10, .mask = 0xFFFF, .ranges = {20, 30}},
+        {.cls = range3, .field = 18, .maximum = 10, .ranges = {20, 30, 40, 50}},
+        {.cls = range4, .field = 19, .maximum = 10, .mask = 0xFFFF, .ranges = {20, 30, 40, 50, 60, 70}},
+        {.cls = skip, .gate = {.below = 3}, .count = 4},
+    };
+    describe(record);
+  }
+};
+
+TEST_F(Sections, EveryItemClassReadsBackWhatItWrote) {
+  EVERY_CLASS source(&context);
+  const std::vector<std::pair<int, long>> values = {
+      {1, 5},      {2, -9},   {3, 0},  {4, 0xBEEF}, {6, 403'012'500}, {8, 4},  {101, 6},
+      {142, 3},    {9, 120},  {10, -5}, {11, -100},  {12, 255},        {13, 7}, {14, 9},
+      {15, 0},     {16, 25},  {17, 22}, {18, 45},    {19, 65},
+  };
+  for (const auto& [field, v] : values) source.find_item(field)->set_value(v);
+  source.find_item(7)->set_string("12345");
+  source.find_item(148)->set_string("R01-V25-00");
+  const BYTES image = encode(source);
+  EXPECT_EQ(static_cast<int>(image.size()), source.size(1));
+  EXPECT_EQ(image[0] << 8 | image[1], source.size(0));
+
+  EVERY_CLASS copy(&context);
+  BYTES again = image;
+  C_IMAGE_CURSOR cursor(again);
+  copy.read(cursor);
+  EXPECT_EQ(get_decode_error(), 0);
+  EXPECT_EQ(cursor.position(), image.size());
+  for (const auto& [field, v] : values) EXPECT_EQ(copy.find_item(field)->get_value(), v) << field;
+  EXPECT_EQ(copy.find_item(7)->get_string(), "12345");
+  EXPECT_EQ(copy.find_item(148)->get_string(), "R01-V25-00");
+  EXPECT_EQ(encode(copy), image);
 }
 
 }  // namespace
