@@ -18,7 +18,7 @@ class FEED_LINE final : public C_BYTE_LINK, public C_LINK_CLOCK {
   explicit FEED_LINE(std::span<const std::uint8_t> input) : input_(input) {}
 
   std::int64_t now_us() override { return now_; }
-  void wait_until(C_BYTE_LINK* port, std::int64_t deadline_us) override {
+  void wait_until(C_BYTE_LINK* port, std::int64_t deadline_us, int) override {
     if (port && ready_.empty() && !input_.empty() && now_ + 10'000 <= deadline_us) {
       now_ += 10'000;
       release_chunk();

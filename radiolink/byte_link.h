@@ -16,9 +16,10 @@ class C_BYTE_LINK {
   // The status flags; every flag but 0x80 is cleared by taking them.
   virtual int take_status() = 0;
   virtual int set_line(int flag) = 0;
-  // Returns when a byte may be waiting, or after timeout_us. A link that cannot
-  // tell just sleeps a little, so callers must test get_byte again.
-  virtual void wait_input(std::int64_t timeout_us);
+  // Returns when `wanted` bytes may be waiting (or at least one when fewer are
+  // due), or after timeout_us. A link that cannot tell just sleeps a little, so
+  // callers must test get_byte again.
+  virtual void wait_input(std::int64_t timeout_us, int wanted);
 };
 
 class C_COMM_LINK : public C_BYTE_LINK {
@@ -32,9 +33,9 @@ class C_LINK_CLOCK {
  public:
   virtual ~C_LINK_CLOCK() = default;
   virtual std::int64_t now_us() = 0;
-  // Returns at deadline_us, or earlier when `port` (may be null) may have a
-  // byte waiting.
-  virtual void wait_until(C_BYTE_LINK* port, std::int64_t deadline_us) = 0;
+  // Returns at deadline_us, or earlier when `port` (may be null) may have
+  // input waiting; `wanted` is how many bytes the caller is waiting for.
+  virtual void wait_until(C_BYTE_LINK* port, std::int64_t deadline_us, int wanted = 1) = 0;
 };
 
 // CLOCK_MONOTONIC; waits sleep in poll() on the port, or to the deadline.

@@ -34,7 +34,8 @@ struct COMM_DRIVER_DATA {
   termios settings{};  // applied by set_parameters and the flow-control operations
   bool dtr_on = true;  // the lines the port drives while open
   bool rts_on = true;
-  int line_error_bits = 0;  // accumulated COMM_LINE_ bits
+  std::int64_t byte_us = 1042;  // line time of one byte at the current settings
+  int line_error_bits = 0;      // accumulated COMM_LINE_ bits
   serial_icounter_struct counts{};
   bool have_counts = false;
   int fd = -1;
@@ -354,6 +355,8 @@ int port_set_parameters(COMM_PORT& port, long baud, char parity, int data_bits, 
   const speed_t code = speed_code(baud);
   if (code == B0) return fail(port, EINVAL);
   s.c_cflag = cflag;
+  const int bits = 1 + data_bits + ((cflag & PARENB) ? 1 : 0) + stop_bits;
+  data(port).byte_us = std::max<std::int64_t>(1, bits * 1'000'000LL / baud);
   cfsetispeed(&s, code);
   cfsetospeed(&s, code);
   apply_settings(port);
@@ -537,7 +540,7 @@ int delay_ms(COMM_PORT* port, int ms) {
 
 int delay_ticks(int ticks) { return delay_ms(nullptr, ticks * 55); }
 
-void port_wait_input(COMM_PORT& port, std::int64_t timeout_us) {
+void port_wait_input(COMM_PORT& port, std::int64_t timeout_us, int wanted) {
   if (timeout_us <= 0) return;
   const std::int64_t deadline = monotonic_us() + timeout_us;
   const int fd = port_handle(port);
@@ -551,7 +554,13 @@ void port_wait_input(COMM_PORT& port, std::int64_t timeout_us) {
   const int ready = ppoll(&p, 1, &wait, nullptr);
   // A hung-up line reports at once and forever; nothing will arrive before the
   // deadline, so sleep instead of letting the caller spin.
-  if (ready > 0 && !(p.revents & POLLIN)) sleep_until_us(deadline);
+  if (ready > 0 && !(p.revents & POLLIN)) {
+    sleep_until_us(deadline);
+    return;
+  }
+  const int missing = wanted - queued(port, FIONREAD);
+  if (ready > 0 && missing > 0)
+    sleep_until_us(std::min(deadline, monotonic_us() + missing * port.driver->byte_us));
 }
 
 int port_handle(const COMM_PORT& port) { return port.driver ? port.driver->fd : -1; }

@@ -128,9 +128,10 @@ int pump_messages();
 int delay_ms(COMM_PORT* port, int ms);
 int delay_ticks(int ticks);
 
-// Waits until input may be waiting on the port, or timeout_us has passed.
-// Returns at once only when something can be read.
-void port_wait_input(COMM_PORT& port, std::int64_t timeout_us);
+// Waits until `wanted` bytes may be waiting on the port, or timeout_us has
+// passed. Once the first byte is there it sleeps for the line time of the
+// rest, so a frame costs a few wake-ups rather than one a byte.
+void port_wait_input(COMM_PORT& port, std::int64_t timeout_us, int wanted = 1);
 
 // The port's file descriptor, or -1.
 int port_handle(const COMM_PORT& port);

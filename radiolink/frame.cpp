@@ -1,5 +1,7 @@
 #include "radiolink/frame.h"
 
+#include <algorithm>
+
 std::uint8_t frame_checksum(std::span<const std::uint8_t> bytes) {
   std::uint8_t sum = 0;
   for (std::uint8_t b : bytes) sum = static_cast<std::uint8_t>(sum + b);
@@ -62,6 +64,18 @@ FRAME_ASSEMBLER::STEP FRAME_ASSEMBLER::take(std::uint8_t b) {
     case STATE::body: return ++body_ >= length_ ? STEP::complete : STEP::more;
   }
   return STEP::more;
+}
+
+int FRAME_ASSEMBLER::bytes_missing() const {
+  int missing = 1;
+  switch (state_) {
+    case STATE::header:
+    case STATE::opcode:
+    case STATE::length_low: missing = 1; break;
+    case STATE::length_high: missing = 2; break;
+    case STATE::body: missing = length_ - body_; break;
+  }
+  return std::clamp(missing, 1, FRAME_MAX_BYTES + 1 - count_);
 }
 
 bool FRAME_ASSEMBLER::checksum_ok() const {

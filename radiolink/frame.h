@@ -34,6 +34,8 @@ class FRAME_ASSEMBLER {
   void reset() { *this = FRAME_ASSEMBLER{}; }
 
   int count() const { return count_; }
+  // At least how many more bytes the frame needs (no more than it may still take).
+  int bytes_missing() const;
   int opcode() const { return opcode_; }
   // True for a lone header byte, which has no checksum.
   bool single_byte() const { return count_ == 1; }

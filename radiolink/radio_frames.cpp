@@ -77,7 +77,7 @@ FRAME_RESULT C_RADIO_LINK::receive_frame(int& opcode, std::vector<std::uint8_t>*
     const int b = port_->get_byte();
     if (b < 0) {
       if (clock_->now_us() > deadline) break;
-      clock_->wait_until(port_, deadline + 1);
+      clock_->wait_until(port_, deadline + 1, frame.bytes_missing());
       continue;
     }
     const FRAME_ASSEMBLER::STEP step = frame.take(static_cast<std::uint8_t>(b));

@@ -42,11 +42,11 @@ int C_SERIAL_PORT::take_status() {
 
 int C_SERIAL_PORT::set_line(int flag) { return port_->ops.set_dtr(*port_, flag == 0 ? 1 : 0); }
 
-void C_SERIAL_PORT::wait_input(std::int64_t timeout_us) {
+void C_SERIAL_PORT::wait_input(std::int64_t timeout_us, int wanted) {
   if (usable())
-    port_wait_input(*port_, timeout_us);
+    port_wait_input(*port_, timeout_us, wanted);
   else
-    C_BYTE_LINK::wait_input(timeout_us);
+    C_BYTE_LINK::wait_input(timeout_us, wanted);
 }
 
 COMM_PORT* C_SERIAL_PORT::driver_port() { return port_; }

@@ -19,7 +19,7 @@ class C_SERIAL_PORT : public C_COMM_LINK {
   int take_status() override;
   // Drives DTR with the inverse of the flag.
   int set_line(int flag) override;
-  void wait_input(std::int64_t timeout_us) override;
+  void wait_input(std::int64_t timeout_us, int wanted) override;
   // The driver record, also of a port that could not be opened (its last
   // status and open failure say why).
   COMM_PORT* driver_port() override;

@@ -37,7 +37,7 @@ TEST(SerialPort, ReadsWritesAndClosesAPseudoTerminal) {
     EXPECT_EQ(pty.read_far(1), "\xF3");
     std::uint8_t b = 0x60;
     ASSERT_EQ(::write(pty.far, &b, 1), 1);
-    port.wait_input(1'000'000);
+    port.wait_input(1'000'000, 1);
     EXPECT_EQ(port.get_byte(), 0x60);
   }
   EXPECT_EQ(open_port_count(), 0);

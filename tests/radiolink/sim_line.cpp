@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-void SIM_LINE::wait_until(C_BYTE_LINK* port, std::int64_t deadline_us) {
+void SIM_LINE::wait_until(C_BYTE_LINK* port, std::int64_t deadline_us, int) {
   std::int64_t next = deadline_us;
   if (port && !incoming_.empty()) next = std::min(next, incoming_.begin()->first);
   now_ = std::max(now_, next);

@@ -17,7 +17,7 @@
 class SIM_LINE : public C_BYTE_LINK, public C_LINK_CLOCK {
  public:
   std::int64_t now_us() override { return now_; }
-  void wait_until(C_BYTE_LINK* port, std::int64_t deadline_us) override;
+  void wait_until(C_BYTE_LINK* port, std::int64_t deadline_us, int wanted) override;
   int put_byte(int byte) override;
   int get_byte() override;
   int take_status() override { return 0; }

@@ -136,7 +136,10 @@ class LINE {
     std::vector<std::uint8_t> burst;
     while (!queue_.empty()) {
       const LINE_BYTE next = queue_.top();
-      const std::int64_t slot = s_.pace ? std::max(next.due, line_free_) : next.due;
+      // Paced, a byte is whole (and only then seen at the far end) when its
+      // stop bit has gone by.
+      const std::int64_t slot =
+          s_.pace ? std::max(next.due, line_free_) + BYTE_TIME_US : next.due;
       if (slot > now) {
         flush(burst);
         return slot;
@@ -157,7 +160,7 @@ class LINE {
       }
       // The host's byte and its echo share one slot.
       if (s_.pace) {
-        line_free_ = slot + BYTE_TIME_US;
+        line_free_ = slot;
         flush(burst);  // each byte at its own time
       }
     }
