@@ -506,6 +506,11 @@ void close_all_ports() {
 
 int open_port_count() { return static_cast<int>(open_ports().size()); }
 
+bool port_is_listed(const COMM_PORT* port) {
+  const auto& list = open_ports();
+  return std::any_of(list.begin(), list.end(), [&](const OPEN_ENTRY& e) { return e.port == port; });
+}
+
 void set_queue_sizes(int rx, int tx) {
   rx_queue_size_for_new_ports = rx;
   tx_queue_size_for_new_ports = tx;

@@ -110,6 +110,8 @@ void port_init(COMM_PORT& port);
 void close_all_ports();
 
 int open_port_count();
+// True while the record is on the open-port list (not yet closed).
+bool port_is_listed(const COMM_PORT* port);
 
 void set_queue_sizes(int rx, int tx);
 

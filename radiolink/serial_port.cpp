@@ -19,8 +19,9 @@ C_SERIAL_PORT::C_SERIAL_PORT(int port_index, long baud) {
 
 // A port that could not be opened stays on the open-port list, so its failure
 // can still be read; close_all_ports frees it at exit.
+// A port that close_all_ports already closed at exit is gone.
 C_SERIAL_PORT::~C_SERIAL_PORT() {
-  if (usable()) port_->ops.close(*port_);
+  if (usable() && port_is_listed(port_)) port_->ops.close(*port_);
 }
 
 int C_SERIAL_PORT::put_byte(int byte) {

@@ -43,4 +43,11 @@ TEST(SerialPort, ReadsWritesAndClosesAPseudoTerminal) {
   EXPECT_EQ(open_port_count(), 0);
 }
 
+TEST(SerialPort, OutlivingTheDriverLayersCloseAllIsHarmless) {
+  PTY_PAIR pty(PORT);
+  C_SERIAL_PORT port(PORT, 9600);
+  ASSERT_EQ(port.take_status(), 0);
+  close_all_ports();  // as at exit, before a static port is destroyed
+}
+
 }  // namespace

@@ -209,6 +209,10 @@ int open_terminal(std::string& slave_path, int& slave) {
 
 int main(int argc, char** argv) {
   SETTINGS settings;
+  if (argc == 2 && std::string(argv[1]) == "--help") {
+    std::fputs(USAGE, stdout);
+    return 0;
+  }
   if (!parse(argc, argv, settings)) {
     std::fputs(USAGE, stderr);
     return 2;
