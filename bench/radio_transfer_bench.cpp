@@ -58,7 +58,8 @@ double cpu_seconds() {
 pid_t start_radiosim(const std::string& largest_block, std::string& path) {
   int out[2];
   if (pipe(out) != 0) return -1;
-  std::vector<std::string> args{RADIOSIM_PATH, "--pace", "--max-block", largest_block};
+  std::vector<std::string> args{RADIOSIM_PATH, "--exit-with-parent", "--pace", "--max-block",
+                                largest_block};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

@@ -118,6 +118,19 @@ TEST_F(CommandTest, RefusalsEndTheCommandAtOnce) {
   }
 }
 
+TEST_F(CommandTest, RepliesThatStopShortAreRetriedThenReported) {
+  SIM_RADIO& r = attach_radio({.short_reply = true});
+  int size = -1;
+  const std::int64_t start = line.now_us();
+  EXPECT_EQ(link.get_max_block_size(size), 0);
+  expect_error(RADIO_ERROR_INCOMPLETE);
+  EXPECT_EQ(r.frames.size(), 5u);
+  EXPECT_EQ(size, -1);
+  // Each attempt waits out the 1001 ms gap after the last byte that came.
+  EXPECT_GT(line.now_us() - start, 5 * 1'001'000);
+  EXPECT_LT(line.now_us() - start, 5 * 1'010'000);
+}
+
 TEST_F(CommandTest, WrongAnswersAreNeverTakenForData) {
   int value = -1;
   BYTES two(2, 0xEE);

@@ -34,7 +34,7 @@ class RADIOSIM {
   explicit RADIOSIM(const std::vector<std::string>& options) {
     int out[2];
     if (pipe(out) != 0) return;
-    std::vector<std::string> args{RADIOSIM_PATH};
+    std::vector<std::string> args{RADIOSIM_PATH, "--exit-with-parent"};
     args.insert(args.end(), options.begin(), options.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());

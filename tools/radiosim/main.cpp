@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -32,6 +33,7 @@ const char* const USAGE =
     "  --max-block N     largest block the radio reports (default 128)\n"
     "  --pace            send at the real line rate (1.042 ms a byte)\n"
     "  --log             log every frame on standard error\n"
+    "  --exit-with-parent  end when the process that started it ends\n"
     "faults:\n"
     "  --no-echo         do not echo the host's bytes\n"
     "  --nak K           answer the next K frames with NAK\n"
@@ -39,6 +41,7 @@ const char* const USAGE =
     "  --slow-reply MS   send replies MS milliseconds after the acknowledgement\n"
     "  --refuse          answer 0x86 instead of every reply\n"
     "  --refuse-write    answer 0x85 to every memory write\n"
+    "  --short-reply     replies stop one byte short of their end\n"
     "  --vanish-after K  fall silent after K memory blocks\n"
     "  --babble          send random bytes all the time and answer nothing\n";
 
@@ -54,7 +57,7 @@ std::int64_t now_us() {
 struct SETTINGS {
   SIM_OPTIONS radio;
   std::string image, save;
-  bool pace = false, log = false, babble = false;
+  bool pace = false, log = false, babble = false, exit_with_parent = false;
 };
 
 bool parse_int(const char* text, int& value) {
@@ -83,6 +86,8 @@ bool parse(int argc, char** argv, SETTINGS& s) {
     else if (a == "--slow-reply") { if (!number(s.radio.slow_reply_ms)) return false; }
     else if (a == "--refuse") s.radio.refuse = true;
     else if (a == "--refuse-write") s.radio.refuse_write = true;
+    else if (a == "--short-reply") s.radio.short_reply = true;
+    else if (a == "--exit-with-parent") s.exit_with_parent = true;
     else if (a == "--vanish-after") { if (!number(s.radio.vanish_after)) return false; }
     else if (a == "--babble") s.babble = true;
     else return false;
@@ -216,6 +221,12 @@ int main(int argc, char** argv) {
   if (!parse(argc, argv, settings)) {
     std::fputs(USAGE, stderr);
     return 2;
+  }
+  // A test that dies must not leave its radio running (and holding its output).
+  if (settings.exit_with_parent) {
+    const pid_t parent = getppid();
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) return 0;
   }
   SIM_RADIO radio(settings.radio);
   if (!settings.image.empty() && !load_image(settings.image, radio)) {

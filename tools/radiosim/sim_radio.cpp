@@ -77,6 +77,7 @@ void SIM_RADIO::send_reply(std::vector<SIM_SEND>& out, int opcode,
     send(out, delay, 0x86, {});
   else
     send(out, delay, opcode, payload);
+  if (options_.short_reply && out.back().bytes.size() > 1) out.back().bytes.pop_back();
 }
 
 void SIM_RADIO::answer(int opcode, std::span<const std::uint8_t> p, std::vector<SIM_SEND>& out) {

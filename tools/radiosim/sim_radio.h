@@ -21,6 +21,7 @@ struct SIM_OPTIONS {
   int slow_reply_ms = 0;      // replies follow the acknowledgement this late
   bool refuse = false;        // 0x86 instead of every reply
   bool refuse_write = false;  // 0x85 to every memory write
+  bool short_reply = false;   // replies stop one byte short of their end
   int vanish_after = -1;      // fall silent after answering this many memory blocks
   int max_block = 128;        // the largest block reported to 0x13
   std::string model_number = "M9600A-4UB";
