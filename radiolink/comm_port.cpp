@@ -59,8 +59,8 @@ namespace {
 int unsupported(COMM_PORT& port) { return comm_unsupported(port); }
 int unsupported_int(COMM_PORT& port, int) { return unsupported(port); }
 int unsupported_params(COMM_PORT& port, long, char, int, int) { return unsupported(port); }
-int unsupported_block(COMM_PORT& port, std::uint8_t*, int) { return unsupported(port); }
-int unsupported_write(COMM_PORT& port, const std::uint8_t*, int) { return unsupported(port); }
+int unsupported_block(COMM_PORT& port, std::span<std::uint8_t>) { return unsupported(port); }
+int unsupported_write(COMM_PORT& port, std::span<const std::uint8_t>) { return unsupported(port); }
 int unsupported_dump(COMM_PORT& port, const COMM_PRINT& print) {
   print("Port dump not supported for this driver");
   print("");

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 // Status codes of the layer (0 = no error).
@@ -62,8 +63,8 @@ struct COMM_OPERATIONS {
   int (*rx_free)(COMM_PORT&);
   int (*rx_used)(COMM_PORT&);
   int (*clear_tx)(COMM_PORT&);
-  int (*write_block)(COMM_PORT&, const std::uint8_t* src, int n);
-  int (*read_block)(COMM_PORT&, std::uint8_t* dst, int n);
+  int (*write_block)(COMM_PORT&, std::span<const std::uint8_t> src);
+  int (*read_block)(COMM_PORT&, std::span<std::uint8_t> dst);
   int (*dump)(COMM_PORT&, const COMM_PRINT& print);
   int (*send_break)(COMM_PORT&, int ms);
   int (*modem_status)(COMM_PORT&);

@@ -64,25 +64,26 @@ int queued(COMM_PORT& port, unsigned long request) {
   return n;
 }
 
-int posix_write_block(COMM_PORT& port, const std::uint8_t* src, int n) {
+int posix_write_block(COMM_PORT& port, std::span<const std::uint8_t> src) {
   auto& d = data(port);
   accumulate_line_errors(port);
   const int room = d.tx_queue_size - queued(port, TIOCOUTQ);
-  const int count = std::max(0, std::min(n, room));
-  const ssize_t written = count > 0 ? ::write(d.fd, src, static_cast<size_t>(count)) : 0;
+  const auto count = static_cast<std::size_t>(std::max(0, room));
+  const ssize_t written = ::write(d.fd, src.data(), std::min(src.size(), count));
   port.bytes_moved = written > 0 ? static_cast<int>(written) : 0;
-  if (port.bytes_moved >= n) return COMM_OK;
+  if (static_cast<std::size_t>(port.bytes_moved) >= src.size()) return COMM_OK;
   port.last_status = COMM_SHORT_WRITE;
   return COMM_SHORT_WRITE;
 }
 
-int posix_read_block(COMM_PORT& port, std::uint8_t* dst, int n) {
+// A read returns what is queued, up to dst.size(); 0 also when that is fewer.
+int posix_read_block(COMM_PORT& port, std::span<std::uint8_t> dst) {
   accumulate_line_errors(port);
   port.bytes_moved = 0;
-  if (n <= 0) return COMM_OK;
+  if (dst.empty()) return COMM_OK;
   // EAGAIN is an empty queue; EIO and end-of-file mean the other side of a
   // pseudo-terminal (or a USB adapter) is gone, which is also "nothing waiting".
-  const ssize_t got = ::read(data(port).fd, dst, static_cast<size_t>(n));
+  const ssize_t got = ::read(data(port).fd, dst.data(), dst.size());
   if (got <= 0) return COMM_NO_DATA;
   port.bytes_moved = static_cast<int>(got);
   return COMM_OK;
@@ -90,13 +91,13 @@ int posix_read_block(COMM_PORT& port, std::uint8_t* dst, int n) {
 
 int posix_get_byte(COMM_PORT& port) {
   std::uint8_t byte = 0;
-  const int status = posix_read_block(port, &byte, 1);
+  const int status = posix_read_block(port, std::span(&byte, 1));
   return status != COMM_OK ? status : byte;
 }
 
 int posix_put_byte(COMM_PORT& port, int byte) {
   const std::uint8_t b = static_cast<std::uint8_t>(byte & 0xFF);
-  return posix_write_block(port, &b, 1);
+  return posix_write_block(port, std::span(&b, 1));
 }
 
 int posix_close(COMM_PORT& port) {

@@ -44,12 +44,12 @@ TEST_F(CommPortTest, OpensAPseudoTerminalRawAndPassesBytesBothWays) {
   EXPECT_EQ(open_port_count(), 1);
 
   EXPECT_EQ(port->ops.get_byte(*port), COMM_NO_DATA);
-  EXPECT_EQ(port->ops.read_block(*port, nullptr, 0), COMM_OK);
+  EXPECT_EQ(port->ops.read_block(*port, {}), COMM_OK);
   EXPECT_EQ(port->bytes_moved, 0);
 
   // Bytes that a line discipline would change (CR, ^C, XOFF) pass unchanged.
   const std::uint8_t out[] = {0x0D, 0x03, 0x13, 0xFF};
-  ASSERT_EQ(port->ops.write_block(*port, out, 4), COMM_OK);
+  ASSERT_EQ(port->ops.write_block(*port, std::span(out)), COMM_OK);
   EXPECT_EQ(pty.read_far(4), std::string("\x0D\x03\x13\xFF", 4));
 
   ASSERT_EQ(::write(pty.far, out, 4), 4);
