@@ -1,0 +1,129 @@
+// A whole 17024-byte radio image read and written through the real serial code
+// against radiosim pacing its line at 9600 baud. Prints, for each direction,
+// the wall time, the floor the line allows (every byte on the line at 10 bits,
+// plus the 2 ms the protocol waits before each frame), their ratio, and the CPU
+// time this process used. Usage: radio_transfer_bench [largest block]
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "radiolink/comm_port.h"
+#include "radiolink/radio_stream.h"
+#include "radiolink/serial_port.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr double BYTE_SECONDS = 10.0 / 9600.0;
+constexpr double FRAME_PAUSE_SECONDS = 0.002;
+
+// Counts the bytes that came over the line: the echoes of the program's own
+// bytes and everything the radio sent.
+class COUNTING_LINK final : public C_BYTE_LINK {
+ public:
+  explicit COUNTING_LINK(C_BYTE_LINK& inner) : inner_(inner) {}
+  int put_byte(int byte) override { return inner_.put_byte(byte); }
+  int get_byte() override {
+    const int b = inner_.get_byte();
+    if (b >= 0) ++received;
+    return b;
+  }
+  int take_status() override { return inner_.take_status(); }
+  int set_line(int flag) override { return inner_.set_line(flag); }
+  void wait_input(std::int64_t timeout_us, int wanted) override {
+    inner_.wait_input(timeout_us, wanted);
+  }
+
+  long received = 0;
+
+ private:
+  C_BYTE_LINK& inner_;
+};
+
+double cpu_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+pid_t start_radiosim(const std::string& largest_block, std::string& path) {
+  int out[2];
+  if (pipe(out) != 0) return -1;
+  std::vector<std::string> args{RADIOSIM_PATH, "--exit-with-parent", "--pace", "--max-block",
+                                largest_block};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  char c = 0;
+  while (pid > 0 && read(out[0], &c, 1) == 1 && c != '\n') path += c;
+  close(out[0]);
+  return pid;
+}
+
+template <typename TRANSFER>
+bool measure(const char* what, C_RADIO_STREAM& link, COUNTING_LINK& line, TRANSFER transfer) {
+  int blocks = 0;
+  link.set_progress_callback([&](int) { ++blocks; });
+  link.seek(0);
+  line.received = 0;
+  const double cpu_start = cpu_seconds();
+  const auto start = std::chrono::steady_clock::now();
+  const int moved = transfer();
+  const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
+  const double cpu = cpu_seconds() - cpu_start;
+  const int frames = blocks + 1;  // the largest-block question, then one frame a block
+  const double floor = static_cast<double>(line.received) * BYTE_SECONDS + frames * FRAME_PAUSE_SECONDS;
+  std::printf("%-5s %5d bytes in %3d blocks: wall %7.3f s, line floor %7.3f s (%ld bytes on the line, "
+              "%d frames), ratio %.3f, CPU %.3f s (%.2f %%)\n",
+              what, moved, blocks, wall.count(), floor, line.received, frames, wall.count() / floor,
+              cpu, 100.0 * cpu / wall.count());
+  return moved == 17024;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string largest_block = argc > 1 ? argv[1] : "253";
+  std::string path;
+  const pid_t sim = start_radiosim(largest_block, path);
+  if (sim <= 0 || path.empty()) {
+    std::fprintf(stderr, "radiosim did not start\n");
+    return 1;
+  }
+  setenv("QPA_COM1", path.c_str(), 1);
+  int result = 1;
+  {
+    C_SERIAL_PORT port(0, 9600);
+    if (port.take_status() & SERIAL_PORT_UNUSABLE) {
+      std::fprintf(stderr, "%s\n", describe_open_failure(*port.driver_port()).c_str());
+    } else {
+      COUNTING_LINK line(port);
+      C_RADIO_STREAM link;
+      link.set_port(&line);
+      std::vector<std::uint8_t> image(17024);
+      const bool read_ok = measure("read", link, line, [&] { return link.read(image); });
+      const bool write_ok = measure("write", link, line, [&] { return link.write(image); });
+      result = read_ok && write_ok ? 0 : 1;
+    }
+  }
+  kill(sim, SIGTERM);
+  waitpid(sim, nullptr, 0);
+  return result;
+}

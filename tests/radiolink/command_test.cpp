@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "link_fixture.h"
+
+namespace {
+
+using BYTES = std::vector<std::uint8_t>;
+using CommandTest = LinkTest;
+
+TEST_F(CommandTest, RequestsCarryTheirPayloads) {
+  SIM_RADIO& r = attach_radio();
+  int value = 0;
+  ASSERT_TRUE(link.set_test_channel(1, 0x0123));
+  ASSERT_TRUE(link.store_softpot(5, 2, 0x1234));
+  ASSERT_TRUE(link.set_softpot_live(5, 1, 0x1234));
+  ASSERT_TRUE(link.set_test_selector(0x1A7, 3));
+  ASSERT_TRUE(link.read_word(0x0102, 0x0304, value));
+  ASSERT_TRUE(link.test_mode_on(0));
+  ASSERT_TRUE(link.end_session());
+  const std::vector<SIM_RADIO::FRAME_SEEN> expected = {
+      {0x21, {0x00, 0x01, 0x23}},
+      {0x20, {0x05, 0x01, 0x12, 0x34}},
+      {0x20, {0x05, 0x02, 0x34}},
+      {0x22, {0xA7, 0x03}},
+      {0x12, {0x03, 0x04, 0x00, 0x01, 0x02}},
+      {0x19, {0x01}},
+      {0x10, {}},
+  };
+  ASSERT_EQ(r.frames.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(r.frames[i].opcode, expected[i].opcode) << i;
+    EXPECT_EQ(r.frames[i].payload, expected[i].payload) << i;
+  }
+  EXPECT_EQ(r.test_channel(), 0x0123);
+  EXPECT_EQ(r.softpot(5), 0x1234);
+  EXPECT_EQ(r.live_softpot(5), 0x34);
+  EXPECT_EQ(value, r.memory()[0x102] * 256 + r.memory()[0x103]);
+  EXPECT_TRUE(r.test_mode());
+}
+
+TEST_F(CommandTest, CommandsWithoutReplyPauseAfterTheAcknowledgement) {
+  attach_radio();
+  const std::vector<std::pair<std::function<int()>, int>> cases = {
+      {[&] { return link.end_session(); }, 21},
+      {[&] { return link.test_mode_off(0); }, 101},
+      {[&] { return link.set_test_channel(0, 7); }, 101},
+      {[&] { return link.set_test_selector(1, 2); }, 101},
+      {[&] { return link.store_softpot(1, 1, 9); }, 21},
+  };
+  for (const auto& [command, pause_ms] : cases) {
+    const std::int64_t start = line.now_us();
+    ASSERT_TRUE(command());
+    // The radio answers at once: 2 ms before the frame, then the pause.
+    const std::int64_t took = line.now_us() - start;
+    EXPECT_GT(took, (2 + pause_ms) * 1000) << pause_ms;
+    EXPECT_LE(took, (2 + pause_ms) * 1000 + 10) << pause_ms;
+  }
+}
+
+TEST_F(CommandTest, NakTwiceThenAckSucceedsOnTheThirdIdenticalFrame) {
+  SIM_RADIO& r = attach_radio({.nak_count = 2});
+  ASSERT_TRUE(link.store_softpot(5, 2, 0x1234));
+  ASSERT_EQ(r.frames.size(), 3u);
+  for (const auto& f : r.frames) EXPECT_EQ(f.payload, (BYTES{0x05, 0x01, 0x12, 0x34}));
+  EXPECT_EQ(r.softpot(5), 0x1234);
+}
+
+TEST_F(CommandTest, FiveNaksFailWithNakRecordedAlsoForMemoryCommands) {
+  BYTES block(4);
+  int value = 0;
+  const std::vector<std::pair<const char*, std::function<int()>>> cases = {
+      {"store_softpot", [&] { return link.store_softpot(5, 2, 0x1234); }},
+      {"read_softpot", [&] { return link.read_softpot(5, 1, value); }},
+      {"read_memory", [&] { return link.read_memory(0, block); }},
+      {"write_memory", [&] { return link.write_memory(0, block); }},
+      {"get_max_block_size", [&] { return link.get_max_block_size(value); }},
+  };
+  for (const auto& [name, command] : cases) {
+    SIM_RADIO& r = attach_radio({.nak_count = 5});
+    last_error.set(1, 3);  // an old, unrelated error
+    EXPECT_EQ(command(), 0) << name;
+    expect_error(RADIO_ERROR_NAK);
+    EXPECT_EQ(r.frames.size(), 5u) << name;
+  }
+}
+
+TEST_F(CommandTest, RefusalsEndTheCommandAtOnce) {
+  BYTES block(4);
+  int value = 0;
+  std::string text;
+  struct CASE {
+    const char* name;
+    SIM_OPTIONS options;
+    std::function<int()> command;
+    int code;
+  };
+  const std::vector<CASE> cases = {
+      {"write refused", {.refuse_write = true}, [&] { return link.write_memory(0, block); },
+       RADIO_ERROR_WRITE_REFUSED},
+      {"read refused", {.refuse = true}, [&] { return link.read_memory(0, block); },
+       RADIO_ERROR_REFUSED},
+      {"softpot refused", {.refuse = true}, [&] { return link.read_softpot(3, 1, value); },
+       RADIO_ERROR_REFUSED},
+      {"identity refused", {.refuse = true}, [&] { return link.read_model_number(text); },
+       RADIO_ERROR_REFUSED},
+      {"read past the end", {}, [&] { return link.read_memory(SIM_MEMORY_SIZE - 2, block); },
+       RADIO_ERROR_REFUSED},
+  };
+  for (const CASE& c : cases) {
+    SIM_RADIO& r = attach_radio(c.options);
+    EXPECT_EQ(c.command(), 0) << c.name;
+    expect_error(c.code);
+    EXPECT_EQ(r.frames.size(), 1u) << c.name;
+  }
+}
+
+TEST_F(CommandTest, RepliesThatStopShortAreRetriedThenReported) {
+  SIM_RADIO& r = attach_radio({.short_reply = true});
+  int size = -1;
+  const std::int64_t start = line.now_us();
+  EXPECT_EQ(link.get_max_block_size(size), 0);
+  expect_error(RADIO_ERROR_INCOMPLETE);
+  EXPECT_EQ(r.frames.size(), 5u);
+  EXPECT_EQ(size, -1);
+  // Each attempt waits out the 1001 ms gap after the last byte that came.
+  EXPECT_GT(line.now_us() - start, 5 * 1'001'000);
+  EXPECT_LT(line.now_us() - start, 5 * 1'010'000);
+}
+
+TEST_F(CommandTest, WrongAnswersAreNeverTakenForData) {
+  int value = -1;
+  BYTES two(2, 0xEE);
+  std::string text;
+  struct CASE {
+    const char* name;
+    std::vector<BYTES> answer;  // after the echo
+    std::function<int()> command;
+    int code;
+    int attempts;
+  };
+  const std::vector<CASE> cases = {
+      {"read_memory reply one byte short", {{0x50}, frame_of(0x80, {0, 0, 0, 1})},
+       [&] { return link.read_memory(0, two); }, RADIO_ERROR_MEMORY_ANSWER, 1},
+      {"read_word reply of one byte", {{0x50}, frame_of(0x81, {0x12})},
+       [&] { return link.read_word(0, 0, value); }, RADIO_ERROR_MEMORY_ANSWER, 1},
+      {"max block reply without size", {{0x50}, frame_of(0x82)},
+       [&] { return link.get_max_block_size(value); }, RADIO_ERROR_MEMORY_ANSWER, 1},
+      {"memory command answered by a reply instead of ACK", {frame_of(0x80, {1, 2})},
+       [&] { return link.read_memory(0, two); }, RADIO_ERROR_MEMORY_ANSWER, 5},
+      {"other command answered by a reply instead of ACK", {frame_of(0x80, {1, 2})},
+       [&] { return link.end_session(); }, RADIO_ERROR_ANSWER, 5},
+      {"softpot reply too short for width 2", {{0x50}, frame_of(0x8A, {0x05, 0x12})},
+       [&] { return link.read_softpot(5, 2, value); }, RADIO_ERROR_ANSWER, 5},
+      {"softpot answered by NAK after ACK", {{0x50}, {0x60}},
+       [&] { return link.read_softpot(5, 1, value); }, RADIO_ERROR_NAK, 5},
+      {"identity answered by another reply", {{0x50}, frame_of(0x82, {0, 1})},
+       [&] { return link.read_software_version(text); }, RADIO_ERROR_ANSWER, 5},
+  };
+  for (const CASE& c : cases) {
+    frames_answered = 0;
+    answer_with(c.answer);
+    EXPECT_EQ(c.command(), 0) << c.name;
+    expect_error(c.code);
+    EXPECT_EQ(frames_answered, c.attempts) << c.name;
+  }
+  EXPECT_EQ(value, -1);
+  EXPECT_EQ(two, (BYTES{0xEE, 0xEE}));
+}
+
+TEST_F(CommandTest, RepliesGiveTheirValues) {
+  int value = 0;
+  BYTES two(2);
+  std::string text;
+  answer_with({{0x50}, frame_of(0x80, {0, 0, 0, 0xAB, 0xCD})});
+  ASSERT_TRUE(link.read_memory(0, two));
+  EXPECT_EQ(two, (BYTES{0xAB, 0xCD}));
+
+  answer_with({{0x50}, frame_of(0x8A, {0x11, 0x01, 0x02, 0x03})});
+  for (int width : {1, 2, 3}) {
+    ASSERT_TRUE(link.read_softpot(0x11, width, value));
+    EXPECT_EQ(value, 0x010203 >> (8 * (3 - width))) << width;
+  }
+
+  // Texts keep at most the buffer's room less its terminator; the echoed sub-id is dropped.
+  BYTES twenty{0};
+  for (char c : std::string("ABCDEFGHIJKLMNOPQRS")) twenty.push_back(static_cast<std::uint8_t>(c));
+  answer_with({{0x50}, frame_of(0x8B, twenty)});
+  ASSERT_TRUE(link.read_model_number(text));
+  EXPECT_EQ(text, "ABCDEFGHIJKLMNO");
+  answer_with({{0x50}, frame_of(0x8B, {3, 'R', '0', '7'})});
+  ASSERT_TRUE(link.read_software_version(text));
+  EXPECT_EQ(text, "R07");
+  answer_with({{0x50}, frame_of(0x8B)});
+  ASSERT_TRUE(link.read_codeplug_version(text));
+  EXPECT_EQ(text, "");
+}
+
+TEST_F(CommandTest, SimulatedRadioAnswersEveryCommand) {
+  SIM_RADIO& r = attach_radio({.model_number = "M4711"});
+  std::string model, id, software, codeplug;
+  int wide = 0, narrow = 0, size = 0;
+  ASSERT_TRUE(link.read_model_number(model));
+  ASSERT_TRUE(link.read_identity_1(id));
+  ASSERT_TRUE(link.read_software_version(software));
+  ASSERT_TRUE(link.read_codeplug_version(codeplug));
+  ASSERT_TRUE(link.read_softpot(17, 2, wide));
+  ASSERT_TRUE(link.read_softpot(3, 1, narrow));
+  ASSERT_TRUE(link.get_max_block_size(size));
+  EXPECT_EQ(model, "M4711");
+  EXPECT_FALSE(id.empty());
+  EXPECT_FALSE(software.empty());
+  EXPECT_FALSE(codeplug.empty());
+  EXPECT_EQ(wide, r.softpot(17));
+  EXPECT_GT(wide, 0xFF);
+  EXPECT_EQ(narrow, r.softpot(3));
+  EXPECT_EQ(size, 128);
+  EXPECT_EQ(last_error.code, 0);
+}
+
+TEST(CommandDeathTest, SoftpotWidthOutsideItsRangeIsAnInternalError) {
+  C_RADIO_STREAM link;
+  int value = 0;
+  EXPECT_EXIT(link.read_softpot(1, 4, value), ::testing::ExitedWithCode(255), "RADIO, 1068");
+  EXPECT_EXIT(link.store_softpot(1, 3, 0), ::testing::ExitedWithCode(255), "RADIO, 1223");
+  EXPECT_EXIT(link.set_softpot_live(1, 0, 0), ::testing::ExitedWithCode(255), "RADIO, 1159");
+}
+
+}  // namespace

@@ -1,0 +1,195 @@
+// The real serial code against the simulated radio on a pseudo-terminal.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "radiolink/comm_port.h"
+#include "radiolink/radio_stream.h"
+#include "radiolink/serial_port.h"
+#include "services/c_error.h"
+
+extern char** environ;
+
+namespace {
+
+using BYTES = std::vector<std::uint8_t>;
+constexpr int PORT = 7;  // COM8, named by QPA_COM8
+
+// radiosim started with some options; ended (by its process id) when dropped.
+class RADIOSIM {
+ public:
+  explicit RADIOSIM(const std::vector<std::string>& options) {
+    int out[2];
+    if (pipe(out) != 0) return;
+    std::vector<std::string> args{RADIOSIM_PATH, "--exit-with-parent"};
+    args.insert(args.end(), options.begin(), options.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    // The first line is the terminal's path.
+    char c = 0;
+    pollfd p{out[0], POLLIN, 0};
+    while (pid_ > 0 && poll(&p, 1, 5000) > 0 && read(out[0], &c, 1) == 1 && c != '\n') path += c;
+    close(out[0]);
+  }
+  ~RADIOSIM() { stop(); }
+  RADIOSIM(const RADIOSIM&) = delete;
+  RADIOSIM& operator=(const RADIOSIM&) = delete;
+
+  // Ends the simulator; true when it ended cleanly.
+  bool stop() {
+    if (pid_ <= 0) return false;
+    kill(pid_, SIGTERM);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+
+  std::string path;
+
+ private:
+  pid_t pid_ = -1;
+};
+
+class RadiosimTest : public ::testing::Test {
+ protected:
+  void start(const std::vector<std::string>& options) {
+    sim = std::make_unique<RADIOSIM>(options);
+    ASSERT_FALSE(sim->path.empty()) << "radiosim did not start";
+    setenv("QPA_COM8", sim->path.c_str(), 1);
+    port = std::make_unique<C_SERIAL_PORT>(PORT, 9600);
+    ASSERT_EQ(port->take_status(), 0) << describe_open_failure(*port->driver_port());
+    link.set_port(port.get());
+    last_error.set(0, 0);
+  }
+  void TearDown() override {
+    link.set_port(nullptr);
+    port.reset();
+    unsetenv("QPA_COM8");
+  }
+
+  std::unique_ptr<RADIOSIM> sim;
+  std::unique_ptr<C_SERIAL_PORT> port;
+  C_RADIO_STREAM link;
+};
+
+TEST_F(RadiosimTest, WholeImageReadAndWrittenBackByteForByte) {
+  const auto folder = std::filesystem::temp_directory_path() / ("qpa-radiosim-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  const auto image_file = folder / "in.img", saved_file = folder / "out.img";
+  BYTES image(17024);
+  std::mt19937 random(7);
+  for (auto& b : image) b = static_cast<std::uint8_t>(random());
+  std::ofstream(image_file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+
+  start({"--image", image_file, "--save", saved_file, "--max-block", "253"});
+  BYTES read_back(image.size());
+  ASSERT_EQ(link.read(read_back), 17024);
+  EXPECT_EQ(read_back, image);
+
+  BYTES changed(image.rbegin(), image.rend());
+  link.seek(0);
+  ASSERT_EQ(link.write(changed), 17024);
+  link.seek(0);
+  ASSERT_EQ(link.read(read_back), 17024);
+  EXPECT_EQ(read_back, changed);
+  EXPECT_TRUE(link.end_session());
+
+  ASSERT_TRUE(sim->stop());
+  std::ifstream saved(saved_file, std::ios::binary);
+  EXPECT_EQ(BYTES(std::istreambuf_iterator<char>(saved), {}), changed);
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(RadiosimTest, IdentityAndSoftpotsOverTheLine) {
+  start({"--model", "M4711-X"});
+  std::string model;
+  int wide = 0;
+  ASSERT_TRUE(link.read_model_number(model));
+  EXPECT_EQ(model, "M4711-X");
+  ASSERT_TRUE(link.store_softpot(17, 2, 0x0321));
+  ASSERT_TRUE(link.read_softpot(17, 2, wide));
+  EXPECT_EQ(wide, 0x0321);
+}
+
+struct FAULT {
+  const char* name;
+  std::vector<std::string> options;
+  std::function<int(C_RADIO_STREAM&)> command;  // returns what counts as success
+  int code;                                      // 0: any radio error
+  double seconds;                                // the attempts' deadlines, with room
+};
+
+void PrintTo(const FAULT& f, std::ostream* out) { *out << f.name; }
+
+class RadiosimFaultTest : public RadiosimTest, public ::testing::WithParamInterface<FAULT> {};
+
+TEST_P(RadiosimFaultTest, GivesItsErrorWithinItsDeadline) {
+  const FAULT& f = GetParam();
+  start(f.options);
+  const auto begin = std::chrono::steady_clock::now();
+  EXPECT_EQ(f.command(link), 0);
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
+  EXPECT_EQ(last_error.category, ERROR_CATEGORY_RADIO);
+  if (f.code) {
+    EXPECT_EQ(last_error.code, f.code);
+  }
+  EXPECT_LT(took.count(), f.seconds);
+}
+
+int max_block(C_RADIO_STREAM& link) {
+  int size = 0;
+  return link.get_max_block_size(size);
+}
+
+// A short count is a failed transfer: 0 when it fell short.
+int read_1024(C_RADIO_STREAM& link) {
+  BYTES dst(1024);
+  return link.read(dst) == 1024;
+}
+
+int write_64(C_RADIO_STREAM& link) {
+  BYTES src(64, 0x5A);
+  return link.write_memory(0, src);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, RadiosimFaultTest,
+    ::testing::Values(
+        // The acknowledgement is taken for the echo; then no acknowledgement
+        // comes: five attempts of a 201 ms wait.
+        FAULT{"no_echo", {"--no-echo"}, [](auto& l) { return l.end_session(); }, 18, 2.0},
+        FAULT{"nak", {"--nak", "5"}, [](auto& l) { return l.store_softpot(5, 1, 1); }, 17, 2.0},
+        FAULT{"bad_checksum", {"--bad-checksum"}, max_block, 21, 2.0},
+        // Five attempts of a 200 ms reply wait; the replies come after 2 s.
+        FAULT{"slow_reply", {"--slow-reply", "2000"}, max_block, 18, 2.0},
+        FAULT{"refused", {"--refuse"}, read_1024, 22, 2.0},
+        FAULT{"write_refused", {"--refuse-write"}, write_64, 25, 2.0},
+        // Silent from the third block on: five attempts of 2 ms and a 521 ms echo wait.
+        FAULT{"vanishes", {"--vanish-after", "2"}, read_1024, 38, 4.5},
+        FAULT{"babble", {"--babble"}, max_block, 0, 8.0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,53 @@
+#include "radiolink/serial_port.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "pty_pair.h"
+#include "radiolink/comm_port.h"
+
+namespace {
+
+constexpr int PORT = 5;  // COM6
+
+TEST(SerialPort, APortThatCannotBeOpenedIsUnusableAndQuiet) {
+  setenv("QPA_COM6", "/nonexistent/tty", 1);
+  {
+    C_SERIAL_PORT port(PORT, 9600);
+    EXPECT_TRUE(port.take_status() & SERIAL_PORT_UNUSABLE);
+    EXPECT_TRUE(port.take_status() & SERIAL_PORT_UNUSABLE);
+    EXPECT_EQ(port.put_byte(0x13), 0);
+    EXPECT_EQ(port.get_byte(), -1);
+    ASSERT_NE(port.driver_port(), nullptr);
+    EXPECT_EQ(port.driver_port()->last_status, COMM_NO_PORT);
+  }
+  unsetenv("QPA_COM6");
+  EXPECT_EQ(open_port_count(), 1) << "the failed record stays listed for close_all_ports";
+  close_all_ports();
+}
+
+TEST(SerialPort, ReadsWritesAndClosesAPseudoTerminal) {
+  PTY_PAIR pty(PORT);
+  {
+    C_SERIAL_PORT port(PORT, 9600);
+    ASSERT_EQ(port.take_status(), 0) << describe_open_failure(*port.driver_port());
+    EXPECT_EQ(port.get_byte(), -1);
+    EXPECT_EQ(port.put_byte(0x1F3), 1);
+    EXPECT_EQ(pty.read_far(1), "\xF3");
+    std::uint8_t b = 0x60;
+    ASSERT_EQ(::write(pty.far, &b, 1), 1);
+    port.wait_input(1'000'000, 1);
+    EXPECT_EQ(port.get_byte(), 0x60);
+  }
+  EXPECT_EQ(open_port_count(), 0);
+}
+
+TEST(SerialPort, OutlivingTheDriverLayersCloseAllIsHarmless) {
+  PTY_PAIR pty(PORT);
+  C_SERIAL_PORT port(PORT, 9600);
+  ASSERT_EQ(port.take_status(), 0);
+  close_all_ports();  // as at exit, before a static port is destroyed
+}
+
+}  // namespace
