@@ -54,9 +54,11 @@ long virtual_key_of(int qt_key) {
   }
 }
 
-bool activation(Qt::FocusReason reason) {
-  return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
-}
+// A menu opening takes the focus for a moment; that neither leaves the field
+// nor makes it current again. Another window becoming active does not leave
+// the field either, but coming back makes it current again.
+bool popup(Qt::FocusReason reason) { return reason == Qt::PopupFocusReason; }
+bool other_window(Qt::FocusReason reason) { return reason == Qt::ActiveWindowFocusReason; }
 
 class Watcher : public QObject {
  public:
@@ -70,17 +72,16 @@ class Watcher : public QObject {
     }
     switch (e->type()) {
       case QEvent::FocusIn:
-        if (activation(static_cast<QFocusEvent*>(e)->reason())) break;
+        if (popup(static_cast<QFocusEvent*>(e)->reason())) break;
         note_focus(object);
         put_for(object, event_code::made_current);
         break;
-      case QEvent::FocusOut:
-        if (activation(static_cast<QFocusEvent*>(e)->reason())) break;
+      case QEvent::FocusOut: {
+        const auto reason = static_cast<QFocusEvent*>(e)->reason();
+        if (popup(reason) || other_window(reason)) break;
         put_for(object, event_code::field_left);
         break;
-      case QEvent::WindowActivate:
-        if (object->class_id() == class_id::window) put_for(object, event_code::made_current);
-        break;
+      }
       case QEvent::WindowDeactivate:
         if (object->class_id() == class_id::window) put_for(object, event_code::deactivated);
         break;
@@ -173,10 +174,12 @@ void connect_scroll_bar(QScrollBar* bar) {
 WindowObject* object_of(const QObject* handle) { return property_object(handle, object_property); }
 
 void disconnect_object(WindowObject& object) {
-  if (QObject* h = object.handle(); h && object_of(h) == &object) {
-    h->setProperty(object_property, QVariant());
-    h->removeEventFilter(&watcher());
-  }
+  QObject* h = object.handle();
+  if (!h || object_of(h) != &object) return;
+  h->setProperty(object_property, QVariant());
+  h->removeEventFilter(&watcher());
+  for (QObject* part : h->findChildren<QObject*>())
+    if (property_object(part, keys_property) == &object) part->setProperty(keys_property, QVariant());
 }
 
 void pass_keys(QWidget* part, WindowObject& object) {

@@ -17,7 +17,7 @@ void connect_object(WindowObject& object);
 // Stops the object's widget from making events; the object is going away.
 void disconnect_object(WindowObject& object);
 
-// Lets `object` take the paging keys pressed in `part`, a piece of its widget.
+// Lets `object` take the paging keys pressed in `part`, a widget inside its own.
 void pass_keys(QWidget* part, WindowObject& object);
 
 // The object a widget stands for, or nullptr.

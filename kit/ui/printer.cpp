@@ -11,11 +11,12 @@ QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<q
 }  // namespace
 
 QtPrinter::QtPrinter(std::filesystem::path pdf)
-    : printer_(QPrinterInfo::defaultPrinter().isNull() ? QPrinterInfo()
-                                                       : QPrinterInfo::defaultPrinter(),
-               QPrinter::ScreenResolution),
+    : QtPrinter(QPrinterInfo::defaultPrinter(), std::move(pdf)) {}
+
+QtPrinter::QtPrinter(const QPrinterInfo& printer, std::filesystem::path pdf)
+    : printer_(printer, QPrinter::ScreenResolution),
       font_(QFontDatabase::systemFont(QFontDatabase::FixedFont)) {
-  if (QPrinterInfo::defaultPrinter().isNull()) {
+  if (printer.isNull()) {
     to_pdf_ = true;
     printer_.setOutputFormat(QPrinter::PdfFormat);
     printer_.setOutputFileName(QString::fromStdString(pdf.string()));

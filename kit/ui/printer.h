@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -35,6 +36,9 @@ class QtPrinter : public Printer {
   // `pdf` is where the output goes when no printer is set up.
   explicit QtPrinter(std::filesystem::path pdf);
   ~QtPrinter() override;
+
+  // A null `printer` writes the PDF.
+  QtPrinter(const QPrinterInfo& printer, std::filesystem::path pdf);
 
   bool to_pdf() const { return to_pdf_; }
 

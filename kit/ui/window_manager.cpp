@@ -1,8 +1,10 @@
 #include "kit/ui/window_manager.h"
 
+#include <QApplication>
 #include <QWidget>
 #include <algorithm>
 
+#include "kit/store/object_class.h"
 #include "kit/ui/application.h"
 #include "kit/ui/objects.h"
 
@@ -52,7 +54,7 @@ Window* WindowManager::add_child(std::unique_ptr<Window> window, long menu_value
   w->event(Event{.type = event_code::create, .target = w});
   main->add(std::move(window));
   if (window_menu_ && !(w->flags() & flag::no_window_menu)) {
-    auto item = std::make_unique<Item>(1011, "popup_item", "", w->title(), menu_value);
+    auto item = std::make_unique<Item>(class_id::popup_item, "popup_item", "", w->title(), menu_value);
     item->set_shows(w);
     menu_entries_.push_back({w, window_menu_->add(std::move(item))});
   }
@@ -107,6 +109,9 @@ Window* WindowManager::main_window() const {
 }
 
 Window* WindowManager::front() const {
+  if (QWidget* active = QApplication::activeWindow())
+    for (const auto& w : windows_)
+      if (w->widget() == active) return w.get();
   if (front_ && find_owned(windows_, front_) != windows_.end()) return front_;
   return windows_.empty() ? nullptr : windows_.back().get();
 }

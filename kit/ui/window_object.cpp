@@ -114,9 +114,10 @@ void WindowObject::set_status(unsigned long bits) {
   status_ |= bits & ~(status::current | status::selected | status::minimised);
   if ((bits & status::selected) && checkable(handle_.data()))
     static_cast<QAbstractButton*>(handle_.data())->setChecked(true);
-  if ((bits & (status::current | status::selected)) && parent_) {
-    if (bits & status::current || dynamic_cast<ListBox*>(parent_)) parent_->make_current(this);
-  }
+  // Being current, or the selected entry of a list, is the parent's to say.
+  const bool list_entry = dynamic_cast<ListBox*>(parent_) != nullptr;
+  if (parent_ && ((bits & status::current) || (list_entry && (bits & status::selected))))
+    parent_->make_current(this);
   if (bits & status::minimised)
     if (auto* w = dynamic_cast<Window*>(this); w && w->frame()) w->frame()->showMinimized();
 }

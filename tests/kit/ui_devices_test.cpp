@@ -45,9 +45,10 @@ TEST_F(KitDevices, TheWindowWithEveryClassIsSavedAsAScreenshot) {
 TEST_F(KitDevices, APrinterWithoutADefaultOneWritesAPdf) {
   const fs::path pdf = output_folder() / "printer_test.pdf";
   fs::remove(pdf);
+  EXPECT_EQ(QtPrinter(pdf).to_pdf(), QPrinterInfo::defaultPrinter().isNull());
   {
-    QtPrinter printer(pdf);
-    if (!printer.to_pdf()) GTEST_SKIP() << "this machine has a default printer";
+    QtPrinter printer(QPrinterInfo(), pdf);
+    ASSERT_TRUE(printer.to_pdf());
     ASSERT_TRUE(printer.ready());
     ASSERT_TRUE(printer.begin_job("Network data"));
     ASSERT_TRUE(printer.begin_page());

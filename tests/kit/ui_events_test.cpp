@@ -108,6 +108,12 @@ TEST_F(KitEvents, ChangingTheTableRowTellsTheRecordAndTheHeader) {
   EXPECT_FALSE(table->delete_record(3));
   EXPECT_EQ(types_for(drain(), "WFI_TABLE_RECORD"),
             (std::vector<int>{event_code::row_changed, event_code::row_changed}));
+  // Redraw, update and show-current keep the list of records in step.
+  for (int type : {event_code::redraw, event_code::table_update, event_code::show_current}) {
+    windows().dispatch(Event{.type = type, .target = table});
+    EXPECT_EQ(rows->count(), 3) << type;
+    EXPECT_EQ(rows->currentRow(), 2) << type;
+  }
   table->set_record_count(0);
   EXPECT_EQ(table->current_record(), -1);
   EXPECT_EQ(rows->count(), 0);
@@ -165,6 +171,9 @@ TEST_F(KitEvents, ScrollBarsTellTheirActionsAndTakeSteps) {
   EXPECT_EQ(bar->value(), 40);
   windows().dispatch(Event{.type = event_code::scroll_horizontal, .data = 5, .target = window});
   EXPECT_EQ(bar->value(), 45);
+  auto grid = load_window(*test_windows(), "W_GRID");
+  grid->event(Event{.type = event_code::scroll_vertical, .data = 3, .target = grid.get()});
+  EXPECT_EQ(grid->find("NUMID_VT_SCROLL")->value(), 3);
 }
 
 TEST_F(KitEvents, SpinArrowsAndArrowKeysAskTheFieldToStep) {
@@ -262,6 +271,16 @@ TEST_F(KitEvents, AddingAWindowCreatesItBeforeItIsMadeCurrent) {
   EXPECT_FALSE(windows().is_added(w));
   windows().dispatch(Event{.type = 1});  // deletes what the last event closed
   EXPECT_TRUE(widget.isNull());
+}
+
+TEST_F(KitEvents, AWindowHearsWhenAnotherOneBecomesActive) {
+  Window* first = show("W_CHILD");
+  Window* second = windows().add(load_window(*test_windows(), "W_GRID"));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(second->widget()));
+  const auto seen = drain();
+  EXPECT_EQ(types_for(seen, first->name()), (std::vector<int>{event_code::deactivated}));
+  EXPECT_EQ(types_for(seen, second->name()), (std::vector<int>{event_code::made_current}));
+  EXPECT_EQ(windows().front(), second);
 }
 
 TEST_F(KitEvents, TheMainWindowKeepsChildWindowsWithWindowMenuItems) {
