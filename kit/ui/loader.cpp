@@ -94,7 +94,7 @@ std::unique_ptr<WindowObject> make_scroll_bar(const ObjectSpec& spec) {
   if (!horizontal) w->setMinimumHeight(4 * cell_height());
   bar->set_handle(w);
   if (const auto r = parse_range(spec.range.value_or("")))
-    bar->set_scroll(static_cast<long>(r->first), static_cast<long>(r->second), 10, 1);
+    bar->set_scroll(to_long(r->first), to_long(r->second), 10, 1);
   bar->set_value(number_of(spec.value));
   return bar;
 }
@@ -141,7 +141,8 @@ std::unique_ptr<WindowObject> make_table(const ObjectSpec& spec) {
   }
   right->addStretch();
   table->set_parts(parts[1], parts[0]);
-  table->set_record_count(static_cast<int>(number_of(spec.value)));
+  table->set_record_count(
+      static_cast<int>(std::clamp<long>(number_of(spec.value), 0, Table::max_records)));
   return table;
 }
 

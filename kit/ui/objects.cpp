@@ -35,11 +35,13 @@ std::optional<double> number_of(std::string_view text) {
   return ok ? std::optional<double>(v) : std::nullopt;
 }
 
-// "h:mm:ss", "m:ss" or plain seconds.
+// "h:mm:ss", "m:ss" or plain seconds; more parts than three count as none.
 long seconds_of(const QString& text) {
-  long total = 0;
-  for (const QString& part : text.trimmed().split(':')) total = total * 60 + part.toLong();
-  return total;
+  const QStringList parts = text.trimmed().split(':');
+  if (parts.size() > 3) return 0;
+  double total = 0;
+  for (const QString& part : parts) total = total * 60 + part.toDouble();
+  return to_long(total);
 }
 
 QString time_text(long seconds) {
@@ -103,7 +105,7 @@ void Field::step(int count) {
   if (real)
     set_real_value(v);
   else
-    set_value(std::lround(v));
+    set_value(to_long(v));
 }
 
 int Field::event(const Event& event) {
@@ -226,7 +228,7 @@ void Table::set_parts(WindowObject* record, WindowObject* header) {
 }
 
 void Table::set_record_count(int count) {
-  count_ = std::max(0, count);
+  count_ = std::clamp(count, 0, max_records);
   const int before = current_;
   if (current_ >= count_) current_ = count_ - 1;
   if (current_ < 0 && count_ > 0) current_ = 0;
@@ -247,7 +249,7 @@ void Table::set_current_record(int row) {
 }
 
 bool Table::insert_record(int at) {
-  if (at < 0 || at > count_) return false;
+  if (at < 0 || at > count_ || count_ == max_records) return false;
   ++count_;
   current_ = -1;
   set_current_record(at);

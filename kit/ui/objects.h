@@ -109,6 +109,9 @@ class Table : public WindowObject {
  public:
   explicit Table(std::string name);
 
+  // Each record is listed on screen, so a table holds no more than this.
+  static constexpr int max_records = 100000;
+
   int record_count() const { return count_; }
   void set_record_count(int count);
   // -1 when there is none.

@@ -18,6 +18,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "kit/store/object_class.h"
 #include "kit/ui/application.h"
@@ -162,7 +163,7 @@ void WindowObject::set_text(std::string_view text) {
 long WindowObject::value() const {
   QObject* h = handle_.data();
   if (checkable(h)) return static_cast<QAbstractButton*>(h)->isChecked() ? 1 : 0;
-  if (auto* e = qobject_cast<QLineEdit*>(h)) return std::lround(e->text().trimmed().toDouble());
+  if (auto* e = qobject_cast<QLineEdit*>(h)) return to_long(e->text().trimmed().toDouble());
   return value_;
 }
 
@@ -184,7 +185,7 @@ void WindowObject::set_real_value(double value) {
   if (auto* e = qobject_cast<QLineEdit*>(handle_.data()))
     e->setText(QString::number(value, 'g', 12));
   else
-    set_value(std::lround(value));
+    set_value(to_long(value));
 }
 
 WindowObject* WindowObject::first_child() const {
@@ -485,6 +486,15 @@ int Window::event(const Event& event) {
     default:
       return WindowObject::event(event);
   }
+}
+
+long to_long(double value) {
+  if (std::isnan(value)) return 0;
+  // 2^63 is exact as a double; anything at or beyond it is held at the ends.
+  constexpr double limit = 9223372036854775808.0;
+  if (value >= limit) return std::numeric_limits<long>::max();
+  if (value <= -limit) return std::numeric_limits<long>::min();
+  return std::lround(value);
 }
 
 int cell_width() {

@@ -194,6 +194,10 @@ std::unique_ptr<Window> load_window(const Storage& storage, std::string_view nam
 // program builds in code; add it to its parent with add().
 std::unique_ptr<WindowObject> make_object(const ObjectSpec& spec);
 
+// A number typed or read from a file as a long, held inside long's range
+// (NaN gives 0).
+long to_long(double value);
+
 // The display's character cell in pixels, the unit of window-file geometry.
 int cell_width();
 int cell_height();

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <climits>
 
 #include "kit/store/object_class.h"
 #include "tests/kit/kit_fixture.h"
@@ -142,6 +143,21 @@ TEST_F(KitObjects, TextsAndValuesGoThroughTheWidgets) {
   EXPECT_EQ(edit("WFI_REAL")->text(), "1.3");
   w->find("WFI_STRING")->set_text("Bravo \xC3\xA9");
   EXPECT_EQ(edit("WFI_STRING")->text(), QString::fromUtf8("Bravo \xC3\xA9"));
+
+  // What the user types is read without overflowing.
+  struct TYPED {
+    const char* name;
+    const char* text;
+    long value;
+  };
+  for (const TYPED& t : std::vector<TYPED>{{"WFI_TIME", "1:00:01", 3601},
+                                           {"WFI_TIME", "9999999999999999999:00:00", LONG_MAX},
+                                           {"WFI_TIME", "1:2:3:4", 0},
+                                           {"WFI_INTEGER", "-1e300", LONG_MIN},
+                                           {"WFI_INTEGER", "12abc", 0}}) {
+    edit(t.name)->setText(t.text);
+    EXPECT_EQ(w->find(t.name)->value(), t.value) << t.text;
+  }
 
   WindowObject* check = w->find("WFI_CHECK");
   check->set_value(1);
