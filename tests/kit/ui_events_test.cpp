@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
@@ -340,7 +341,9 @@ TEST_F(KitEvents, TheManagerTakesWindowsOffAndPutsThemBack) {
   EXPECT_FALSE(other->status() & status::minimised);
   EXPECT_EQ(windows().front(), other);
   windows().centre(other);
-  EXPECT_TRUE(other->widget()->isVisible());
+  const QRect area = other->widget()->screen()->availableGeometry();
+  EXPECT_NEAR(other->widget()->frameGeometry().center().x(), area.center().x(), 1);
+  EXPECT_NEAR(other->widget()->frameGeometry().center().y(), area.center().y(), 1);
 }
 
 TEST_F(KitEvents, ATimerTicksOnlyItsOwnerWhileRunning) {

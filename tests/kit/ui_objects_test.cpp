@@ -313,6 +313,27 @@ TEST_F(KitObjects, MenusTakeItemsMadeInCode) {
   EXPECT_TRUE(qmenu->actions().isEmpty());
 }
 
+TEST_F(KitObjects, WindowsWithoutGeometryLayThemselvesOut) {
+  Window* window = show("W_ALL_CLASSES");
+  auto rect = [&](const char* name) {
+    QWidget* w = window->find(name)->widget();
+    return QRect(w->mapTo(window->widget(), QPoint(0, 0)), w->size());
+  };
+  // A prompt and its field share a row, the field to the right.
+  EXPECT_EQ(rect("WFP_INTEGER").center().y(), rect("WFI_INTEGER").center().y());
+  EXPECT_LT(rect("WFP_INTEGER").right(), rect("WFI_INTEGER").left());
+  EXPECT_LT(rect("WFI_STRING").bottom(), rect("WFI_INTEGER").top());
+  // Tables and groups take the whole width; the buttons share the last row.
+  EXPECT_EQ(rect("WFI_TABLE").left(), rect("WFP_STRING").left());
+  EXPECT_EQ(rect("WFI_TABLE").right(), rect("WFI_STRING").right());
+  EXPECT_EQ(rect("WFI_GROUP").width(), rect("WFI_TABLE").width());
+  EXPECT_EQ(rect("BTN_OK").top(), rect("BTN_CANCEL").top());
+  EXPECT_LT(rect("BTN_OK").right(), rect("BTN_CANCEL").left());
+  EXPECT_GT(rect("BTN_OK").top(), rect("WFI_TABLE").bottom());
+  // The menu bar sits above everything.
+  EXPECT_LE(rect("WFM_BAR").bottom(), rect("WFI_STRING").top());
+}
+
 TEST_F(KitObjects, RegionsAreThePlaceOnScreen) {
   Window* window = show("W_GRID");
   WindowObject* field = window->find("WFI_A");
