@@ -98,8 +98,8 @@ std::vector<ObjectSpec> objects_of(const YAML::Node& node, int depth);
 
 ObjectSpec object_of(const YAML::Node& node, int depth) {
   if (!node.IsMap()) fail(node, "an object must be a mapping");
-  check_keys(node, {"class", "name", "text", "value", "flags", "geometry", "user_function",
-                    "command", "objects"});
+  check_keys(node, {"class", "name", "text", "value", "flags", "geometry", "range",
+                    "user_function", "command", "objects"});
   ObjectSpec o;
   const ObjectClass& c = class_of(node["class"]);
   o.class_name = std::string(c.name);
@@ -109,6 +109,7 @@ ObjectSpec object_of(const YAML::Node& node, int depth) {
   if (auto n = node["value"]) o.value = scalar(n, "value");
   if (auto n = node["flags"]) o.flags = flags_of(n);
   if (auto n = node["geometry"]) o.geometry = geometry_of(n);
+  if (auto n = node["range"]) o.range = scalar(n, "range");
   if (auto n = node["user_function"]) o.user_function = scalar(n, "user_function");
   if (auto n = node["command"]) o.command = small_integer(n, "command");
   if (auto n = node["objects"]) o.objects = objects_of(n, depth + 1);
@@ -206,6 +207,24 @@ Storage Storage::parse(std::string_view text, std::string_view origin) {
   }
 }
 
+std::filesystem::path find_storage_file(const std::filesystem::path& name,
+                                        std::span<const std::filesystem::path> folders) {
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(name, ec)) return name;
+  if (name.empty() || name.is_absolute()) return {};
+  for (const auto& folder : folders) {
+    const auto candidate = folder / name;
+    if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+  }
+  return {};
+}
+
+Storage Storage::open(const std::filesystem::path& name,
+                      std::span<const std::filesystem::path> folders) {
+  const auto found = find_storage_file(name, folders);
+  return open(found.empty() ? name : found);
+}
+
 Storage Storage::open(const std::filesystem::path& path) {
   const std::string origin = path.string();
   auto failed = [&](StorageError error, const std::string& why) {
@@ -237,6 +256,19 @@ const HelpTopic* Storage::topic(std::string_view name) const {
   for (const auto& t : topics_)
     if (t.name == name) return &t;
   return nullptr;
+}
+
+const HelpTopic* Storage::topic(int number) const {
+  if (number < 1 || static_cast<std::size_t>(number) > topics_.size()) return nullptr;
+  return &topics_[static_cast<std::size_t>(number) - 1];
+}
+
+std::optional<std::vector<std::string>> Storage::directory(std::string_view name) const {
+  if (name != help_directory || topics_.empty()) return std::nullopt;
+  std::vector<std::string> names;
+  names.reserve(topics_.size());
+  for (const auto& t : topics_) names.push_back(t.name);
+  return names;
 }
 
 }  // namespace kit

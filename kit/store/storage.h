@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <map>
+#include <span>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,7 @@ struct ObjectSpec {
   std::optional<std::string> value;
   unsigned long flags = 0;
   std::optional<Geometry> geometry;
+  std::optional<std::string> range;  // "min..max" of a numeric field or scroll bar
   std::string user_function;  // "callback", "compare_find_field" or empty
   int command = 0;            // event a button or menu item posts; 0 for none
   std::vector<ObjectSpec> objects;
@@ -54,6 +56,14 @@ struct HelpTopic {
 
 using MessageTable = std::map<int, std::string>;
 
+// The directory a help or manual file keeps its topics in.
+inline constexpr std::string_view help_directory = "~UI_HELP";
+
+// Where a storage file of that name is: the name as given, then each folder in
+// order. Empty when it is nowhere.
+std::filesystem::path find_storage_file(const std::filesystem::path& name,
+                                        std::span<const std::filesystem::path> folders);
+
 enum class StorageError { none, not_found, damaged };
 
 class Storage {
@@ -62,6 +72,9 @@ class Storage {
   Storage() = default;
 
   static Storage open(const std::filesystem::path& path);
+  // Opens `name` where find_storage_file finds it (not_found when nowhere).
+  static Storage open(const std::filesystem::path& name,
+                      std::span<const std::filesystem::path> folders);
   // Reads a file's text; `origin` names it in error texts.
   static Storage parse(std::string_view text, std::string_view origin = "<text>");
 
@@ -79,6 +92,11 @@ class Storage {
 
   const std::vector<HelpTopic>& topics() const { return topics_; }
   const HelpTopic* topic(std::string_view name) const;
+  // Topics are numbered from 1 in file order; nullptr for any other number.
+  const HelpTopic* topic(int number) const;
+  // The object names of a directory in file order, nullopt when the storage has
+  // no such directory. Only help_directory exists, in a file with topics.
+  std::optional<std::vector<std::string>> directory(std::string_view name) const;
 
  private:
   StorageError error_ = StorageError::none;

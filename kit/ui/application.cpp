@@ -1,6 +1,9 @@
 #include "kit/ui/application.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 namespace kit {
 
@@ -11,14 +14,37 @@ Application* running = nullptr;
 Application::Application(int& argc, char** argv)
     : qt_(std::make_unique<QApplication>(argc, argv)) {
   running = this;
+  std::error_code ec;
+  folders_.push_back(std::filesystem::current_path(ec));
+  folders_.push_back(QCoreApplication::applicationDirPath().toStdString());
 }
 
 Application::~Application() {
   // Windows hold widgets, which must go before Qt does.
   windows_.clear();
+  if (translator_) QCoreApplication::removeTranslator(translator_.get());
   running = nullptr;
 }
 
 Application* Application::current() { return running; }
+
+bool Application::set_language(std::string_view code) {
+  language_ = std::string(code);
+  if (translator_) {
+    QCoreApplication::removeTranslator(translator_.get());
+    translator_.reset();
+  }
+  const QString name = QString::fromStdString(language_).toLower();
+  QLocale::setDefault(QLocale(name));
+  auto translator = std::make_unique<QTranslator>();
+  if (name == "en" ||
+      !translator->load("qtbase_" + name, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    return name == "en";
+  QCoreApplication::installTranslator(translator.get());
+  translator_ = std::move(translator);
+  return true;
+}
+
+void Application::beep() { QApplication::beep(); }
 
 }  // namespace kit

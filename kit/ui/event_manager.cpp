@@ -4,7 +4,15 @@
 #include <QEventLoop>
 #include <algorithm>
 
+#include "kit/ui/application.h"
+#include "kit/ui/timer.h"
+#include "kit/ui/window_object.h"
+
 namespace kit {
+
+EventManager::~EventManager() {
+  for (Timer* t : std::vector<Timer*>(devices_)) subtract(*t);
+}
 
 void EventManager::put(const Event& event, Place place) {
   if (place == Place::front)
@@ -23,8 +31,32 @@ bool EventManager::get(Event& event, bool wait) {
   return true;
 }
 
+int EventManager::send(const Event& event) {
+  return event.target ? event.target->event(event) : event.type;
+}
+
 void EventManager::forget(const WindowObject* object) {
-  std::erase_if(queue_, [object](const Event& e) { return e.target == object; });
+  std::erase_if(queue_, [object](const Event& e) { return e.target == object || e.object == object; });
+  for (Timer* t : devices_)
+    if (t->owner() == object) t->set_owner(nullptr);
+}
+
+void EventManager::add(Timer& timer) {
+  if (!has(timer)) devices_.push_back(&timer);
+  timer.added_to(this);
+}
+
+void EventManager::subtract(Timer& timer) {
+  std::erase(devices_, &timer);
+  timer.added_to(nullptr);
+}
+
+bool EventManager::has(const Timer& timer) const {
+  return std::find(devices_.begin(), devices_.end(), &timer) != devices_.end();
+}
+
+void post(const Event& event, EventManager::Place place) {
+  if (auto* app = Application::current()) app->events().put(event, place);
 }
 
 }  // namespace kit

@@ -1,16 +1,21 @@
 #pragma once
 
 #include <deque>
+#include <vector>
 
 #include "kit/ui/event.h"
 
 namespace kit {
+
+class Timer;
 
 // The program's event queue. Qt's own events are pumped while waiting; widgets
 // turn what the user does into records put on this queue.
 class EventManager {
  public:
   enum class Place { end, front };
+
+  ~EventManager();
 
   void put(const Event& event, Place place = Place::end);
 
@@ -19,13 +24,27 @@ class EventManager {
   // something is queued.
   bool get(Event& event, bool wait);
 
+  // Hands the event to its target at once and returns the target's answer.
+  int send(const Event& event);
+
   std::size_t pending() const { return queue_.size(); }
+  // The raw code of the last queued event, 0 when nothing is queued.
+  int last_raw_code() const { return queue_.empty() ? 0 : queue_.back().raw_code; }
 
   // Drops every queued event for `object`, which is going away.
   void forget(const WindowObject* object);
 
+  // Input devices: a timer ticks only while it is added here. Not owned.
+  void add(Timer& timer);
+  void subtract(Timer& timer);
+  bool has(const Timer& timer) const;
+
  private:
   std::deque<Event> queue_;
+  std::vector<Timer*> devices_;
 };
+
+// Puts an event on the running application's queue.
+void post(const Event& event, EventManager::Place place = EventManager::Place::end);
 
 }  // namespace kit

@@ -3,11 +3,9 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -17,12 +15,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QSpinBox>
-#include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "kit/store/object_class.h"
 #include "kit/ui/application.h"
+#include "kit/ui/event_source.h"
+#include "kit/ui/objects.h"
+#include "kit/ui/registry.h"
 #include "kit/ui/window_object.h"
 
 namespace kit {
@@ -38,63 +38,217 @@ class WindowWidget : public QWidget {
  protected:
   void closeEvent(QCloseEvent* e) override {
     e->ignore();
-    if (auto* app = Application::current())
-      app->events().put(Event{.type = event_code::close_window, .target = owner_});
+    post(Event{.type = event_code::close_window, .target = owner_});
   }
 
  private:
   Window* owner_;
 };
 
-void post_command(WindowObject* object, int command) {
-  if (command == 0) return;
-  if (auto* app = Application::current())
-    app->events().put(Event{.type = command, .target = object->window()});
-}
-
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-QWidget* make_widget(const ObjectSpec& spec, WindowObject* object) {
-  const std::string& c = spec.class_name;
-  if (c == "prompt" || c == "title") return new QLabel(q(spec.text));
-  if (c == "string" || c == "integer" || c == "real" || c == "big_number" || c == "time") {
-    auto* edit = new QLineEdit(q(spec.value.value_or(spec.text)));
-    return edit;
-  }
-  if (c == "button") {
-    auto* b = new QPushButton(q(spec.text));
-    const int command = spec.command;
-    QObject::connect(b, &QPushButton::clicked, [object, command] { post_command(object, command); });
-    return b;
-  }
-  if (c == "check_box") return new QCheckBox(q(spec.text));
-  if (c == "radio_button") return new QRadioButton(q(spec.text));
-  if (c == "group") return new QGroupBox(q(spec.text));
-  if (c == "combo_box") {
-    auto* box = new QComboBox;
-    for (const auto& item : spec.objects) box->addItem(q(item.text));
-    return box;
-  }
-  if (c == "vt_list") {
-    auto* list = new QListWidget;
-    for (const auto& item : spec.objects) list->addItem(q(item.text));
-    return list;
-  }
-  if (c == "spin_control") return new QSpinBox;
-  if (c == "scroll_bar" || c == "UIW_SCROLL_BAR") return new QScrollBar(Qt::Vertical);
-  if (c == "table" || c == "UIW_TABLE") {
-    auto* table = new QTableWidget;
-    table->horizontalHeader()->setStretchLastSection(true);
-    return table;
-  }
-  if (c == "text") return new QPlainTextEdit(q(spec.text));
-  if (c == "menu_bar") return new QMenuBar;
-  return new QWidget;  // records and headers: plain containers
+long number_of(const std::optional<std::string>& text) {
+  if (!text) return 0;
+  bool ok = false;
+  const long v = QString::fromStdString(*text).trimmed().toLong(&ok, 0);
+  if (ok) return v;
+  return *text == "true" || *text == "yes" ? 1 : 0;
 }
 
-// Children of a combo box or list are entries of their parent's widget.
-bool entries_of(const ObjectSpec& spec) {
-  return spec.class_name == "combo_box" || spec.class_name == "vt_list";
+bool is_number_field(const std::string& c) {
+  return c == "integer" || c == "real" || c == "big_number" || c == "time";
+}
+
+bool is_field(const std::string& c) {
+  return c == "string" || is_number_field(c) || c == "combo_box" || c == "spin_control" ||
+         c == "check_box" || c == "scroll_bar" || c == "UIW_SCROLL_BAR";
+}
+
+void build_children(const std::vector<ObjectSpec>& specs, WindowObject* parent, QWidget* container);
+
+// Lists and texts would take any height a layout offers; without a geometry
+// they get room for a few lines.
+void fit_lines(QWidget* w, const ObjectSpec& spec, int lines) {
+  const int height = (spec.geometry && spec.geometry->height > 1 ? spec.geometry->height : lines);
+  w->setMinimumHeight(std::min(lines, height) * cell_height() / 2 + 8);
+  if (!spec.geometry) w->setMaximumHeight(lines * cell_height());
+}
+
+// The program's own class for tables and scroll bars, when it registered one.
+template <typename Kind>
+std::unique_ptr<Kind> registered(const ObjectSpec& spec) {
+  const ObjectClassEntry entry = find_object_class_entry(spec.class_name);
+  if (!entry.maker) return nullptr;
+  std::unique_ptr<WindowObject> made = entry.maker(spec.name);
+  if (!dynamic_cast<Kind*>(made.get())) return nullptr;
+  made->set_table_id(entry.id);
+  return std::unique_ptr<Kind>(static_cast<Kind*>(made.release()));
+}
+
+std::unique_ptr<WindowObject> make_scroll_bar(const ObjectSpec& spec) {
+  std::unique_ptr<ScrollBar> bar = registered<ScrollBar>(spec);
+  if (!bar) bar = std::make_unique<ScrollBar>(spec.name);
+  const bool horizontal = (spec.geometry && spec.geometry->width > spec.geometry->height) ||
+                          spec.name.find("HZ") != std::string::npos;
+  auto* w = new QScrollBar(horizontal ? Qt::Horizontal : Qt::Vertical);
+  if (!horizontal) w->setMinimumHeight(4 * cell_height());
+  bar->set_handle(w);
+  if (const auto r = parse_range(spec.range.value_or("")))
+    bar->set_scroll(to_long(r->first), to_long(r->second), 10, 1);
+  bar->set_value(number_of(spec.value));
+  return bar;
+}
+
+// A table: the list of its records on the left; the header and the record,
+// whose children show the current record, on the right.
+std::unique_ptr<WindowObject> make_table(const ObjectSpec& spec) {
+  std::unique_ptr<Table> table = registered<Table>(spec);
+  if (!table) table = std::make_unique<Table>(spec.name);
+  auto* frame = new QGroupBox(q(spec.text));
+  table->set_handle(frame);
+  auto* row = new QHBoxLayout(frame);
+  auto* rows = new QListWidget;
+  rows->setObjectName("kit_rows");
+  rows->setFixedWidth(6 * cell_width() + 24);
+  fit_lines(rows, spec, 4);
+  row->addWidget(rows);
+  auto* right = new QVBoxLayout;
+  row->addLayout(right, 1);
+
+  auto part_spec = [&](const char* class_name, int id) {
+    for (const auto& o : spec.objects)
+      if (o.class_name == class_name) return o;
+    ObjectSpec made;
+    made.class_name = class_name;
+    made.class_id = id;
+    return made;
+  };
+  WindowObject* parts[2] = {nullptr, nullptr};
+  int i = 0;
+  for (const ObjectSpec& part : {part_spec("table_header", class_id::table_header),
+                                 part_spec("table_record", class_id::table_record)}) {
+    auto object = std::make_unique<WindowObject>(part.class_id, part.class_name, part.name);
+    QWidget* w = part.class_id == class_id::table_header ? new QLabel : new QWidget;
+    w->setObjectName(q(part.name));
+    w->setParent(frame);
+    object->set_handle(w);
+    object->set_user_function(part.user_function.empty() ? spec.user_function : part.user_function);
+    right->addWidget(w);
+    connect_object(*object);
+    parts[i] = table->add(std::move(object));
+    if (!part.objects.empty()) build_children(part.objects, parts[i], w);
+    ++i;
+  }
+  right->addStretch();
+  table->set_parts(parts[1], parts[0]);
+  table->set_record_count(
+      static_cast<int>(std::clamp<long>(number_of(spec.value), 0, Table::max_records)));
+  return table;
+}
+
+// A spin control: its field, then the arrows that ask the field to step.
+std::unique_ptr<WindowObject> make_spin_control(const ObjectSpec& spec) {
+  auto spin = std::make_unique<SpinControl>(spec.class_id, spec.class_name, spec.name);
+  auto* w = new QWidget;
+  spin->set_handle(w);
+  auto* box = new QHBoxLayout(w);
+  box->setContentsMargins(0, 0, 0, 0);
+  box->setSpacing(2);
+  for (int direction : {1, -1}) {
+    auto* arrow = new QToolButton;
+    arrow->setArrowType(direction > 0 ? Qt::UpArrow : Qt::DownArrow);
+    arrow->setObjectName(direction > 0 ? "kit_up" : "kit_down");
+    arrow->setFocusPolicy(Qt::NoFocus);
+    box->addWidget(arrow);
+    QObject::connect(arrow, &QToolButton::clicked, [w, direction] {
+      auto* s = dynamic_cast<SpinControl*>(object_of(w));
+      if (WindowObject* f = s ? s->field() : nullptr)
+        post(Event{.type = event_code::spin_step, .raw_code = raw_message::left_release,
+                   .data = direction, .target = f});
+    });
+  }
+  ObjectSpec field;
+  if (!spec.objects.empty()) {
+    field = spec.objects.front();
+  } else {
+    field.class_name = "integer";
+    field.class_id = class_id::integer;
+    field.value = spec.value;
+    field.range = spec.range;
+    field.user_function = spec.user_function;
+  }
+  spin->add(make_object(field));
+  return spin;
+}
+
+std::unique_ptr<WindowObject> make_list(const ObjectSpec& spec) {
+  auto list = std::make_unique<ListBox>(spec.class_id, spec.class_name, spec.name);
+  if (spec.class_name == "combo_box") {
+    list->set_handle(new QComboBox);
+  } else {
+    auto* w = new QListWidget;
+    fit_lines(w, spec, 5);
+    list->set_handle(w);
+  }
+  // Entries are rows of the list's widget, whatever class the file gives them.
+  for (const auto& entry : spec.objects) {
+    auto item = std::make_unique<Item>(entry.class_id, entry.class_name, entry.name, entry.text,
+                                       number_of(entry.value));
+    item->set_user_function(entry.user_function);
+    item->command = entry.command;
+    list->add(std::move(item));
+  }
+  if (find_compare_function(spec.user_function)) list->sort(spec.user_function);
+  return list;
+}
+
+std::unique_ptr<WindowObject> make_menu(const ObjectSpec& spec) {
+  auto menu = std::make_unique<Menu>(spec.class_id, spec.class_name, spec.name);
+  if (spec.class_name == "menu_bar")
+    menu->set_handle(new QMenuBar);
+  else
+    menu->set_handle(new QMenu(q(spec.text)));
+  for (const auto& child : spec.objects) menu->add(make_object(child));
+  return menu;
+}
+
+std::unique_ptr<WindowObject> make_plain(const ObjectSpec& spec) {
+  const std::string& c = spec.class_name;
+  std::unique_ptr<WindowObject> object;
+  QWidget* w = nullptr;
+  if (is_number_field(c) || c == "string") {
+    auto field = std::make_unique<Field>(spec.class_id, spec.class_name, spec.name);
+    field->set_range(spec.range.value_or(""));
+    auto* edit = new QLineEdit(q(spec.value.value_or(spec.text)));
+    if (c != "string") edit->setAlignment(Qt::AlignRight);
+    w = edit;
+    object = std::move(field);
+  } else {
+    object = std::make_unique<WindowObject>(spec.class_id, spec.class_name, spec.name);
+    if (c == "prompt") {
+      auto* label = new QLabel(q(spec.text));
+      if (spec.value) label->setText(q(*spec.value));
+      w = label;
+    } else if (c == "button") {
+      w = new QPushButton(q(spec.text));
+    } else if (c == "check_box" || c == "radio_button") {
+      QAbstractButton* b = c == "check_box" ? static_cast<QAbstractButton*>(new QCheckBox(q(spec.text)))
+                                            : new QRadioButton(q(spec.text));
+      b->setChecked(number_of(spec.value) != 0);
+      w = b;
+    } else if (c == "group") {
+      w = new QGroupBox(q(spec.text));
+    } else if (c == "text") {
+      auto* text = new QPlainTextEdit(q(spec.value.value_or(spec.text)));
+      fit_lines(text, spec, 4);
+      w = text;
+    } else {
+      w = new QWidget;
+    }
+  }
+  object->set_handle(w);
+  if (c == "group" && !spec.objects.empty()) build_children(spec.objects, object.get(), w);
+  return object;
 }
 
 struct CellSize {
@@ -102,90 +256,43 @@ struct CellSize {
   int height;
 };
 
-CellSize cell_size(const QWidget* w) {
-  const QFontMetrics m(w->font());
-  return {m.averageCharWidth(), m.height() + 6};
-}
-
 bool all_placed(const std::vector<ObjectSpec>& objects) {
-  if (objects.empty()) return false;
-  for (const auto& o : objects)
-    if (!o.geometry && o.class_name != "menu_bar") return false;
-  return true;
-}
-
-void build_children(const std::vector<ObjectSpec>& specs, WindowObject* parent,
-                    QWidget* container);
-
-// Menus are Qt objects of their own, not widgets in a layout.
-void build_menu(const ObjectSpec& spec, WindowObject* parent, QObject* into) {
-  auto object = std::make_unique<WindowObject>(spec.class_id, spec.class_name, spec.name);
-  object->flags = spec.flags;
-  WindowObject* o = parent->add(std::move(object));
-  if (spec.class_name == "popup_menu") {
-    QMenu* menu = nullptr;
-    if (auto* bar = qobject_cast<QMenuBar*>(into))
-      menu = bar->addMenu(q(spec.text));
-    else if (auto* parent_menu = qobject_cast<QMenu*>(into))
-      menu = parent_menu->addMenu(q(spec.text));
-    o->set_handle(menu);
-    for (const auto& child : spec.objects) build_menu(child, o, menu);
-    return;
+  bool any = false;
+  for (const auto& o : objects) {
+    if (o.class_name == "menu_bar" || o.class_name == "title") continue;
+    if (!o.geometry) return false;
+    any = true;
   }
-  QAction* action = nullptr;
-  if (auto* bar = qobject_cast<QMenuBar*>(into))
-    action = bar->addAction(q(spec.text));
-  else if (auto* menu = qobject_cast<QMenu*>(into))
-    action = menu->addAction(q(spec.text));
-  if (!action) return;
-  o->set_handle(action);
-  const int command = spec.command;
-  QObject::connect(action, &QAction::triggered, [o, command] { post_command(o, command); });
+  return any;
 }
 
-WindowObject* build_object(const ObjectSpec& spec, WindowObject* parent, QWidget* container) {
-  auto object = std::make_unique<WindowObject>(spec.class_id, spec.class_name, spec.name);
-  object->flags = spec.flags;
-  WindowObject* o = parent->add(std::move(object));
-  QWidget* w = make_widget(spec, o);
-  w->setObjectName(q(spec.name));
-  w->setParent(container);
-  o->set_handle(w);
-  if (auto* bar = qobject_cast<QMenuBar*>(w)) {
-    for (const auto& child : spec.objects) build_menu(child, o, bar);
-  } else if (entries_of(spec)) {
-    for (const auto& child : spec.objects)
-      o->add(std::make_unique<WindowObject>(child.class_id, child.class_name, child.name));
-  } else if (!spec.objects.empty()) {
-    build_children(spec.objects, o, w);
-  }
-  return o;
-}
-
-// Places each child on the cell grid from its geometry.
+// Each child on the cell grid from its geometry; a menu bar goes on top.
 void place_on_grid(const std::vector<ObjectSpec>& specs, WindowObject* parent, QWidget* container) {
-  const CellSize cell = cell_size(container);
+  const CellSize cell{cell_width(), cell_height()};
+  int top = 0;
   int right = 0;
   int bottom = 0;
   for (const auto& spec : specs) {
-    WindowObject* o = build_object(spec, parent, container);
-    if (!spec.geometry) continue;  // a menu bar
+    std::unique_ptr<WindowObject> made = make_object(spec);
+    QWidget* w = made->widget();
+    if (w) w->setParent(container);
+    WindowObject* o = parent->add(std::move(made));
+    if (auto* bar = qobject_cast<QMenuBar*>(o->widget())) {
+      bar->adjustSize();
+      bar->setGeometry(0, 0, container->width(), bar->sizeHint().height());
+      top = bar->sizeHint().height();
+      continue;
+    }
+    if (!spec.geometry || !w) continue;
     const Geometry& g = *spec.geometry;
-    const QRect r(g.column * cell.width, g.line * cell.height, std::max(1, g.width) * cell.width,
-                  std::max(1, g.height) * cell.height);
-    o->widget()->setGeometry(r);
+    const QRect r(g.column * cell.width, top + g.line * cell.height,
+                  std::max(1, g.width) * cell.width, std::max(1, g.height) * cell.height);
+    w->setGeometry(r);
     right = std::max(right, r.right());
     bottom = std::max(bottom, r.bottom());
   }
   container->setMinimumSize(right + cell.width, bottom + cell.height);
 }
-
-bool is_field(const std::string& c) {
-  return c == "string" || c == "integer" || c == "real" || c == "big_number" || c == "time" ||
-         c == "combo_box" || c == "spin_control" || c == "check_box";
-}
-
-bool is_button(const std::string& c) { return c == "button"; }
 
 // Lays the children out by themselves: a prompt and the field after it share a
 // row, everything else takes a row of its own at full width, and buttons go
@@ -200,11 +307,14 @@ void lay_out(const std::vector<ObjectSpec>& specs, WindowObject* parent, QWidget
   QWidget* pending_prompt = nullptr;
   for (std::size_t i = 0; i < specs.size(); ++i) {
     const ObjectSpec& spec = specs[i];
-    WindowObject* o = build_object(spec, parent, container);
-    QWidget* w = o->widget();
+    std::unique_ptr<WindowObject> made = make_object(spec);
+    QWidget* w = made->widget();
+    if (w) w->setParent(container);
+    parent->add(std::move(made));
+    if (!w) continue;
     if (auto* bar = qobject_cast<QMenuBar*>(w)) {
       column->setMenuBar(bar);
-    } else if (is_button(spec.class_name)) {
+    } else if (spec.class_name == "button") {
       buttons->addWidget(w);
     } else if (spec.class_name == "prompt" && i + 1 < specs.size() &&
                is_field(specs[i + 1].class_name)) {
@@ -218,8 +328,10 @@ void lay_out(const std::vector<ObjectSpec>& specs, WindowObject* parent, QWidget
     }
   }
   rows->setColumnStretch(1, 1);
-  if (buttons->count() > 1) column->addLayout(buttons);
-  else delete buttons;
+  if (buttons->count() > 1)
+    column->addLayout(buttons);
+  else
+    delete buttons;
 }
 
 void build_children(const std::vector<ObjectSpec>& specs, WindowObject* parent,
@@ -232,6 +344,34 @@ void build_children(const std::vector<ObjectSpec>& specs, WindowObject* parent,
 
 }  // namespace
 
+std::unique_ptr<WindowObject> make_object(const ObjectSpec& spec) {
+  const std::string& c = spec.class_name;
+  std::unique_ptr<WindowObject> object;
+  if (c == "title") {
+    object = std::make_unique<Title>();
+  } else if (c == "popup_item") {
+    object = std::make_unique<Item>(spec.class_id, c, spec.name, spec.text, number_of(spec.value));
+  } else if (c == "combo_box" || c == "vt_list") {
+    object = make_list(spec);
+  } else if (c == "menu_bar" || c == "popup_menu") {
+    object = make_menu(spec);
+  } else if (c == "table" || c == "UIW_TABLE") {
+    object = make_table(spec);
+  } else if (c == "scroll_bar" || c == "UIW_SCROLL_BAR") {
+    object = make_scroll_bar(spec);
+  } else if (c == "spin_control") {
+    object = make_spin_control(spec);
+  } else {
+    object = make_plain(spec);
+  }
+  if (QWidget* w = object->widget()) w->setObjectName(q(spec.name));
+  object->command = spec.command;
+  if (object->user_function().empty()) object->set_user_function(spec.user_function);
+  if (spec.flags) object->set_flags(spec.flags);
+  connect_object(*object);
+  return object;
+}
+
 std::unique_ptr<Window> load_window(const Storage& storage, std::string_view name) {
   const WindowSpec* spec = storage.error() == StorageError::none ? storage.window(name) : nullptr;
   auto window = spec ? std::make_unique<Window>(spec->name, spec->class_id, spec->class_name)
@@ -239,18 +379,20 @@ std::unique_ptr<Window> load_window(const Storage& storage, std::string_view nam
   auto* widget = new WindowWidget(window.get());
   widget->setObjectName(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
   window->set_handle(widget);
+  connect_object(*window);
   if (!spec) {
-    window->status |= status::not_loaded;
+    window->set_status(status::not_loaded);
     return window;
   }
-  window->flags = spec->flags;
+  window->set_flags(spec->flags);
   window->set_title(spec->title);
   window->set_help_topic(spec->help);
+  if (std::none_of(spec->objects.begin(), spec->objects.end(),
+                   [](const ObjectSpec& o) { return o.class_name == "title"; }))
+    window->add(std::make_unique<Title>());
   build_children(spec->objects, window.get(), widget);
-  if (spec->geometry) {
-    const CellSize cell = cell_size(widget);
-    widget->resize(spec->geometry->width * cell.width, spec->geometry->height * cell.height);
-  }
+  if (spec->geometry)
+    widget->resize(spec->geometry->width * cell_width(), spec->geometry->height * cell_height());
   return window;
 }
 

@@ -5,6 +5,7 @@
 // parent's widget.
 
 #include <QPointer>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,9 +19,22 @@ class QWidget;
 
 namespace kit {
 
+// Window-object flags (woFlags) the system sets and tests.
+namespace flag {
+inline constexpr unsigned long view_only = 0x10;
+inline constexpr unsigned long not_selectable = 0x400;
+inline constexpr unsigned long no_window_menu = 1ul << 24;  // not listed in the Window menu
+}  // namespace flag
+
+// Status bits. Selected, current and minimised follow the widget; the others
+// are kept as set.
 namespace status {
+inline constexpr unsigned long current = 0x02;
+inline constexpr unsigned long selected = 0x08;
+inline constexpr unsigned long main_window = 0x40;
+inline constexpr unsigned long minimised = 0x80;
 inline constexpr unsigned long not_loaded = 0x200;
-}
+}  // namespace status
 
 class Window;
 
@@ -34,16 +48,44 @@ class WindowObject {
   int class_id() const { return class_id_; }
   const std::string& class_name() const { return class_name_; }
   const std::string& name() const { return name_; }
+  // The object-table id the object was made under (3500, 3501), else its class id.
+  int table_id() const { return table_id_ ? table_id_ : class_id_; }
+  void set_table_id(int id) { table_id_ = id; }
+  int number = 0;  // the object number the program gives it
 
-  unsigned long flags = 0;   // woFlags from the window file
-  unsigned long status = 0;  // status bits kept by the kit
+  unsigned long flags() const { return flags_; }
+  void set_flags(unsigned long bits);
+  void clear_flags(unsigned long bits);
+  // Shows the flags on the widget: not selectable greys it out, view only
+  // makes it read-only.
+  virtual void flags_changed();
 
-  std::string text() const;
-  void set_text(std::string_view text);
+  unsigned long status() const;
+  void set_status(unsigned long bits);
+  void clear_status(unsigned long bits);
 
+  virtual std::string text() const;
+  virtual void set_text(std::string_view text);
+  // A number field's value, a button's selected state, a scroll bar's
+  // position, or the value an item carries.
+  virtual long value() const;
+  virtual void set_value(long value);
+  double real_value() const;
+  void set_real_value(double value);
+
+  // The tree. Windows inside a window are children like any other object.
   WindowObject* parent() const { return parent_; }
   const std::vector<std::unique_ptr<WindowObject>>& children() const { return children_; }
+  WindowObject* first_child() const;
+  WindowObject* next() const;  // the next sibling
+  WindowObject* current() const { return current_; }
+  // Makes `child` (a child of this object) the current one and gives it the focus.
+  void make_current(WindowObject* child);
   WindowObject* add(std::unique_ptr<WindowObject> child);
+  // Takes `child` out of the tree and hands it back; nullptr when it is no child.
+  std::unique_ptr<WindowObject> remove(WindowObject* child);
+  // Removes and deletes `child`.
+  void destroy(WindowObject* child);
 
   // The first object of that name in this object's subtree (depth first),
   // not looking into child windows. nullptr when there is none.
@@ -52,36 +94,93 @@ class WindowObject {
   // The window this object belongs to (itself for a window).
   Window* window();
 
+  // Position and size in pixels, in the parent's widget.
+  Region region() const;
+  void set_region(const Region& region);
+
+  // The user function named in the window file, bound by name when called.
+  const std::string& user_function() const { return user_function_; }
+  void set_user_function(std::string name) { user_function_ = std::move(name); }
+  int command = 0;  // the event a button or menu item posts
+
   QObject* handle() const { return handle_; }
   QWidget* widget() const;
   void set_handle(QObject* handle) { handle_ = handle; }
 
   // Handles an event sent to this object; returns the answer for the sender.
+  // The kit's own codes are carried out here; an object with a user function
+  // then hands the event to it.
   virtual int event(const Event& event);
+
+  // A spin control's step request: `count` steps up (positive) or down.
+  virtual void step(int count);
+
+ protected:
+  // Where the children's widgets go (the object's own widget by default).
+  virtual QWidget* container() const;
+  // Puts a child added at run time on screen, or takes it off.
+  virtual void attach(WindowObject& child);
+  virtual void detach(WindowObject& child);
+  int call_user_function(const Event& event);
+  // Reorders the children; `before` is a strict weak order.
+  template <typename Before>
+  void sort_children(Before before) {
+    std::stable_sort(children_.begin(), children_.end(),
+                     [&](const auto& a, const auto& b) { return before(*a, *b); });
+  }
 
  private:
   int class_id_;
+  int table_id_ = 0;
   std::string class_name_;
   std::string name_;
+  std::string user_function_;
+  unsigned long flags_ = 0;
+  unsigned long status_ = 0;
+  long value_ = 0;
   WindowObject* parent_ = nullptr;
+  WindowObject* current_ = nullptr;
   std::vector<std::unique_ptr<WindowObject>> children_;
+  // Children taken off with -401, kept for a later -400.
+  std::vector<std::unique_ptr<WindowObject>> detached_;
   QPointer<QObject> handle_;
+
+  friend void note_focus(WindowObject* object);
 };
+
+// Records that `object` has the focus: each ancestor's current child is the
+// one on the way to it.
+void note_focus(WindowObject* object);
 
 class Window : public WindowObject {
  public:
   Window(std::string name, int class_id = 1007, std::string class_name = "window");
+  ~Window() override;
 
-  bool loaded() const { return !(status & status::not_loaded); }
+  bool loaded() const { return !(status() & status::not_loaded); }
   std::string title() const;
   void set_title(std::string_view title);
+  // The child with class id -5 that stands for the title bar.
+  WindowObject* title_object();
   const std::string& help_topic() const { return help_topic_; }
   void set_help_topic(std::string help) { help_topic_ = std::move(help); }
 
-  // Places the window in the middle of its screen.
+  // Places the window in the middle of its screen (or of its parent window).
   void centre();
 
+  // The top-level widget on screen: the window itself, or the frame of a
+  // child window inside its parent's area.
+  QWidget* frame() const;
+
+  int event(const Event& event) override;
+
+ protected:
+  QWidget* container() const override;
+  void attach(WindowObject& child) override;
+  void detach(WindowObject& child) override;
+
  private:
+  friend class WindowManager;
   std::string help_topic_;
 };
 
@@ -90,5 +189,17 @@ class Window : public WindowObject {
 // marked not loaded. Objects with a geometry for every child are placed on
 // the cell grid; otherwise the window lays them out itself.
 std::unique_ptr<Window> load_window(const Storage& storage, std::string_view name);
+
+// Makes one object with its widget from a description, for objects the
+// program builds in code; add it to its parent with add().
+std::unique_ptr<WindowObject> make_object(const ObjectSpec& spec);
+
+// A number typed or read from a file as a long, held inside long's range
+// (NaN gives 0).
+long to_long(double value);
+
+// The display's character cell in pixels, the unit of window-file geometry.
+int cell_width();
+int cell_height();
 
 }  // namespace kit

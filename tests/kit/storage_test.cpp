@@ -25,6 +25,7 @@ windows:
         name: WFI_NAME
         value: abc
         geometry: [10, 1, 20, 1]
+        range: "0..10"
         user_function: callback
       - class: group
         name: WFP_GROUP
@@ -67,6 +68,7 @@ TEST(Storage, ReadsWindowsObjectsMessagesAndTopics) {
   EXPECT_EQ(field.geometry->column, 10);
   EXPECT_EQ(field.geometry->width, 20);
   EXPECT_EQ(field.user_function, "callback");
+  EXPECT_EQ(field.range.value_or(""), "0..10");
   ASSERT_EQ(w->objects[2].objects.size(), 1u);
   EXPECT_EQ(w->objects[2].objects[0].class_name, "check_box");
   EXPECT_EQ(w->objects[2].objects[0].class_id, kit::class_id::button);
@@ -85,6 +87,31 @@ TEST(Storage, ReadsWindowsObjectsMessagesAndTopics) {
   EXPECT_EQ(s.topic("HLP_SAMPLE")->text, "Some help.");
   EXPECT_EQ(s.topic("HLP_OTHER")->text, "");
   EXPECT_EQ(s.topic("HLP_NONE"), nullptr);
+}
+
+TEST(Storage, HelpDirectoryListsTopicsInFileOrderAndOpensThemByNumber) {
+  const Storage s = Storage::parse(sample);
+  const auto names = s.directory(kit::help_directory);
+  ASSERT_TRUE(names);
+  EXPECT_EQ(*names, (std::vector<std::string>{"HLP_SAMPLE", "HLP_OTHER"}));
+  EXPECT_FALSE(s.directory("~UI_OTHER"));
+  EXPECT_FALSE(Storage::parse("windows: []\n").directory(kit::help_directory));
+  ASSERT_NE(s.topic(1), nullptr);
+  EXPECT_EQ(s.topic(1)->title, "The sample");
+  EXPECT_EQ(s.topic(2)->name, "HLP_OTHER");
+  for (int n : {0, -1, 3}) EXPECT_EQ(s.topic(n), nullptr) << n;
+}
+
+TEST(Storage, FilesAreFoundAsNamedThenInEachSearchFolder) {
+  namespace fs = std::filesystem;
+  const fs::path lang = QPA_LANG_SOURCE_DIR;
+  const std::vector<fs::path> folders{"/nonexistent", lang};
+  EXPECT_EQ(kit::find_storage_file("w_dealer.en", folders), lang / "w_dealer.en");
+  EXPECT_EQ(kit::find_storage_file(lang / "w_dealer.en", {}), lang / "w_dealer.en");
+  EXPECT_TRUE(kit::find_storage_file("w_nothing.en", folders).empty());
+  EXPECT_TRUE(kit::find_storage_file("/nonexistent/w_dealer.en", folders).empty());
+  EXPECT_EQ(Storage::open("w_dealer.en", folders).error(), StorageError::none);
+  EXPECT_EQ(Storage::open("w_nothing.en", folders).error(), StorageError::not_found);
 }
 
 TEST(Storage, AFileWithoutAMessageTableHasNone) {

@@ -1,0 +1,420 @@
+// Events made from what the user does to real widgets, and what the event
+// manager, the window manager, timers and the modal run do with them.
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+
+#include "kit/store/object_class.h"
+#include "kit/ui/timer.h"
+#include "tests/kit/kit_fixture.h"
+
+namespace kit_test {
+namespace {
+
+using KitEvents = KitFixture;
+
+std::vector<int> types_for(const std::vector<Call>& seen, const std::string& name) {
+  std::vector<int> out;
+  for (const Call& c : seen)
+    if (c.name == name) out.push_back(c.code);
+  return out;
+}
+
+TEST_F(KitEvents, TypingIntoAStringAndLeavingItMakesItCurrentThenLeavesIt) {
+  Window* window = show("W_ALL_CLASSES");
+  window->make_current(window->find("WFI_BIG"));
+  drain();
+  QWidget* field = window->find("WFI_STRING")->widget();
+  QTest::mouseClick(field, Qt::LeftButton);
+  QTest::keyClicks(field, "xyz");
+  QTest::keyClick(field, Qt::Key_Return);
+  QTest::keyClick(field, Qt::Key_Tab);
+  EXPECT_EQ(types_for(drain(), "WFI_STRING"),
+            (std::vector<int>{event_code::made_current, event_code::select, event_code::field_left}));
+  EXPECT_EQ(window->find("WFI_STRING")->text(), "Alphaxyz");
+  EXPECT_EQ(window->current(), window->find("WFI_INTEGER"));  // the focus moved on
+}
+
+TEST_F(KitEvents, UserFunctionsGetTheEventsOfTheirObjects) {
+  Window* window = show("W_ALL_CLASSES");
+  QWidget* field = window->find("WFI_INTEGER")->widget();
+  QTest::mouseClick(field, Qt::LeftButton);
+  QTest::keyClick(field, Qt::Key_Return);
+  QTest::keyClick(field, Qt::Key_Tab);
+  dispatch_all();
+  EXPECT_EQ(types_for(calls(), "WFI_INTEGER"),
+            (std::vector<int>{event_code::made_current, event_code::select, event_code::field_left}));
+  EXPECT_TRUE(types_for(calls(), "WFI_REAL").empty());  // no user function
+}
+
+TEST_F(KitEvents, ACheckBoxClickGivesAMouseReleaseAndTogglesTheSelectedBit) {
+  Window* window = show("W_ALL_CLASSES");
+  WindowObject* check = window->find("WFI_CHECK");
+  const QPoint box(6, check->widget()->height() / 2);
+  QTest::mouseClick(check->widget(), Qt::LeftButton, {}, box);
+  Event e;
+  ASSERT_TRUE(take(event_code::mouse_release, e));
+  EXPECT_EQ(e.target, check);
+  EXPECT_EQ(e.raw_code, raw_message::left_release);
+  EXPECT_TRUE(check->status() & status::selected);
+  QTest::mouseClick(check->widget(), Qt::LeftButton, {}, box);
+  EXPECT_FALSE(check->status() & status::selected);
+
+  // A raw left-button release for the window goes to its current object as 1005.
+  calls().clear();
+  windows().dispatch(Event{.type = event_code::raw, .raw_code = raw_message::left_release,
+                           .target = window});
+  EXPECT_EQ(calls(), (std::vector<Call>{{"WFI_CHECK", event_code::mouse_release}}));
+}
+
+TEST_F(KitEvents, ChangingTheTableRowTellsTheRecordAndTheHeader) {
+  Window* window = show("W_ALL_CLASSES");
+  auto* table = dynamic_cast<Table*>(window->find("WFI_TABLE"));
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->record_count(), 3);
+  EXPECT_EQ(table->current_record(), 0);
+  auto* rows = table->widget()->findChild<QListWidget*>("kit_rows");
+  QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(rows->item(2)).center());
+  std::vector<Event> seen;
+  Event e;
+  while (take(event_code::row_changed, e)) seen.push_back(e);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].target, table->record());
+  EXPECT_EQ(seen[1].target, table->header());
+  EXPECT_EQ(seen[0].data, 2);
+  EXPECT_EQ(table->current_record(), 2);
+  EXPECT_EQ(table->header()->text(), "3 / 3");
+
+  // Paging keys on the table arrive as raw records and move a record.
+  QTest::keyClick(rows, Qt::Key_PageUp);
+  ASSERT_TRUE(events().get(e, false));
+  EXPECT_EQ(e.raw_code, raw_message::key_down);
+  EXPECT_EQ(e.data, virtual_key::page_up);
+  windows().dispatch(e);
+  EXPECT_EQ(table->current_record(), 1);
+
+  drain();
+  EXPECT_TRUE(table->insert_record(3));
+  EXPECT_EQ(table->record_count(), 4);
+  EXPECT_EQ(table->current_record(), 3);
+  EXPECT_TRUE(table->delete_record(3));
+  EXPECT_EQ(table->current_record(), 2);
+  EXPECT_FALSE(table->delete_record(3));
+  EXPECT_EQ(types_for(drain(), "WFI_TABLE_RECORD"),
+            (std::vector<int>{event_code::row_changed, event_code::row_changed}));
+  // Redraw, update and show-current keep the list of records in step.
+  for (int type : {event_code::redraw, event_code::table_update, event_code::show_current}) {
+    windows().dispatch(Event{.type = type, .target = table});
+    EXPECT_EQ(rows->count(), 3) << type;
+    EXPECT_EQ(rows->currentRow(), 2) << type;
+  }
+  table->set_record_count(0);
+  EXPECT_EQ(table->current_record(), -1);
+  EXPECT_EQ(rows->count(), 0);
+}
+
+TEST_F(KitEvents, ListItemsTellClicksDoubleClicksAndEnter) {
+  Window* window = show("W_ALL_CLASSES");
+  WindowObject* list = window->find("WFI_LIST");
+  auto* rows = qobject_cast<QListWidget*>(list->widget());
+  const QPoint second = rows->visualItemRect(rows->item(1)).center();
+  QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, second);
+  QTest::mouseDClick(rows->viewport(), Qt::LeftButton, {}, second);
+  QTest::keyClick(rows, Qt::Key_Return);
+  const auto codes = types_for(drain(), "WFB_B");
+  EXPECT_NE(std::find(codes.begin(), codes.end(), event_code::item_clicked), codes.end());
+  EXPECT_NE(std::find(codes.begin(), codes.end(), event_code::double_click), codes.end());
+  EXPECT_EQ(codes.back(), event_code::select);
+  EXPECT_EQ(list->current(), list->find("WFB_B"));
+
+  list->make_current(list->find("WFB_C"));
+  EXPECT_EQ(rows->currentRow(), 2);
+  list->event(Event{.type = event_code::show_current, .target = list});
+  EXPECT_EQ(rows->currentRow(), 2);
+}
+
+TEST_F(KitEvents, ScrollBarsTellTheirActionsAndTakeSteps) {
+  Window* window = show("W_ALL_CLASSES");
+  auto* bar = dynamic_cast<ScrollBar*>(window->find("NUMID_HZ_SCROLL"));
+  auto* qbar = qobject_cast<QScrollBar*>(bar->widget());
+  struct CASE {
+    QAbstractSlider::SliderAction action;
+    int code;
+  };
+  for (CASE c : {CASE{QAbstractSlider::SliderSingleStepSub, event_code::line_up},
+                 CASE{QAbstractSlider::SliderSingleStepAdd, event_code::line_down},
+                 CASE{QAbstractSlider::SliderPageStepSub, event_code::page_up},
+                 CASE{QAbstractSlider::SliderPageStepAdd, event_code::page_down},
+                 CASE{QAbstractSlider::SliderMove, event_code::slider_move}}) {
+    qbar->triggerAction(c.action);
+    EXPECT_EQ(types_for(drain(), bar->name()), (std::vector<int>{c.code}));
+  }
+  // A page-down key is a raw record; the scroll bar pages with it.
+  bar->set_value(50);
+  QTest::keyClick(qbar, Qt::Key_PageDown);
+  Event e;
+  ASSERT_TRUE(take(event_code::raw, e));
+  EXPECT_EQ(e.data, virtual_key::page_down);
+  windows().dispatch(e);
+  EXPECT_EQ(bar->value(), 60);
+  EXPECT_EQ(types_for(drain(), bar->name()), (std::vector<int>{event_code::page_down}));
+
+  // A window passes a scroll with a step (signed, 16 bits) to its scroll bar.
+  bar->set_value(50);
+  windows().dispatch(Event{.type = event_code::scroll_horizontal, .data = 0xFFF6, .target = window});
+  EXPECT_EQ(bar->value(), 40);
+  windows().dispatch(Event{.type = event_code::scroll_horizontal, .data = 5, .target = window});
+  EXPECT_EQ(bar->value(), 45);
+  auto grid = load_window(*test_windows(), "W_GRID");
+  grid->event(Event{.type = event_code::scroll_vertical, .data = 3, .target = grid.get()});
+  EXPECT_EQ(grid->find("NUMID_VT_SCROLL")->value(), 3);
+}
+
+TEST_F(KitEvents, SpinArrowsAndArrowKeysAskTheFieldToStep) {
+  Window* window = show("W_ALL_CLASSES");
+  WindowObject* spin = window->find("WFI_SPIN");
+  WindowObject* field = window->find("WFI_SPIN_FIELD");
+  auto* up = spin->widget()->findChild<QToolButton*>("kit_up");
+  auto* down = spin->widget()->findChild<QToolButton*>("kit_down");
+  QTest::mouseClick(up, Qt::LeftButton);
+  Event e;
+  ASSERT_TRUE(take(event_code::spin_step, e));
+  EXPECT_EQ(e.target, field);
+  EXPECT_EQ(e.data, 1);
+  windows().dispatch(e);
+  EXPECT_EQ(spin->value(), 10);
+  QTest::mouseClick(up, Qt::LeftButton);
+  dispatch_all();
+  EXPECT_EQ(spin->value(), 10);  // the top of its range
+  QTest::mouseClick(down, Qt::LeftButton);
+  QTest::keyClick(field->widget(), Qt::Key_Down);
+  dispatch_all();
+  EXPECT_EQ(spin->value(), 8);
+  field->set_flags(flag::view_only);
+  QTest::mouseClick(up, Qt::LeftButton);
+  dispatch_all();
+  EXPECT_EQ(spin->value(), 8);
+}
+
+TEST_F(KitEvents, MenuItemsPostTheirCommandOrSelectThemselves) {
+  Window* window = show("W_ALL_CLASSES");
+  qobject_cast<QAction*>(window->find("WFM_DEEP")->handle())->trigger();
+  Event e;
+  ASSERT_TRUE(events().get(e, false));
+  EXPECT_EQ(e.type, 20099);
+  EXPECT_EQ(e.target, window);
+  WindowObject* menu = window->find("WFM_WINDOW");
+  WindowObject* item = menu->add(std::make_unique<Item>(class_id::popup_item, "popup_item",
+                                                        "WFM_X", "X", 20007));
+  qobject_cast<QAction*>(item->handle())->trigger();
+  ASSERT_TRUE(events().get(e, false));
+  EXPECT_EQ(e.type, event_code::select);
+  EXPECT_EQ(e.target, item);
+}
+
+TEST_F(KitEvents, RawMouseMovesAreQueuedOnceAtATime) {
+  Window* window = show("W_CHILD");
+  QTest::mouseMove(window->widget(), QPoint(5, 5));
+  QTest::mouseMove(window->widget(), QPoint(9, 9));
+  const auto seen = drain();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].code, event_code::raw);
+}
+
+// A window that notes every event it gets.
+class NotingWindow : public Window {
+ public:
+  using Window::Window;
+  std::vector<int> seen;
+  int answer_to_ok = event_code::ok;
+  int event(const Event& event) override {
+    seen.push_back(event.type);
+    return event.type == event_code::ok ? answer_to_ok : Window::event(event);
+  }
+};
+
+std::unique_ptr<NotingWindow> noting(const char* name) {
+  auto w = std::make_unique<NotingWindow>(name);
+  w->set_handle(new QWidget);
+  w->widget()->setWindowTitle(name);
+  return w;
+}
+
+TEST_F(KitEvents, AddingAWindowCreatesItBeforeItIsMadeCurrent) {
+  NotingWindow* w = static_cast<NotingWindow*>(windows().add(noting("W_ONE")));
+  EXPECT_EQ(w->seen, (std::vector<int>{event_code::create}));
+  EXPECT_TRUE(w->widget()->isVisible());
+  dispatch_all();
+  ASSERT_GE(w->seen.size(), 2u);
+  EXPECT_EQ(w->seen[1], event_code::made_current);
+  EXPECT_EQ(windows().front(), w);
+
+  // Events without a target go to the front window; exit asks the exit function.
+  windows().dispatch(Event{.type = 30000});
+  EXPECT_EQ(w->seen.back(), 30000);
+  int asked = 0;
+  windows().set_exit_function([&] { return ++asked == 1 ? event_code::go_on : event_code::exit_program; });
+  EXPECT_EQ(windows().dispatch(Event{.type = event_code::exit_request, .target = w}), event_code::go_on);
+  EXPECT_EQ(windows().dispatch(Event{.type = event_code::exit_request}), event_code::exit_program);
+  windows().set_exit_function(nullptr);
+
+  // Closing tells the window first, then it goes; the manager then has none left.
+  QPointer<QWidget> widget = w->widget();
+  EXPECT_EQ(windows().dispatch(Event{.type = event_code::close_window, .target = w}),
+            event_code::no_window_left);
+  EXPECT_FALSE(windows().is_added(w));
+  windows().dispatch(Event{.type = 1});  // deletes what the last event closed
+  EXPECT_TRUE(widget.isNull());
+}
+
+TEST_F(KitEvents, AWindowHearsWhenAnotherOneBecomesActive) {
+  Window* first = show("W_CHILD");
+  Window* second = windows().add(load_window(*test_windows(), "W_GRID"));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(second->widget()));
+  const auto seen = drain();
+  EXPECT_EQ(types_for(seen, first->name()), (std::vector<int>{event_code::deactivated}));
+  EXPECT_EQ(types_for(seen, second->name()), (std::vector<int>{event_code::made_current}));
+  EXPECT_EQ(windows().front(), second);
+}
+
+TEST_F(KitEvents, TheMainWindowKeepsChildWindowsWithWindowMenuItems) {
+  Window* main = show("W_ALL_CLASSES");
+  main->set_status(status::main_window);
+  windows().set_window_menu(main->find("WFM_WINDOW"));
+  ASSERT_EQ(windows().main_window(), main);
+
+  Window* first = windows().add_child(load_window(*test_windows(), "W_CHILD"), 20007);
+  auto hidden = load_window(*test_windows(), "W_GRID");
+  hidden->set_flags(flag::no_window_menu);
+  Window* second = windows().add_child(std::move(hidden), 20008);
+  EXPECT_EQ(first->parent(), main);
+  EXPECT_TRUE(windows().is_added(second));
+  EXPECT_NE(qobject_cast<QMdiSubWindow*>(first->frame()), nullptr);
+  EXPECT_EQ(main->find("BTN_CLOSE"), nullptr);  // child windows are not searched
+  WindowObject* menu = main->find("WFM_WINDOW");
+  ASSERT_EQ(menu->children().size(), 1u);  // the second is not listed
+  WindowObject* item = menu->first_child();
+  EXPECT_EQ(item->text(), "Child window");
+  EXPECT_EQ(item->value(), 20007);
+
+  // The Window-menu item brings its window back, restoring it when minimised.
+  first->set_status(status::minimised);
+  qobject_cast<QAction*>(item->handle())->trigger();
+  dispatch_all();
+  EXPECT_FALSE(first->status() & status::minimised);
+  EXPECT_EQ(main->current(), first);
+
+  // -511 closes the active child: it hears -20 first and its item goes.
+  first->set_user_function("callback");
+  windows().dispatch(Event{.type = event_code::close_active_child, .route = Route::main_window});
+  EXPECT_EQ(types_for(calls(), "W_CHILD"), (std::vector<int>{event_code::closing}));
+  EXPECT_FALSE(windows().is_added(first));
+  EXPECT_TRUE(menu->children().empty());
+
+  std::unique_ptr<Window> back = windows().subtract(second);
+  EXPECT_EQ(back.get(), second);
+  EXPECT_EQ(second->parent(), nullptr);
+  EXPECT_TRUE(main->widget()->findChild<QMdiArea*>()->subWindowList().isEmpty());
+}
+
+TEST_F(KitEvents, TheManagerTakesWindowsOffAndPutsThemBack) {
+  Window* w = show("W_CHILD");
+  windows().dispatch(Event{.type = event_code::subtract_object, .object = w,
+                           .route = Route::window_manager});
+  EXPECT_FALSE(windows().is_added(w));
+  EXPECT_FALSE(w->widget()->isVisible());
+  windows().dispatch(Event{.type = event_code::add_object, .object = w,
+                           .route = Route::window_manager});
+  EXPECT_TRUE(windows().is_added(w));
+  EXPECT_TRUE(w->widget()->isVisible());
+
+  Window* other = windows().add(load_window(*test_windows(), "W_GRID"));
+  other->set_status(status::minimised);
+  windows().bring_to_front(other);
+  EXPECT_FALSE(other->status() & status::minimised);
+  EXPECT_EQ(windows().front(), other);
+  windows().centre(other);
+  const QRect area = other->widget()->screen()->availableGeometry();
+  EXPECT_NEAR(other->widget()->frameGeometry().center().x(), area.center().x(), 1);
+  EXPECT_NEAR(other->widget()->frameGeometry().center().y(), area.center().y(), 1);
+}
+
+TEST_F(KitEvents, ATimerTicksOnlyItsOwnerWhileRunning) {
+  Window* owner = show("W_CHILD");
+  windows().add(load_window(*test_windows(), "W_GRID"));
+  drain();
+  Timer timer(5, event_code::timer_stop);
+  events().add(timer);
+  timer.event(Event{.type = event_code::add_object, .object = owner});
+  QTest::qWait(20);
+  EXPECT_TRUE(drain().empty());  // stopped
+
+  timer.event(Event{.type = event_code::timer_start});
+  Event e;
+  ASSERT_TRUE(events().get(e, true));
+  EXPECT_EQ(e.type, event_code::timer_tick);
+  EXPECT_EQ(e.target, owner);
+  QTest::qWait(20);
+  for (const Call& c : drain()) {
+    EXPECT_EQ(c.code, event_code::timer_tick);
+    EXPECT_EQ(c.name, "W_CHILD");
+  }
+  timer.event(Event{.type = event_code::timer_stop});
+  QTest::qWait(15);
+  EXPECT_TRUE(drain().empty());
+
+  timer.event(Event{.type = event_code::timer_start});
+  events().subtract(timer);  // a timer off the event manager is quiet
+  QTest::qWait(15);
+  EXPECT_TRUE(drain().empty());
+  EXPECT_FALSE(events().has(timer));
+}
+
+TEST_F(KitEvents, AModalRunDefersClosesAndExitUntilItEnds) {
+  Window* running = show("W_ALL_CLASSES");
+  Window* other = windows().add(load_window(*test_windows(), "W_GRID"));
+  drain();
+  running->set_user_function("callback");
+  {
+    ModalRun run(running);
+    running->widget()->close();  // the title bar's close
+    events().put(Event{.type = event_code::exit_request});
+    events().put(Event{.type = 30000, .target = other});    // not the running window's
+    events().put(Event{.type = 30001, .target = running});  // its own
+    run.pump();
+    EXPECT_TRUE(windows().is_added(running));
+    EXPECT_EQ(types_for(calls(), "W_ALL_CLASSES"), (std::vector<int>{30001}));
+    EXPECT_EQ(events().pending(), 0u);
+  }
+  // Afterwards the close and the exit request come first, in order.
+  Event e;
+  ASSERT_TRUE(events().get(e, false));
+  EXPECT_EQ(e.type, event_code::close_window);
+  windows().dispatch(e);
+  EXPECT_FALSE(windows().is_added(running));
+  ASSERT_TRUE(events().get(e, false));
+  EXPECT_EQ(e.type, event_code::exit_request);
+  EXPECT_EQ(windows().dispatch(e), event_code::exit_program);
+}
+
+TEST_F(KitEvents, SendAndPutPlacesAndUserEventsPassUnchanged) {
+  Window* window = show("W_ALL_CLASSES");
+  WindowObject* field = window->find("WFI_STRING");
+  EXPECT_EQ(events().send(Event{.type = event_code::user_first, .target = field}),
+            event_code::user_first);
+  post(Event{.type = 20006, .target = field});
+  post(Event{.type = event_code::user_last, .target = field}, EventManager::Place::front);
+  dispatch_all();
+  EXPECT_EQ(types_for(calls(), "WFI_STRING"),
+            (std::vector<int>{event_code::user_first, event_code::user_last, 20006}));
+}
+
+}  // namespace
+}  // namespace kit_test
