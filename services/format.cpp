@@ -17,7 +17,7 @@ struct SPEC {
   std::size_t length = 0;  // characters of the conversion in the format
 };
 
-// Reads a number of at most three digits; longer runs make the spec unusable.
+// Reads a number of at most three digits; longer runs make the conversion unusable.
 bool read_number(std::string_view s, std::size_t& i, int& value) {
   value = 0;
   std::size_t digits = 0;
