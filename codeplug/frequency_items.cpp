@@ -46,7 +46,10 @@ C_CODE_FREQ::C_CODE_FREQ(CODEPLUG_CONTEXT* owner, int id, int direction)
 long C_CODE_FREQ::decode(int raw) const { return static_cast<std::uint32_t>(raw); }
 
 int C_CODE_FREQ::encode(long shown) const {
-  const long v = std::clamp(shown, 0L, LARGEST_STORABLE);
+  // Rounded to the grid, truncating toward zero, so a negative entry stays
+  // negative; its 32 bits read back as a value far above any band and so
+  // check invalid, never as a valid 0.
+  const long v = std::clamp(shown, long{INT32_MIN}, LARGEST_STORABLE);
   const long rounded = std::min((v + FREQ_GRID / 2) / FREQ_GRID * FREQ_GRID, LARGEST_STORABLE);
   // The 32 bits as they go to the image; decode gives them back unsigned.
   return static_cast<int>(static_cast<std::uint32_t>(rounded));

@@ -9,19 +9,29 @@
 #include "services/fatal_error.h"
 
 C_CP_SECTION::C_CP_SECTION(CODEPLUG_CONTEXT* owner, std::uint8_t type, LENGTH length)
-    : owner(owner), type_(type) {
-  if (length == LENGTH::byte) {
-    length_ = &own<C_CODE_BYTE>(owner, NO_FIELD, 0, 0xFF, 1, 0xFFu, 0);
+    : owner(owner),
+      type_(type),
+      length_kind_(length),
+      narrow_(make_frame(LENGTH::byte)),
+      wide_(make_frame(LENGTH::word)),
+      type_item_(&own<C_CODE_TYPE>(owner, type)) {}
+
+C_CP_SECTION::FRAME C_CP_SECTION::make_frame(LENGTH width) {
+  if (width == LENGTH::byte) {
     auto& k = own<C_CODE_CHECKSUM8>(owner);
-    checksum_item_ = &k;
-    checksum_ = &k;
-  } else {
-    length_ = &own<C_CODE_WORD>(owner, NO_FIELD, 0, 0xFFFF, 1, 0xFFFFu, 0);
-    auto& k = own<C_CODE_CHECKSUM16>(owner);
-    checksum_item_ = &k;
-    checksum_ = &k;
+    return {&own<C_CODE_BYTE>(owner, NO_FIELD, 0, 0xFF, 1, 0xFFu, 0), &k, &k};
   }
-  type_item_ = &own<C_CODE_TYPE>(owner, type);
+  auto& k = own<C_CODE_CHECKSUM16>(owner);
+  return {&own<C_CODE_WORD>(owner, NO_FIELD, 0, 0xFFFF, 1, 0xFFFFu, 0), &k, &k};
+}
+
+const C_CP_SECTION::FRAME& C_CP_SECTION::frame(int version) const {
+  switch (length_kind_) {
+    case LENGTH::byte: return narrow_;
+    case LENGTH::word: return wide_;
+    case LENGTH::word_from_7: break;
+  }
+  return version >= 7 ? wide_ : narrow_;
 }
 
 C_CP_SECTION::~C_CP_SECTION() = default;
@@ -76,6 +86,7 @@ void C_CP_SECTION::add_offset(C_CODE_OFFSET& offset, C_CP_SECTION& sub, VERSION_
 }
 
 void C_CP_SECTION::add_skip(int count, VERSION_GATE gate) {
+  if (gate.holds(WRITTEN_VERSION)) fatal_error("C_CP_BLK", 3);
   entries_.push_back({KIND::skip, nullptr, nullptr, gate, count});
 }
 
@@ -109,8 +120,9 @@ std::vector<const C_CP_SECTION::ENTRY*> C_CP_SECTION::offsets_in_write_order() c
 void C_CP_SECTION::read(C_IMAGE_CURSOR& cursor) {
   if (get_decode_error()) return;
   const int v = version();
+  const FRAME& f = frame(v);
   const std::size_t start = cursor.position();
-  length_->read(cursor);
+  f.length->read(cursor);
   type_item_->read(cursor);
   if (!type_item_->validate(0)) return;  // a wrong type byte: decoding stops here
   for (auto& e : entries_) {
@@ -120,7 +132,7 @@ void C_CP_SECTION::read(C_IMAGE_CURSOR& cursor) {
     else
       e.item->read(cursor);
   }
-  checksum_->read_checksum(start, cursor);
+  f.checksum->read_checksum(start, cursor);
   for (auto& e : entries_) {
     if (get_decode_error()) return;
     if (!e.gate.holds(v) || !present(e)) continue;
@@ -130,10 +142,11 @@ void C_CP_SECTION::read(C_IMAGE_CURSOR& cursor) {
 }
 
 void C_CP_SECTION::write(C_IMAGE_CURSOR& cursor) {
-  length_->assign_value(size(0));
-  checksum_->start();
+  const FRAME& f = frame(WRITTEN_VERSION);
+  f.length->assign_value(size(0));
+  f.checksum->start();
   const std::size_t start = cursor.position();
-  length_->write(cursor);
+  f.length->write(cursor);
   type_item_->write(cursor);
   std::vector<std::pair<const ENTRY*, std::size_t>> offset_places;
   for (auto& e : entries_) {
@@ -142,11 +155,15 @@ void C_CP_SECTION::write(C_IMAGE_CURSOR& cursor) {
     e.item->write(cursor);
   }
   const std::size_t checksum_place = cursor.position();
-  checksum_->write_checksum(start, cursor);
+  f.checksum->write_checksum(start, cursor);
 
   bool moved_offsets = false;
   for (const ENTRY* e : offsets_in_write_order()) {
     if (!present(*e)) continue;
+    if (cursor.position() > 0xFFFF) {  // beyond what an offset can hold
+      set_decode_error();
+      return;
+    }
     e->item->set_value(static_cast<long>(cursor.position()));
     auto place = std::find_if(offset_places.begin(), offset_places.end(),
                               [e](const auto& p) { return p.first == e; });
@@ -157,7 +174,7 @@ void C_CP_SECTION::write(C_IMAGE_CURSOR& cursor) {
   }
   if (moved_offsets) {  // the offsets are part of the record: sum it again
     C_IMAGE_CURSOR at = cursor.at(checksum_place);
-    checksum_->write_checksum(start, at);
+    f.checksum->write_checksum(start, at);
   }
 }
 
@@ -168,14 +185,16 @@ bool C_CP_SECTION::validate(int, C_DEPEND_LIST* list) {
     valid = false;
     if (list) list->add(item->get_id(), 1, -1, -1);
   };
-  check_item(length_);
+  const int v = version();
+  const FRAME& f = frame(v);
+  check_item(f.length);
   check_item(type_item_);
   for (auto& e : entries_) {
-    if (e.kind == KIND::skip || !e.gate.holds(WRITTEN_VERSION)) continue;
+    if (e.kind == KIND::skip || !e.gate.holds(v)) continue;
     check_item(e.item);
     if (present(e) && !e.sub->validate(0, list)) valid = false;
   }
-  check_item(checksum_item_);
+  check_item(f.checksum_item);
   return valid;
 }
 
@@ -187,8 +206,9 @@ CHECK_RESULT C_CP_SECTION::check(int reserved) {
     else if (result != CHECK_VALID)
       invalid = true;
   };
+  const int v = version();
   for (auto& e : entries_) {
-    if (e.kind == KIND::skip || !e.gate.holds(WRITTEN_VERSION)) continue;
+    if (e.kind == KIND::skip || !e.gate.holds(v)) continue;
     note(e.item->check_content(1));
     if (present(e)) note(e.sub->check(reserved));
   }
@@ -200,7 +220,8 @@ int C_CP_SECTION::size(int whole) {
   for (auto& e : entries_)
     if (e.kind != KIND::skip && e.gate.holds(WRITTEN_VERSION)) bytes += e.item->get_size(0);
   if (!whole) return bytes;
-  bytes += length_->get_size(0) + checksum_item_->get_size(0);
+  const FRAME& f = frame(WRITTEN_VERSION);
+  bytes += f.length->get_size(0) + f.checksum_item->get_size(0);
   for (auto& e : entries_)
     if (e.gate.holds(WRITTEN_VERSION) && present(e)) bytes += e.sub->size(1);
   return bytes;
@@ -227,7 +248,10 @@ void C_CP_SECTION::mark() {
 
 void C_CP_SECTION::copy_from(const C_CP_SECTION& other) {
   if (&other == this || other.entries_.size() != entries_.size() || other.type_ != type_) return;
-  length_->copy_from(*other.length_);
+  for (auto [mine, theirs] : {std::pair{&narrow_, &other.narrow_}, std::pair{&wide_, &other.wide_}}) {
+    mine->length->copy_from(*theirs->length);
+    mine->checksum_item->copy_from(*theirs->checksum_item);
+  }
   type_item_->copy_from(*other.type_item_);
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     ENTRY& mine = entries_[i];
@@ -236,7 +260,6 @@ void C_CP_SECTION::copy_from(const C_CP_SECTION& other) {
     mine.item->copy_from(*theirs.item);
     if (mine.kind == KIND::offset) mine.sub->copy_from(*theirs.sub);
   }
-  checksum_item_->copy_from(*other.checksum_item_);
 }
 
 C_CODE* C_CP_SECTION::find_item(int field) {

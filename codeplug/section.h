@@ -25,9 +25,10 @@ class CODEPLUG_CONTEXT;
 struct ITEM_SPEC;
 
 // Codeplug versions in which a record entry exists: from <= version < below.
+// Without a gate an entry exists in every version, also in a newer image's.
 struct VERSION_GATE {
   int from = 0;
-  int below = 8;
+  int below = 1 << 30;
   bool holds(int version) const { return version >= from && version < below; }
 };
 
@@ -36,7 +37,8 @@ inline constexpr int WRITTEN_VERSION = 7;
 
 class C_CP_SECTION {
  public:
-  enum class LENGTH { byte, word };
+  // L and K are one byte, two bytes, or two bytes from codeplug version 7 on.
+  enum class LENGTH { byte, word, word_from_7 };
 
   C_CP_SECTION(CODEPLUG_CONTEXT* owner, std::uint8_t type, LENGTH length = LENGTH::byte);
   virtual ~C_CP_SECTION();
@@ -61,13 +63,15 @@ class C_CP_SECTION {
   // What the parent's mark puts into this sub-section's offset.
   virtual int mark_value() { return 1; }
 
-  // Takes the content of another section of the same class.
-  void copy_from(const C_CP_SECTION& other);
+  // Takes the content of another section of the same class. Sections that
+  // copy only part of themselves override it; a parent copies its
+  // sub-sections through it.
+  virtual void copy_from(const C_CP_SECTION& other);
 
   std::uint8_t type() const { return type_; }
   // The item of that field number in this section or its sub-sections.
   C_CODE* find_item(int field);
-  const C_CODE_CHECKSUM& checksum() const { return *checksum_; }
+  const C_CODE_CHECKSUM& checksum() { return *frame(version()).checksum; }
   // The item of record entry `index` (counting every entry but skips), or nullptr.
   C_CODE* item_at(std::size_t index);
 
@@ -85,7 +89,8 @@ class C_CP_SECTION {
   void add(C_CODE& item, VERSION_GATE gate = {});
   void add_table(C_CODE& table, VERSION_GATE gate = {});
   void add_offset(C_CODE_OFFSET& offset, C_CP_SECTION& sub, VERSION_GATE gate = {});
-  // Bytes that the versions of the gate hold and later versions dropped.
+  // Bytes that the versions of the gate hold and the written layout dropped
+  // (a gate that holds the written version is a fault of the description).
   void add_skip(int count, VERSION_GATE gate);
   // An item this section owns.
   template <class T, class... A>
@@ -119,16 +124,25 @@ class C_CP_SECTION {
     bool copied = true;
   };
 
+  // The L item and the K item of one record width.
+  struct FRAME {
+    C_CODE_VALUE* length;
+    C_CODE* checksum_item;
+    C_CODE_CHECKSUM* checksum;
+  };
+  FRAME make_frame(LENGTH width);
+  const FRAME& frame(int version) const;
+
   bool present(const ENTRY& e) const;  // an offset entry whose sub-section is there
   std::vector<const ENTRY*> offsets_in_write_order() const;
 
   std::uint8_t type_;
+  LENGTH length_kind_;
   std::vector<std::unique_ptr<C_CODE>> owned_;
   std::vector<std::unique_ptr<C_CP_SECTION>> owned_sections_;
-  C_CODE_VALUE* length_;
+  FRAME narrow_;  // byte L and K
+  FRAME wide_;    // word L and K
   C_CODE_TYPE* type_item_;
-  C_CODE* checksum_item_;
-  C_CODE_CHECKSUM* checksum_;
   std::vector<ENTRY> entries_;
   std::vector<C_CP_SECTION*> write_order_;
 };

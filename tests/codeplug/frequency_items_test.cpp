@@ -26,7 +26,6 @@ TEST(FrequencyItem, SetValueRoundsToTheNearestGridFrequency) {
       {403'000'625, 403'001'250},
       {403'001'874, 403'001'250},
       {-1'000, 0},
-      {LONG_MIN, 0},
       // The largest grid frequency that four bytes hold; beyond it nothing wraps.
       {4'294'967'295, 4'294'966'250},
       {LONG_MAX, 4'294'966'250},
@@ -34,6 +33,11 @@ TEST(FrequencyItem, SetValueRoundsToTheNearestGridFrequency) {
   for (const auto& [in, stored] : cases) {
     item.set_value(in);
     EXPECT_EQ(item.get_value(), stored) << in;
+  }
+  // What rounds below zero is kept below zero and so never passes as valid.
+  for (long in : {-2'000L, -1'000'000'000L, LONG_MIN}) {
+    item.set_value(in);
+    EXPECT_EQ(item.check_value(item.get_value(), 0), CHECK_INVALID) << in;
   }
 }
 

@@ -163,6 +163,7 @@ TEST_F(Sections, AWrongTypeByteStopsDecodingAtOnce) {
   ROOT source(&context);
   source.b.rows = 1;
   source.find_item(12)->set_value(99);
+  source.b.find_item(43)->set_value(42);
   BYTES image = encode(source);
   image[1] = 0x8E;  // the root's own type byte
   ROOT root(&context);
@@ -174,14 +175,14 @@ TEST_F(Sections, AWrongTypeByteStopsDecodingAtOnce) {
 
   clear_decode_error();
   image = encode(source);
-  image[11] = 0x99;  // sub-section b's type: a is read after b and stays unread too
+  image[16] = 0x99;  // a's type byte; a is read first (record order), b after it
   ROOT partly(&context);
-  partly.a.find_item(43)->set_value(33);
+  partly.b.find_item(43)->set_value(33);
   C_IMAGE_CURSOR again(image);
   partly.read(again);
   EXPECT_EQ(get_decode_error(), 1);
-  EXPECT_EQ(value_of(partly, 12), 99);
-  EXPECT_EQ(value_of(partly.a, 43), 0);  // a comes first in record order: read before b
+  EXPECT_EQ(value_of(partly, 12), 99);     // the root itself was read
+  EXPECT_EQ(value_of(partly.b, 43), 33);   // everything after the bad record was not
 }
 
 TEST_F(Sections, ABadChecksumReadsWholeButFailsValidationWithoutAnEntry) {
@@ -271,6 +272,168 @@ TEST_F(Sections, WritingIntoTooSmallABufferStopsAtItsEnd) {
   root.write(cursor);
   EXPECT_EQ(get_decode_error(), 1);
   EXPECT_LE(cursor.position(), image.size());
+}
+
+TEST_F(Sections, UngatedEntriesAreReadWhateverTheVersion) {
+  LEAF source(&context, 0x31);
+  source.find_item(43)->set_value(9);
+  source.find_item(113)->set_value(1);
+  BYTES image = encode(source);
+  for (int version : {5, 7, 8, 200}) {
+    clear_decode_error();
+    context.version = version;
+    LEAF leaf(&context, 0x31);
+    BYTES copy = image;
+    C_IMAGE_CURSOR cursor(copy);
+    leaf.read(cursor);
+    EXPECT_EQ(cursor.position(), image.size()) << version;
+    EXPECT_EQ(value_of(leaf, 43), 9) << version;
+    EXPECT_TRUE(leaf.validate(0, nullptr)) << version;
+  }
+}
+
+// L and K of one byte below version 7, of two bytes from 7 on.
+struct WIDENING : C_CP_SECTION {
+  explicit WIDENING(CODEPLUG_CONTEXT* o) : C_CP_SECTION(o, 0x81, LENGTH::word_from_7) {
+    static constexpr ITEM_SPEC record[] = {{.field = 43, .maximum = 50}};
+    describe(record);
+  }
+};
+
+TEST_F(Sections, RecordWidthCanDependOnTheVersion) {
+  context.version = 6;
+  WIDENING old(&context);
+  BYTES image = {0x02, 0x81, 0x05, 0x00};
+  image[3] = static_cast<std::uint8_t>(0x02 + 0x81 + 0x05 - 0x55);
+  C_IMAGE_CURSOR cursor(image);
+  old.read(cursor);
+  EXPECT_EQ(cursor.position(), 4u);
+  EXPECT_EQ(value_of(old, 43), 5);
+  EXPECT_TRUE(old.validate(0, nullptr));
+  const BYTES written = encode(old);  // always the version-7 layout
+  const unsigned k = 0x00 + 0x02 + 0x81 + 0x05 - 0x5555u;
+  EXPECT_EQ(written, (BYTES{0x00, 0x02, 0x81, 0x05, static_cast<std::uint8_t>((k >> 8) & 0xFF),
+                            static_cast<std::uint8_t>(k & 0xFF)}));
+  context.version = 7;
+  WIDENING now(&context);
+  BYTES again = written;
+  C_IMAGE_CURSOR at(again);
+  now.read(at);
+  EXPECT_EQ(value_of(now, 43), 5);
+  EXPECT_TRUE(now.validate(0, nullptr));
+}
+
+// A sub-section that exists only from version 5 on, holding one of its own.
+struct MIDDLE : C_CP_SECTION {
+  LEAF leaf;
+  explicit MIDDLE(CODEPLUG_CONTEXT* o) : C_CP_SECTION(o, 0x40), leaf(o, 0x41) {
+    static constexpr ITEM_SPEC record[] = {
+        {.field = 20, .maximum = 9},
+        {.cls = ITEM_CLASS::offset, .gate = {.from = 5}, .sub = 0},
+    };
+    C_CP_SECTION* subs[] = {&leaf};
+    describe(record, subs);
+  }
+  // Copies everything but its own byte.
+  void copy_from(const C_CP_SECTION& other) override {
+    const long kept = find_item(20)->get_value();
+    C_CP_SECTION::copy_from(other);
+    find_item(20)->set_value(kept);
+  }
+};
+
+struct OUTER : C_CP_SECTION {
+  MIDDLE middle;
+  explicit OUTER(CODEPLUG_CONTEXT* o) : C_CP_SECTION(o, 0x50), middle(o) {
+    static constexpr ITEM_SPEC record[] = {{.cls = ITEM_CLASS::offset, .sub = 0}};
+    C_CP_SECTION* subs[] = {&middle};
+    describe(record, subs);
+  }
+};
+
+TEST_F(Sections, AGatedOffsetIsNotFollowedInOlderVersions) {
+  // Version 4: the middle record has no offset; the new object's offset
+  // (0xFFFF, present) must not be followed.
+  context.version = 4;
+  MIDDLE middle(&context);
+  BYTES image = {0x02, 0x40, 0x03, 0x00};
+  image[3] = static_cast<std::uint8_t>(0x02 + 0x40 + 0x03 - 0x55);
+  C_IMAGE_CURSOR cursor(image);
+  middle.read(cursor);
+  EXPECT_EQ(get_decode_error(), 0);
+  EXPECT_EQ(value_of(middle, 20), 3);
+}
+
+TEST_F(Sections, ClearAndCopyReachIntoSubSections) {
+  OUTER source(&context);
+  source.middle.find_item(20)->set_value(4);
+  source.middle.leaf.find_item(43)->set_value(8);
+  source.mark();
+  OUTER copy(&context);
+  copy.middle.find_item(20)->set_value(6);
+  copy.copy_from(source);
+  EXPECT_EQ(value_of(copy.middle.leaf, 43), 8);
+  EXPECT_EQ(value_of(copy.middle, 20), 6);  // the sub-section's own copy rule holds
+
+  const int whole = source.size(1);
+  source.clear();
+  EXPECT_EQ(source.middle.size(1), source.middle.size(0) + 2);  // its offset went too
+  EXPECT_LT(source.size(1), whole);
+}
+
+// An item whose check gives whatever the test says.
+struct CHECKED : C_CODE {
+  explicit CHECKED(int id) : C_CODE(id) {}
+  CHECK_RESULT result = CHECK_VALID;
+  CHECK_RESULT check_content(int) override { return result; }
+  bool validate(int) override { return result == CHECK_VALID; }
+};
+
+struct TWO_CHECKS : C_CP_SECTION {
+  CHECKED first{50}, second{51};
+  explicit TWO_CHECKS(CODEPLUG_CONTEXT* o) : C_CP_SECTION(o, 0x60) {
+    add(first);
+    add(second);
+  }
+};
+
+TEST_F(Sections, CheckGivesInvalidBeforeDependentRangeBeforeValid) {
+  struct CASE {
+    CHECK_RESULT a, b, whole;
+  };
+  for (CASE c : {CASE{CHECK_VALID, CHECK_VALID, CHECK_VALID},
+                 CASE{CHECK_VALID, CHECK_DEPENDENT_RANGE, CHECK_DEPENDENT_RANGE},
+                 CASE{CHECK_DEPENDENT_RANGE, CHECK_INVALID, CHECK_INVALID},
+                 CASE{CHECK_INVALID, CHECK_DEPENDENT_RANGE, CHECK_INVALID},
+                 CASE{CHECK_OFF_GRID, CHECK_VALID, CHECK_INVALID},
+                 CASE{CHECK_DUPLICATE, CHECK_DEPENDENT_RANGE, CHECK_INVALID},
+                 CASE{CHECK_DEPENDENTS_INVALID, CHECK_VALID, CHECK_INVALID},
+                 CASE{static_cast<CHECK_RESULT>(3), CHECK_VALID, CHECK_INVALID}}) {
+    TWO_CHECKS section(&context);
+    section.first.result = c.a;
+    section.second.result = c.b;
+    EXPECT_EQ(section.check(0), c.whole) << c.a << " " << c.b;
+  }
+}
+
+TEST_F(Sections, AnImageTooLargeForItsOffsetsIsRefused) {
+  OUTER outer(&context);
+  outer.mark();
+  BYTES image(0x10010, 0);
+  C_IMAGE_CURSOR cursor(image, 0xFFFC);
+  outer.write(cursor);
+  EXPECT_EQ(get_decode_error(), 1);
+}
+
+struct BAD_SKIP : C_CP_SECTION {
+  explicit BAD_SKIP(CODEPLUG_CONTEXT* o) : C_CP_SECTION(o, 0x70) {
+    static constexpr ITEM_SPEC record[] = {{.cls = ITEM_CLASS::skip, .count = 2}};
+    describe(record);
+  }
+};
+
+TEST(SectionsDeathTest, ASkipInTheWrittenLayoutIsAFaultOfTheDescription) {
+  EXPECT_EXIT(BAD_SKIP(nullptr), ::testing::ExitedWithCode(255), "C_CP_BLK, 3");
 }
 
 // One entry of every item class a record can hold.

@@ -80,6 +80,19 @@ TEST_F(ValueItems, WordFieldsReadHighByteFirstAndAdvancePerMaskByte) {
     EXPECT_EQ(back.position(), c.advance) << std::hex << c.mask;
   }
 
+  // Two fields sharing a word keep each other's bits.
+  BYTES shared = {0xFF, 0xFF};
+  C_IMAGE_CURSOR at(shared);
+  C_CODE_WORD top(nullptr, NO_FIELD, 0, 0xF, 1, 0xF000);
+  C_CODE_WORD rest(nullptr, NO_FIELD, 0, 0xFFF, 1, 0x0FFF);
+  top.set_value(0x3);
+  rest.set_value(0x456);
+  top.write(at);
+  EXPECT_EQ(shared, (BYTES{0x3F, 0xFF}));
+  rest.write(at);
+  EXPECT_EQ(shared, (BYTES{0x34, 0x56}));
+  EXPECT_EQ(at.position(), 2u);
+
   // A field in the high byte alone needs no byte after it.
   BYTES last = {0xFA};
   C_IMAGE_CURSOR cursor(last);
