@@ -366,9 +366,12 @@ void port_wait_input(COMM_PORT& port, std::int64_t timeout_us, int wanted) {
   const timespec wait{static_cast<time_t>(timeout_us / 1'000'000),
                       static_cast<long>(timeout_us % 1'000'000) * 1000};
   const int ready = ppoll(&p, 1, &wait, nullptr);
-  // A hung-up line reports at once and forever; nothing will arrive before the
-  // deadline, so sleep instead of letting the caller spin.
-  if (ready > 0 && !(p.revents & POLLIN)) {
+  // A hung-up line (the other side of a pseudo-terminal closed, a USB adapter
+  // unplugged) reports at once and forever, with POLLIN set as well although
+  // nothing can be read. Nothing will arrive before the deadline, so sleep
+  // instead of letting the caller spin; what was queued the caller has read.
+  constexpr short hung_up = POLLHUP | POLLERR | POLLNVAL;
+  if (ready > 0 && ((p.revents & hung_up) || !(p.revents & POLLIN))) {
     comm_sleep_until_us(deadline);
     return;
   }
