@@ -174,7 +174,6 @@ TEST_F(CommandTest, WrongAnswersAreNeverTakenForData) {
 TEST_F(CommandTest, RepliesGiveTheirValues) {
   int value = 0;
   BYTES two(2);
-  std::string text;
   answer_with({{0x50}, frame_of(0x80, {0, 0, 0, 0xAB, 0xCD})});
   ASSERT_TRUE(link.read_memory(0, two));
   EXPECT_EQ(two, (BYTES{0xAB, 0xCD}));
@@ -184,19 +183,54 @@ TEST_F(CommandTest, RepliesGiveTheirValues) {
     ASSERT_TRUE(link.read_softpot(0x11, width, value));
     EXPECT_EQ(value, 0x010203 >> (8 * (3 - width))) << width;
   }
+}
 
-  // Texts keep at most the buffer's room less its terminator; the echoed sub-id is dropped.
-  BYTES twenty{0};
-  for (char c : std::string("ABCDEFGHIJKLMNOPQRS")) twenty.push_back(static_cast<std::uint8_t>(c));
-  answer_with({{0x50}, frame_of(0x8B, twenty)});
-  ASSERT_TRUE(link.read_model_number(text));
-  EXPECT_EQ(text, "ABCDEFGHIJKLMNO");
-  answer_with({{0x50}, frame_of(0x8B, {3, 'R', '0', '7'})});
-  ASSERT_TRUE(link.read_software_version(text));
-  EXPECT_EQ(text, "R07");
-  answer_with({{0x50}, frame_of(0x8B)});
-  ASSERT_TRUE(link.read_codeplug_version(text));
-  EXPECT_EQ(text, "");
+TEST_F(CommandTest, IdentityTextsKeepAtMostTheirBufferLessTheTerminator) {
+  // The echoed sub-id is dropped; the text ends at the limit or at a NUL.
+  const auto reply = [](int sub_id, const std::string& text) {
+    BYTES payload{static_cast<std::uint8_t>(sub_id)};
+    payload.insert(payload.end(), text.begin(), text.end());
+    return frame_of(0x8B, payload);
+  };
+  const std::string long_text = "ABCDEFGHIJKLMNOPQRS";
+  using READ = int (C_RADIO_LINK::*)(std::string&);
+  struct CASE {
+    const char* name;
+    READ read;
+    int sub_id;
+    BYTES answer;
+    std::string text;
+  };
+  const std::vector<CASE> cases = {
+      {"model number, 15 of 19", &C_RADIO_LINK::read_model_number, 0, reply(0, long_text),
+       "ABCDEFGHIJKLMNO"},
+      {"identity 1, 10 of 19", &C_RADIO_LINK::read_identity_1, 1, reply(1, long_text),
+       "ABCDEFGHIJ"},
+      {"identity 1, 10 of 10", &C_RADIO_LINK::read_identity_1, 1, reply(1, "ABCDEFGHIJ"),
+       "ABCDEFGHIJ"},
+      {"software version, 9 of 19", &C_RADIO_LINK::read_software_version, 3,
+       reply(3, long_text), "ABCDEFGHI"},
+      {"software version, short", &C_RADIO_LINK::read_software_version, 3,
+       frame_of(0x8B, {3, 'R', '0', '7'}), "R07"},
+      {"codeplug version, 9 of 19", &C_RADIO_LINK::read_codeplug_version, 4,
+       reply(4, long_text), "ABCDEFGHI"},
+      {"codeplug version, ends at a NUL", &C_RADIO_LINK::read_codeplug_version, 4,
+       reply(4, std::string("CP7\0JUNK", 8)), "CP7"},
+      {"codeplug version, empty reply", &C_RADIO_LINK::read_codeplug_version, 4, frame_of(0x8B),
+       ""},
+  };
+  for (const CASE& c : cases) {
+    std::vector<BYTES> requests;
+    line.on_frame = [&](int, std::span<const std::uint8_t> payload) {
+      requests.emplace_back(payload.begin(), payload.end());
+      line.arrive_now(BYTES{0x50});
+      line.arrive_now(c.answer);
+    };
+    std::string text = "old";
+    ASSERT_TRUE((link.*c.read)(text)) << c.name;
+    EXPECT_EQ(text, c.text) << c.name;
+    EXPECT_EQ(requests, (std::vector<BYTES>{{static_cast<std::uint8_t>(c.sub_id)}})) << c.name;
+  }
 }
 
 TEST_F(CommandTest, SimulatedRadioAnswersEveryCommand) {
