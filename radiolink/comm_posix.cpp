@@ -101,12 +101,7 @@ int posix_put_byte(COMM_PORT& port, int byte) {
 }
 
 int posix_close(COMM_PORT& port) {
-  auto& d = data(port);
-  const int lines = TIOCM_DTR | TIOCM_RTS;
-  (void)ioctl(d.fd, TIOCMBIC, &lines);
-  const int fd = d.fd;
-  d.fd = -1;
-  const int result = ::close(fd) == 0 ? COMM_OK : map_system_error(errno);
+  const int result = posix_release_device(port);
   comm_unlink_port(port);
   return result;
 }
@@ -232,6 +227,16 @@ speed_t speed_code(long baud) {
 }
 
 }  // namespace
+
+int posix_release_device(COMM_PORT& port) {
+  auto& d = data(port);
+  if (d.fd < 0) return COMM_OK;
+  const int lines = TIOCM_DTR | TIOCM_RTS;
+  (void)ioctl(d.fd, TIOCMBIC, &lines);
+  const int fd = d.fd;
+  d.fd = -1;
+  return ::close(fd) == 0 ? COMM_OK : map_system_error(errno);
+}
 
 int port_set_parameters(COMM_PORT& port, long baud, char parity, int data_bits, int stop_bits) {
   if (baud > 57600 && baud != 128000 && baud != 256000) {

@@ -55,6 +55,18 @@ TEST(SerialPort, ReadsWritesAndClosesAPseudoTerminal) {
   EXPECT_EQ(open_port_count(), 0);
 }
 
+TEST(SerialPort, APortOpenedWithRefusedSettingsDoesNotKeepTheDevice) {
+  PTY_PAIR pty(PORT);
+  {
+    C_SERIAL_PORT refused(PORT, 115200);
+    EXPECT_TRUE(refused.take_status() & SERIAL_PORT_UNUSABLE);
+    C_SERIAL_PORT retry(PORT, 9600);
+    EXPECT_EQ(retry.take_status(), 0) << describe_open_failure(*retry.driver_port());
+  }
+  EXPECT_EQ(open_port_count(), 1) << "the failed record stays listed for close_all_ports";
+  close_all_ports();
+}
+
 TEST(SerialPort, AHungUpLineIsWaitedOutWithoutWakingEveryByteTime) {
   PTY_PAIR pty(PORT);
   C_SERIAL_PORT port(PORT, 9600);
