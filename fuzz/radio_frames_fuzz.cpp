@@ -11,15 +11,16 @@
 
 namespace {
 
-// Input: a mode byte, then chunks of [length, bytes...]. A chunk reaches the
-// line 10 ms after the program starts waiting for input; what is sent is lost.
+// Input: a mode byte, then chunks of [length, bytes...]. Once the previous
+// chunk is all read, the next reaches the line 10 ms after the program starts
+// waiting for input; what is sent is lost.
 class FEED_LINE final : public C_BYTE_LINK, public C_LINK_CLOCK {
  public:
   explicit FEED_LINE(std::span<const std::uint8_t> input) : input_(input) {}
 
   std::int64_t now_us() override { return now_; }
   void wait_until(C_BYTE_LINK* port, std::int64_t deadline_us, int) override {
-    if (port && ready_.empty() && !input_.empty() && now_ + 10'000 <= deadline_us) {
+    if (port && next_ >= ready_.size() && !input_.empty() && now_ + 10'000 <= deadline_us) {
       now_ += 10'000;
       release_chunk();
     } else if (now_ < deadline_us) {

@@ -41,4 +41,7 @@ void comm_sleep_until_us(std::int64_t deadline_us);
 // also left in last status; a failure's reason goes to open_failure.
 int posix_open(COMM_PORT& port, int index, int rx_queue_size, int tx_queue_size);
 int port_set_parameters(COMM_PORT& port, long baud, char parity, int data_bits, int stop_bits);
+// Drops DTR and RTS and closes the device, which ends its lock and exclusive
+// use; the record keeps its list entry. Returns 0 or the layer status of close.
+int posix_release_device(COMM_PORT& port);
 void install_posix_operations(COMM_PORT& port);

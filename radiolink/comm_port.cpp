@@ -131,7 +131,13 @@ COMM_PORT* port_open(int port_index, long baud, char parity, int data_bits, int 
   port->driver_kind = COMM_DRIVER_POSIX;
   if (posix_open(*port, port_index, rx_queue_size_for_new_ports, tx_queue_size_for_new_ports) < 0)
     return port;
-  port_set_parameters(*port, baud, parity, data_bits, stop_bits);
+  if (port_set_parameters(*port, baud, parity, data_bits, stop_bits) != COMM_OK) {
+    // Refused settings fail the open: give the device back now rather than at
+    // exit, or the next open of it would find it in use. As after any failed
+    // open, the record keeps its status and the default operations.
+    posix_release_device(*port);
+    return port;
+  }
   install_posix_operations(*port);
   return port;
 }

@@ -98,8 +98,10 @@ struct COMM_PORT {
 };
 
 // Opens COM port index + 1 with the given line settings. Never null: the
-// caller tests last_status (0 = open and usable). The record stays on the
-// open-port list until its close operation (or close_all_ports) runs.
+// caller tests last_status (0 = open and usable). A failed open, also one
+// whose line settings the device refused, leaves the device closed and the
+// record with the default operations. The record stays on the open-port list
+// until its close operation (or close_all_ports) runs.
 COMM_PORT* port_open(int port_index, long baud, char parity, int data_bits, int stop_bits);
 
 // Gives the record the default operations and a clear status; the first call

@@ -101,12 +101,7 @@ int posix_put_byte(COMM_PORT& port, int byte) {
 }
 
 int posix_close(COMM_PORT& port) {
-  auto& d = data(port);
-  const int lines = TIOCM_DTR | TIOCM_RTS;
-  (void)ioctl(d.fd, TIOCMBIC, &lines);
-  const int fd = d.fd;
-  d.fd = -1;
-  const int result = ::close(fd) == 0 ? COMM_OK : map_system_error(errno);
+  const int result = posix_release_device(port);
   comm_unlink_port(port);
   return result;
 }
@@ -232,6 +227,16 @@ speed_t speed_code(long baud) {
 }
 
 }  // namespace
+
+int posix_release_device(COMM_PORT& port) {
+  auto& d = data(port);
+  if (d.fd < 0) return COMM_OK;
+  const int lines = TIOCM_DTR | TIOCM_RTS;
+  (void)ioctl(d.fd, TIOCMBIC, &lines);
+  const int fd = d.fd;
+  d.fd = -1;
+  return ::close(fd) == 0 ? COMM_OK : map_system_error(errno);
+}
 
 int port_set_parameters(COMM_PORT& port, long baud, char parity, int data_bits, int stop_bits) {
   if (baud > 57600 && baud != 128000 && baud != 256000) {
@@ -366,9 +371,12 @@ void port_wait_input(COMM_PORT& port, std::int64_t timeout_us, int wanted) {
   const timespec wait{static_cast<time_t>(timeout_us / 1'000'000),
                       static_cast<long>(timeout_us % 1'000'000) * 1000};
   const int ready = ppoll(&p, 1, &wait, nullptr);
-  // A hung-up line reports at once and forever; nothing will arrive before the
-  // deadline, so sleep instead of letting the caller spin.
-  if (ready > 0 && !(p.revents & POLLIN)) {
+  // A hung-up line (the other side of a pseudo-terminal closed, a USB adapter
+  // unplugged) reports at once and forever, with POLLIN set as well although
+  // nothing can be read. Nothing will arrive before the deadline, so sleep
+  // instead of letting the caller spin; what was queued the caller has read.
+  constexpr short hung_up = POLLHUP | POLLERR | POLLNVAL;
+  if (ready > 0 && ((p.revents & hung_up) || !(p.revents & POLLIN))) {
     comm_sleep_until_us(deadline);
     return;
   }

@@ -24,7 +24,12 @@ int C_RADIO_STREAM::transfer(SPAN data, MOVE move_block) {
     return done;
   }
   while (done < n) {
-    if (progress_) progress_(static_cast<int>(static_cast<long long>(done) * 100 / n));
+    if (progress_) {
+      // Called through a copy: the callback pumps the event queue, where a
+      // handler may set another callback (or none) and so destroy this one.
+      const PROGRESS_CALLBACK progress = progress_;
+      progress(static_cast<int>(static_cast<long long>(done) * 100 / n));
+    }
     const int chunk = std::min(n - done, b);
     if (!move_block(static_cast<int>(current_address_),
                     data.subspan(static_cast<std::size_t>(done), static_cast<std::size_t>(chunk))))

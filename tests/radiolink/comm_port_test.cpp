@@ -119,6 +119,33 @@ TEST_F(CommPortTest, LineSettingsAreChecked) {
   }
 }
 
+TEST_F(CommPortTest, RefusedLineSettingsLeaveTheDeviceFreeForTheNextOpen) {
+  PTY_PAIR pty(PORT);
+  struct CASE {
+    long baud;
+    char parity;
+    int data_bits, stop_bits, status;
+  };
+  const std::vector<CASE> cases = {
+      {115200, 'N', 8, 1, COMM_BAD_BAUD},     {128000, 'N', 8, 1, COMM_SYSTEM},
+      {9600, 'X', 8, 1, COMM_BAD_PARITY},     {9600, 'N', 8, 3, COMM_BAD_STOP_BITS},
+      {9600, 'N', 9, 1, COMM_BAD_DATA_BITS},
+  };
+  for (const CASE& c : cases) {
+    COMM_PORT* refused = port_open(PORT, c.baud, c.parity, c.data_bits, c.stop_bits);
+    EXPECT_EQ(refused->last_status, c.status) << c.baud << c.parity << c.data_bits << c.stop_bits;
+    EXPECT_EQ(port_handle(*refused), -1) << c.baud << c.parity << c.data_bits << c.stop_bits;
+    EXPECT_TRUE(port_is_listed(refused)) << "its failure stays readable";
+    // The open is retried with settings the device takes, as the user would.
+    COMM_PORT* retry = port_open(PORT, 9600, 'N', 8, 1);
+    EXPECT_EQ(retry->last_status, COMM_OK) << describe_open_failure(*retry);
+    retry->ops.close(*retry);
+    EXPECT_EQ(refused->ops.get_byte(*refused), COMM_NOT_SUPPORTED);
+    refused->ops.close(*refused);
+  }
+  EXPECT_EQ(open_port_count(), 0);
+}
+
 TEST_F(CommPortTest, OperationsWithoutDriverSupportSayNotSupported) {
   PTY_PAIR pty(PORT);
   COMM_PORT* port = port_open(PORT, 9600, 'N', 8, 1);

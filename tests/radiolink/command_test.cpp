@@ -171,10 +171,92 @@ TEST_F(CommandTest, WrongAnswersAreNeverTakenForData) {
   EXPECT_EQ(two, (BYTES{0xEE, 0xEE}));
 }
 
+TEST_F(CommandTest, EachAnswerMayBeginUntilItsTimeoutAndOneMillisecondHavePassed) {
+  // One answer of each case (the echo, the ACK or the reply) comes late; the
+  // others follow at once. Each may begin timeout + 1 ms after the program
+  // starts waiting for it; one millisecond later every attempt fails.
+  enum STAGE { ECHO, ACK, REPLY };
+  constexpr int N = 100;  // long enough that timeouts in n stand apart from fixed ones
+  BYTES block(N);
+  const BYTES data(N, 0x5A);
+  BYTES memory(3 + N, 0x11);
+  int value = 0;
+  std::string text;
+  struct CASE {
+    const char* name;
+    std::function<int()> command;
+    STAGE late;
+    int timeout_ms;
+    BYTES reply;  // empty: the command has none
+    int code;     // recorded when the answer comes too late
+  };
+  const std::vector<CASE> cases = {
+      {"read_memory echo", [&] { return link.read_memory(0, block); }, ECHO, 5 * 4 + 500,
+       frame_of(0x80, memory), RADIO_ERROR_NO_ECHO},
+      {"read_memory ACK", [&] { return link.read_memory(0, block); }, ACK, 200,
+       frame_of(0x80, memory), RADIO_ERROR_TIMEOUT},
+      {"read_memory reply", [&] { return link.read_memory(0, block); }, REPLY, 5 * N + 1000,
+       frame_of(0x80, memory), RADIO_ERROR_TIMEOUT},
+      {"write_memory echo", [&] { return link.write_memory(0, data); }, ECHO, 5 * (3 + N) + 500,
+       frame_of(0x84), RADIO_ERROR_NO_ECHO},
+      {"write_memory ACK", [&] { return link.write_memory(0, data); }, ACK, N + 1000,
+       frame_of(0x84), RADIO_ERROR_TIMEOUT},
+      {"write_memory reply", [&] { return link.write_memory(0, data); }, REPLY, 12 * N + 1000,
+       frame_of(0x84), RADIO_ERROR_TIMEOUT},
+      {"read_word ACK", [&] { return link.read_word(0, 0, value); }, ACK, 200,
+       frame_of(0x81, {1, 2}), RADIO_ERROR_TIMEOUT},
+      {"read_word reply", [&] { return link.read_word(0, 0, value); }, REPLY, 200,
+       frame_of(0x81, {1, 2}), RADIO_ERROR_TIMEOUT},
+      {"get_max_block_size ACK", [&] { return link.get_max_block_size(value); }, ACK, 200,
+       frame_of(0x82, {0, 64}), RADIO_ERROR_TIMEOUT},
+      {"get_max_block_size reply", [&] { return link.get_max_block_size(value); }, REPLY, 200,
+       frame_of(0x82, {0, 64}), RADIO_ERROR_TIMEOUT},
+      {"read_model_number ACK", [&] { return link.read_model_number(text); }, ACK, 200,
+       frame_of(0x8B, {0, 'M'}), RADIO_ERROR_TIMEOUT},
+      {"read_model_number reply", [&] { return link.read_model_number(text); }, REPLY, 200,
+       frame_of(0x8B, {0, 'M'}), RADIO_ERROR_TIMEOUT},
+      {"read_softpot reply", [&] { return link.read_softpot(5, 1, value); }, REPLY, 200,
+       frame_of(0x8A, {5, 9}), RADIO_ERROR_TIMEOUT},
+      {"end_session echo", [&] { return link.end_session(); }, ECHO, 500, {},
+       RADIO_ERROR_NO_ECHO},
+      {"end_session ACK", [&] { return link.end_session(); }, ACK, 200, {}, RADIO_ERROR_TIMEOUT},
+      {"store_softpot ACK", [&] { return link.store_softpot(5, 2, 7); }, ACK, 200, {},
+       RADIO_ERROR_TIMEOUT},
+      {"test_mode_on ACK", [&] { return link.test_mode_on(0); }, ACK, 200, {},
+       RADIO_ERROR_TIMEOUT},
+  };
+  line.echo = false;
+  for (const CASE& c : cases) {
+    for (const bool in_time : {true, false}) {
+      const std::int64_t late_us = (c.timeout_ms + (in_time ? 1 : 2)) * 1000LL;
+      const auto delay = [&](STAGE stage) { return stage == c.late ? late_us : 0; };
+      frames_answered = 0;
+      line.on_frame = [&](int opcode, std::span<const std::uint8_t> payload) {
+        ++frames_answered;
+        std::int64_t at = line.now_us() + delay(ECHO);
+        line.arrive(build_frame(opcode, payload), at);
+        at += delay(ACK);
+        line.arrive(BYTES{0x50}, at);
+        if (!c.reply.empty()) line.arrive(c.reply, at + delay(REPLY));
+      };
+      last_error.set(0, 0);
+      const std::string what = std::string(c.name) + (in_time ? " in time" : " too late");
+      if (in_time) {
+        EXPECT_EQ(c.command(), 1) << what;
+        EXPECT_EQ(last_error.code, 0) << what;
+        EXPECT_EQ(frames_answered, 1) << what;
+      } else {
+        EXPECT_EQ(c.command(), 0) << what;
+        expect_error(c.code);
+        EXPECT_EQ(frames_answered, RADIO_COMMAND_ATTEMPTS) << what;
+      }
+    }
+  }
+}
+
 TEST_F(CommandTest, RepliesGiveTheirValues) {
   int value = 0;
   BYTES two(2);
-  std::string text;
   answer_with({{0x50}, frame_of(0x80, {0, 0, 0, 0xAB, 0xCD})});
   ASSERT_TRUE(link.read_memory(0, two));
   EXPECT_EQ(two, (BYTES{0xAB, 0xCD}));
@@ -184,19 +266,54 @@ TEST_F(CommandTest, RepliesGiveTheirValues) {
     ASSERT_TRUE(link.read_softpot(0x11, width, value));
     EXPECT_EQ(value, 0x010203 >> (8 * (3 - width))) << width;
   }
+}
 
-  // Texts keep at most the buffer's room less its terminator; the echoed sub-id is dropped.
-  BYTES twenty{0};
-  for (char c : std::string("ABCDEFGHIJKLMNOPQRS")) twenty.push_back(static_cast<std::uint8_t>(c));
-  answer_with({{0x50}, frame_of(0x8B, twenty)});
-  ASSERT_TRUE(link.read_model_number(text));
-  EXPECT_EQ(text, "ABCDEFGHIJKLMNO");
-  answer_with({{0x50}, frame_of(0x8B, {3, 'R', '0', '7'})});
-  ASSERT_TRUE(link.read_software_version(text));
-  EXPECT_EQ(text, "R07");
-  answer_with({{0x50}, frame_of(0x8B)});
-  ASSERT_TRUE(link.read_codeplug_version(text));
-  EXPECT_EQ(text, "");
+TEST_F(CommandTest, IdentityTextsKeepAtMostTheirBufferLessTheTerminator) {
+  // The echoed sub-id is dropped; the text ends at the limit or at a NUL.
+  const auto reply = [](int sub_id, const std::string& text) {
+    BYTES payload{static_cast<std::uint8_t>(sub_id)};
+    payload.insert(payload.end(), text.begin(), text.end());
+    return frame_of(0x8B, payload);
+  };
+  const std::string long_text = "ABCDEFGHIJKLMNOPQRS";
+  using READ = int (C_RADIO_LINK::*)(std::string&);
+  struct CASE {
+    const char* name;
+    READ read;
+    int sub_id;
+    BYTES answer;
+    std::string text;
+  };
+  const std::vector<CASE> cases = {
+      {"model number, 15 of 19", &C_RADIO_LINK::read_model_number, 0, reply(0, long_text),
+       "ABCDEFGHIJKLMNO"},
+      {"identity 1, 10 of 19", &C_RADIO_LINK::read_identity_1, 1, reply(1, long_text),
+       "ABCDEFGHIJ"},
+      {"identity 1, 10 of 10", &C_RADIO_LINK::read_identity_1, 1, reply(1, "ABCDEFGHIJ"),
+       "ABCDEFGHIJ"},
+      {"software version, 9 of 19", &C_RADIO_LINK::read_software_version, 3,
+       reply(3, long_text), "ABCDEFGHI"},
+      {"software version, short", &C_RADIO_LINK::read_software_version, 3,
+       frame_of(0x8B, {3, 'R', '0', '7'}), "R07"},
+      {"codeplug version, 9 of 19", &C_RADIO_LINK::read_codeplug_version, 4,
+       reply(4, long_text), "ABCDEFGHI"},
+      {"codeplug version, ends at a NUL", &C_RADIO_LINK::read_codeplug_version, 4,
+       reply(4, std::string("CP7\0JUNK", 8)), "CP7"},
+      {"codeplug version, empty reply", &C_RADIO_LINK::read_codeplug_version, 4, frame_of(0x8B),
+       ""},
+  };
+  for (const CASE& c : cases) {
+    std::vector<BYTES> requests;
+    line.on_frame = [&](int, std::span<const std::uint8_t> payload) {
+      requests.emplace_back(payload.begin(), payload.end());
+      line.arrive_now(BYTES{0x50});
+      line.arrive_now(c.answer);
+    };
+    std::string text = "old";
+    ASSERT_TRUE((link.*c.read)(text)) << c.name;
+    EXPECT_EQ(text, c.text) << c.name;
+    EXPECT_EQ(requests, (std::vector<BYTES>{{static_cast<std::uint8_t>(c.sub_id)}})) << c.name;
+  }
 }
 
 TEST_F(CommandTest, SimulatedRadioAnswersEveryCommand) {

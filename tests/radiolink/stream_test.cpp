@@ -50,6 +50,46 @@ TEST_F(StreamTest, WriteOf4096WithLargestBlock250) {
   EXPECT_TRUE(std::equal(image.begin(), image.end(), r.memory().begin() + 100));
 }
 
+// Notes when the copy of it inside the callable that is running is destroyed.
+struct RUN_GUARD {
+  RUN_GUARD() = default;
+  RUN_GUARD(const RUN_GUARD&) = default;
+  RUN_GUARD& operator=(const RUN_GUARD&) = default;
+  ~RUN_GUARD() {
+    if (this == running) destroyed_while_running = true;
+  }
+  static inline const RUN_GUARD* running = nullptr;
+  static inline bool destroyed_while_running = false;
+};
+
+TEST_F(StreamTest, ACallbackMayReplaceItselfMidTransfer) {
+  // The transfer window's callback pumps the event queue, where a handler may
+  // set another callback or none while the callback is running.
+  attach_radio({.max_block = 250});
+  std::vector<int> percents;  // of the 21 blocks of 204 and 16 bytes
+  for (int done = 0; done < 4096; done += 204) percents.push_back(done * 100 / 4096);
+  for (const bool to_null : {false, true}) {
+    std::vector<int> first, second;
+    RUN_GUARD::destroyed_while_running = false;
+    link.set_progress_callback([&, to_null, guard = RUN_GUARD{}](int percent) {
+      RUN_GUARD::running = &guard;
+      first.push_back(percent);
+      if (first.size() == 2)
+        link.set_progress_callback(to_null ? PROGRESS_CALLBACK{}
+                                           : PROGRESS_CALLBACK([&](int p) { second.push_back(p); }));
+      RUN_GUARD::running = nullptr;
+    });
+    BYTES dst(4096);
+    link.seek(0);
+    ASSERT_EQ(link.read(dst), 4096) << to_null;
+    EXPECT_FALSE(RUN_GUARD::destroyed_while_running) << to_null;
+    EXPECT_EQ(first, std::vector<int>(percents.begin(), percents.begin() + 2)) << to_null;
+    EXPECT_EQ(second, to_null ? std::vector<int>{}
+                              : std::vector<int>(percents.begin() + 2, percents.end()))
+        << to_null;
+  }
+}
+
 TEST_F(StreamTest, BlockSizeFollowsLengthAndRadio) {
   struct CASE {
     int largest, n;
