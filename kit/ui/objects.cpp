@@ -35,19 +35,25 @@ std::optional<double> number_of(std::string_view text) {
   return ok ? std::optional<double>(v) : std::nullopt;
 }
 
-// "h:mm:ss", "m:ss" or plain seconds; more parts than three count as none.
+// "h:mm:ss", "m:ss" or plain seconds, with a minus in front for a negative
+// time; more parts than three count as none.
 long seconds_of(const QString& text) {
-  const QStringList parts = text.trimmed().split(':');
+  QString t = text.trimmed();
+  const bool negative = t.startsWith('-');
+  if (negative) t.remove(0, 1);
+  const QStringList parts = t.split(':');
   if (parts.size() > 3) return 0;
   double total = 0;
   for (const QString& part : parts) total = total * 60 + part.toDouble();
-  return to_long(total);
+  return to_long(negative ? -total : total);
 }
 
+// Every long has a text, the lowest one too: its magnitude is taken unsigned.
 QString time_text(long seconds) {
   const bool negative = seconds < 0;
-  seconds = std::labs(seconds);
-  const long h = seconds / 3600, m = seconds / 60 % 60, s = seconds % 60;
+  const unsigned long magnitude =
+      negative ? 0ul - static_cast<unsigned long>(seconds) : static_cast<unsigned long>(seconds);
+  const unsigned long h = magnitude / 3600, m = magnitude / 60 % 60, s = magnitude % 60;
   QString t = h ? QString("%1:%2:%3").arg(h).arg(m, 2, 10, QChar('0')).arg(s, 2, 10, QChar('0'))
                 : QString("%1:%2").arg(m).arg(s, 2, 10, QChar('0'));
   return negative ? "-" + t : t;
