@@ -131,8 +131,8 @@ void Item::set_text(std::string_view text) {
 }
 
 int Item::event(const Event& event) {
-  if (shows_ && event.type == event_code::select)
-    if (auto* app = Application::current()) app->windows().bring_to_front(shows_);
+  if (Window* window = shows(); window && event.type == event_code::select)
+    if (auto* app = Application::current()) app->windows().bring_to_front(window);
   return WindowObject::event(event);
 }
 

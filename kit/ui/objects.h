@@ -59,15 +59,16 @@ class Item : public WindowObject {
   long value() const override { return value_; }
   void set_value(long value) override { value_ = value; }
 
-  // A Window-menu item brings its window to the front when chosen.
+  // A Window-menu item brings its window to the front when chosen; once the
+  // window is deleted the item shows nothing.
   void set_shows(Window* window) { shows_ = window; }
-  Window* shows() const { return shows_; }
+  Window* shows() const { return shows_.get(); }
   int event(const Event& event) override;
 
  private:
   std::string text_;
   long value_;
-  Window* shows_ = nullptr;
+  Watched<Window> shows_;
 };
 
 // A vertical list (class 1012) or combo box (1008) whose children are Items.

@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
+#include <climits>
 
 #include "kit/store/object_class.h"
 #include "kit/ui/timer.h"
@@ -20,10 +21,11 @@ namespace {
 
 using KitEvents = KitFixture;
 
-std::vector<int> types_for(const std::vector<Call>& seen, const std::string& name) {
+// The codes `name` got, those from `from` up.
+std::vector<int> types_for(const std::vector<Call>& seen, const std::string& name, int from = INT_MIN) {
   std::vector<int> out;
   for (const Call& c : seen)
-    if (c.name == name) out.push_back(c.code);
+    if (c.name == name && c.code >= from) out.push_back(c.code);
   return out;
 }
 
@@ -382,26 +384,33 @@ TEST_F(KitEvents, AModalRunDefersClosesAndExitUntilItEnds) {
   Window* other = windows().add(load_window(*test_windows(), "W_GRID"));
   drain();
   running->set_user_function("callback");
+  other->set_user_function("callback");
   {
     ModalRun run(running);
-    running->widget()->close();  // the title bar's close
+    other->widget()->close();  // another window's title bar
     events().put(Event{.type = event_code::exit_request});
-    events().put(Event{.type = 30000, .target = other});    // not the running window's
+    events().put(Event{.type = 30000, .target = other});  // the program's own, for another window
+    events().put(Event{.type = 20002, .route = Route::main_window});
+    events().put(Event{.type = event_code::made_current, .target = other});  // input elsewhere
+    events().put(Event{.type = event_code::redraw, .target = other});        // painting goes on
     events().put(Event{.type = 30001, .target = running});  // its own
     run.pump();
-    EXPECT_TRUE(windows().is_added(running));
-    EXPECT_EQ(types_for(calls(), "W_ALL_CLASSES"), (std::vector<int>{30001}));
+    EXPECT_TRUE(windows().is_added(other));
+    EXPECT_EQ(types_for(calls(), "W_ALL_CLASSES", 10000), (std::vector<int>{30001}));
+    EXPECT_EQ(types_for(calls(), "W_GRID"), (std::vector<int>{event_code::redraw}));
     EXPECT_EQ(events().pending(), 0u);
   }
-  // Afterwards the close and the exit request come first, in order.
+  // Afterwards what waited comes first, in order; the dropped input does not.
+  std::vector<Event> waited;
   Event e;
-  ASSERT_TRUE(events().get(e, false));
-  EXPECT_EQ(e.type, event_code::close_window);
-  windows().dispatch(e);
-  EXPECT_FALSE(windows().is_added(running));
-  ASSERT_TRUE(events().get(e, false));
-  EXPECT_EQ(e.type, event_code::exit_request);
-  EXPECT_EQ(windows().dispatch(e), event_code::exit_program);
+  while (events().get(e, false)) waited.push_back(e);
+  ASSERT_GE(waited.size(), 4u);
+  std::vector<int> order;
+  for (std::size_t i = 0; i < 4; ++i) order.push_back(waited[i].type);
+  EXPECT_EQ(order, (std::vector<int>{event_code::close_window, event_code::exit_request, 30000, 20002}));
+  windows().dispatch(waited[0]);
+  EXPECT_FALSE(windows().is_added(other));
+  EXPECT_EQ(windows().dispatch(waited[1]), event_code::exit_program);
 }
 
 TEST_F(KitEvents, SendAndPutPlacesAndUserEventsPassUnchanged) {
