@@ -250,8 +250,9 @@ void Table::set_current_record(int row) {
   if (row < -1 || row >= count_ || row == current_) return;
   current_ = row;
   show_rows();
+  // Sent at once: the fields show the new row before anything else happens.
   for (WindowObject* part : {record_, header_})
-    if (part) post(Event{.type = event_code::row_changed, .data = row, .target = part});
+    if (alive(part)) part->event(Event{.type = event_code::row_changed, .data = row, .target = part});
 }
 
 bool Table::insert_record(int at) {
@@ -264,11 +265,17 @@ bool Table::insert_record(int at) {
 
 bool Table::delete_record(int at) {
   if (at < 0 || at >= count_) return false;
+  // The field the user was in belonged to the row that goes.
+  WindowObject* current = record_ ? record_->current() : nullptr;
+  while (current && current->current()) current = current->current();
+  const Watched<WindowObject> field = current;
   --count_;
   const int row = std::min(current_, count_ - 1);
   current_ = -2;  // the row shown is gone: tell the record even when the number stays
   set_current_record(row);
   if (current_ == -2) current_ = row;
+  // It is left after the record shows its new row, once the current event is done.
+  if (WindowObject* left = field.get()) post(Event{.type = event_code::field_left, .target = left});
   return true;
 }
 
@@ -281,7 +288,8 @@ void Table::show_rows() {
     while (rows->count() < count_) rows->addItem(QString::number(rows->count() + 1));
     rows->setCurrentRow(current_);
   }
-  if (header_)
+  // A header with objects of its own is the program's to fill.
+  if (header_ && header_->children().empty())
     if (auto* label = qobject_cast<QLabel*>(header_->widget()))
       label->setText(QString("%1 / %2").arg(current_ + 1).arg(count_));
 }

@@ -76,26 +76,37 @@ TEST_F(KitEvents, ACheckBoxClickGivesAMouseReleaseAndTogglesTheSelectedBit) {
   EXPECT_EQ(calls(), (std::vector<Call>{{"WFI_CHECK", event_code::mouse_release}}));
 }
 
+// The rows the table's parts were told of, with the object told.
+std::vector<std::pair<std::string, long>>& rows_told() {
+  static std::vector<std::pair<std::string, long>> told;
+  return told;
+}
+
+int note_row(WindowObject& object, const Event& event, int code) {
+  if (code == event_code::row_changed) rows_told().emplace_back(object.name(), event.data);
+  return record_call(object, event, code);
+}
+
 TEST_F(KitEvents, ChangingTheTableRowTellsTheRecordAndTheHeader) {
   Window* window = show("W_ALL_CLASSES");
   auto* table = dynamic_cast<Table*>(window->find("WFI_TABLE"));
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(table->record_count(), 3);
   EXPECT_EQ(table->current_record(), 0);
+  register_user_function("callback", note_row);
+  rows_told().clear();
   auto* rows = table->widget()->findChild<QListWidget*>("kit_rows");
   QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(rows->item(2)).center());
-  std::vector<Event> seen;
-  Event e;
-  while (take(event_code::row_changed, e)) seen.push_back(e);
-  ASSERT_EQ(seen.size(), 2u);
-  EXPECT_EQ(seen[0].target, table->record());
-  EXPECT_EQ(seen[1].target, table->header());
-  EXPECT_EQ(seen[0].data, 2);
+  // Sent at once, the record first: the fields show the row before anything queued runs.
+  EXPECT_EQ(rows_told(), (std::vector<std::pair<std::string, long>>{{"WFI_TABLE_RECORD", 2},
+                                                                     {"WFI_TABLE_HEADER", 2}}));
+  EXPECT_TRUE(types_for(drain(), "WFI_TABLE_RECORD").empty());
   EXPECT_EQ(table->current_record(), 2);
   EXPECT_EQ(table->header()->text(), "3 / 3");
 
   // Paging keys on the table arrive as raw records and move a record.
   QTest::keyClick(rows, Qt::Key_PageUp);
+  Event e;
   ASSERT_TRUE(events().get(e, false));
   EXPECT_EQ(e.raw_code, raw_message::key_down);
   EXPECT_EQ(e.data, virtual_key::page_up);
@@ -103,14 +114,17 @@ TEST_F(KitEvents, ChangingTheTableRowTellsTheRecordAndTheHeader) {
   EXPECT_EQ(table->current_record(), 1);
 
   drain();
+  rows_told().clear();
   EXPECT_TRUE(table->insert_record(3));
   EXPECT_EQ(table->record_count(), 4);
   EXPECT_EQ(table->current_record(), 3);
   EXPECT_TRUE(table->delete_record(3));
   EXPECT_EQ(table->current_record(), 2);
   EXPECT_FALSE(table->delete_record(3));
-  EXPECT_EQ(types_for(drain(), "WFI_TABLE_RECORD"),
-            (std::vector<int>{event_code::row_changed, event_code::row_changed}));
+  EXPECT_EQ(rows_told(), (std::vector<std::pair<std::string, long>>{{"WFI_TABLE_RECORD", 3},
+                                                                     {"WFI_TABLE_HEADER", 3},
+                                                                     {"WFI_TABLE_RECORD", 2},
+                                                                     {"WFI_TABLE_HEADER", 2}}));
   // Redraw, update and show-current keep the list of records in step.
   for (int type : {event_code::redraw, event_code::table_update, event_code::show_current}) {
     windows().dispatch(Event{.type = type, .target = table});
