@@ -2,8 +2,11 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 
@@ -33,9 +36,11 @@ std::string scalar(const YAML::Node& node, const char* key) {
   return node.Scalar();
 }
 
-// Decimal, or hexadecimal with 0x.
+// Decimal, or hexadecimal with 0x, with at most one sign in front. A number
+// outside long long's range is damage, never a wrap or an overflow.
 long long integer(const YAML::Node& node, const char* key) {
-  std::string text = scalar(node, key);
+  const std::string text = scalar(node, key);
+  const std::string not_a_number = std::string(key) + " must be a number, not \"" + text + "\"";
   std::string_view digits = text;
   bool negative = false;
   if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) {
@@ -47,11 +52,22 @@ long long integer(const YAML::Node& node, const char* key) {
     base = 16;
     digits.remove_prefix(2);
   }
-  long long value = 0;
-  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
-  if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size())
-    fail(node, std::string(key) + " must be a number, not \"" + text + "\"");
-  return negative ? -value : value;
+  // from_chars would take a second sign; the magnitude must be digits only.
+  const auto digit = [base](char c) {
+    return std::isdigit(static_cast<unsigned char>(c)) ||
+           (base == 16 && std::isxdigit(static_cast<unsigned char>(c)));
+  };
+  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), digit)) fail(node, not_a_number);
+  unsigned long long magnitude = 0;
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude, base);
+  if (ec == std::errc::result_out_of_range) fail(node, std::string(key) + " is out of range");
+  if (ec != std::errc() || end != digits.data() + digits.size()) fail(node, not_a_number);
+  constexpr auto largest = static_cast<unsigned long long>(std::numeric_limits<long long>::max());
+  if (magnitude > largest + (negative ? 1 : 0)) fail(node, std::string(key) + " is out of range");
+  if (!negative) return static_cast<long long>(magnitude);
+  // -(2^63) has no positive partner: negate in unsigned arithmetic.
+  return magnitude == largest + 1 ? std::numeric_limits<long long>::min()
+                                  : -static_cast<long long>(magnitude);
 }
 
 int small_integer(const YAML::Node& node, const char* key) {
@@ -133,6 +149,8 @@ WindowSpec window_of(const YAML::Node& node) {
   w.name = scalar(node["name"], "name");
   if (w.name.empty()) fail(node, "a window has an empty name");
   const ObjectClass& c = node["class"] ? class_of(node["class"]) : *find_object_class("window");
+  if (c.id != class_id::window)
+    fail(node["class"], "a window must be of class window, not \"" + std::string(c.name) + "\"");
   w.class_name = std::string(c.name);
   w.class_id = c.id;
   if (auto n = node["title"]) w.title = scalar(n, "title");

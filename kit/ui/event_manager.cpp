@@ -32,13 +32,19 @@ bool EventManager::get(Event& event, bool wait) {
 }
 
 int EventManager::send(const Event& event) {
-  return event.target ? event.target->event(event) : event.type;
+  return alive(event.target) ? event.target->event(event) : event.type;
 }
 
 void EventManager::forget(const WindowObject* object) {
   std::erase_if(queue_, [object](const Event& e) { return e.target == object || e.object == object; });
   for (Timer* t : devices_)
     if (t->owner() == object) t->set_owner(nullptr);
+}
+
+void EventManager::forget_tree(const WindowObject* root) {
+  std::erase_if(queue_, [root](const Event& e) {
+    return (e.target && e.target->is_within(root)) || (e.object && e.object->is_within(root));
+  });
 }
 
 void EventManager::add(Timer& timer) {

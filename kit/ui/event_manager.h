@@ -24,7 +24,8 @@ class EventManager {
   // something is queued.
   bool get(Event& event, bool wait);
 
-  // Hands the event to its target at once and returns the target's answer.
+  // Hands the event to its target at once and returns the target's answer;
+  // an event for a deleted object answers its type and reaches nothing.
   int send(const Event& event);
 
   std::size_t pending() const { return queue_.size(); }
@@ -33,6 +34,8 @@ class EventManager {
 
   // Drops every queued event for `object`, which is going away.
   void forget(const WindowObject* object);
+  // Drops every queued event for `root` or anything inside it.
+  void forget_tree(const WindowObject* root);
 
   // Input devices: a timer ticks only while it is added here. Not owned.
   void add(Timer& timer);

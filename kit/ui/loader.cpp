@@ -128,7 +128,10 @@ std::unique_ptr<WindowObject> make_table(const ObjectSpec& spec) {
   for (const ObjectSpec& part : {part_spec("table_header", class_id::table_header),
                                  part_spec("table_record", class_id::table_record)}) {
     auto object = std::make_unique<WindowObject>(part.class_id, part.class_name, part.name);
-    QWidget* w = part.class_id == class_id::table_header ? new QLabel : new QWidget;
+    // A header shows the record number itself unless the file gives it objects.
+    QWidget* w = part.class_id == class_id::table_header && part.objects.empty()
+                     ? new QLabel
+                     : new QWidget;
     w->setObjectName(q(part.name));
     w->setParent(frame);
     object->set_handle(w);
@@ -140,9 +143,11 @@ std::unique_ptr<WindowObject> make_table(const ObjectSpec& spec) {
     ++i;
   }
   right->addStretch();
-  table->set_parts(parts[1], parts[0]);
+  // The count from the file is set before the parts are handed over: nothing
+  // is sent to a window still being made.
   table->set_record_count(
       static_cast<int>(std::clamp<long>(number_of(spec.value), 0, Table::max_records)));
+  table->set_parts(parts[1], parts[0]);
   return table;
 }
 

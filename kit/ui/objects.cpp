@@ -35,19 +35,25 @@ std::optional<double> number_of(std::string_view text) {
   return ok ? std::optional<double>(v) : std::nullopt;
 }
 
-// "h:mm:ss", "m:ss" or plain seconds; more parts than three count as none.
+// "h:mm:ss", "m:ss" or plain seconds, with a minus in front for a negative
+// time; more parts than three count as none.
 long seconds_of(const QString& text) {
-  const QStringList parts = text.trimmed().split(':');
+  QString t = text.trimmed();
+  const bool negative = t.startsWith('-');
+  if (negative) t.remove(0, 1);
+  const QStringList parts = t.split(':');
   if (parts.size() > 3) return 0;
   double total = 0;
   for (const QString& part : parts) total = total * 60 + part.toDouble();
-  return to_long(total);
+  return to_long(negative ? -total : total);
 }
 
+// Every long has a text, the lowest one too: its magnitude is taken unsigned.
 QString time_text(long seconds) {
   const bool negative = seconds < 0;
-  seconds = std::labs(seconds);
-  const long h = seconds / 3600, m = seconds / 60 % 60, s = seconds % 60;
+  const unsigned long magnitude =
+      negative ? 0ul - static_cast<unsigned long>(seconds) : static_cast<unsigned long>(seconds);
+  const unsigned long h = magnitude / 3600, m = magnitude / 60 % 60, s = magnitude % 60;
   QString t = h ? QString("%1:%2:%3").arg(h).arg(m, 2, 10, QChar('0')).arg(s, 2, 10, QChar('0'))
                 : QString("%1:%2").arg(m).arg(s, 2, 10, QChar('0'));
   return negative ? "-" + t : t;
@@ -125,8 +131,8 @@ void Item::set_text(std::string_view text) {
 }
 
 int Item::event(const Event& event) {
-  if (shows_ && event.type == event_code::select)
-    if (auto* app = Application::current()) app->windows().bring_to_front(shows_);
+  if (Window* window = shows(); window && event.type == event_code::select)
+    if (auto* app = Application::current()) app->windows().bring_to_front(window);
   return WindowObject::event(event);
 }
 
@@ -244,8 +250,9 @@ void Table::set_current_record(int row) {
   if (row < -1 || row >= count_ || row == current_) return;
   current_ = row;
   show_rows();
+  // Sent at once: the fields show the new row before anything else happens.
   for (WindowObject* part : {record_, header_})
-    if (part) post(Event{.type = event_code::row_changed, .data = row, .target = part});
+    if (alive(part)) part->event(Event{.type = event_code::row_changed, .data = row, .target = part});
 }
 
 bool Table::insert_record(int at) {
@@ -258,11 +265,17 @@ bool Table::insert_record(int at) {
 
 bool Table::delete_record(int at) {
   if (at < 0 || at >= count_) return false;
+  // The field the user was in belonged to the row that goes.
+  WindowObject* current = record_ ? record_->current() : nullptr;
+  while (current && current->current()) current = current->current();
+  const Watched<WindowObject> field = current;
   --count_;
   const int row = std::min(current_, count_ - 1);
   current_ = -2;  // the row shown is gone: tell the record even when the number stays
   set_current_record(row);
   if (current_ == -2) current_ = row;
+  // It is left after the record shows its new row, once the current event is done.
+  if (WindowObject* left = field.get()) post(Event{.type = event_code::field_left, .target = left});
   return true;
 }
 
@@ -275,7 +288,8 @@ void Table::show_rows() {
     while (rows->count() < count_) rows->addItem(QString::number(rows->count() + 1));
     rows->setCurrentRow(current_);
   }
-  if (header_)
+  // A header with objects of its own is the program's to fill.
+  if (header_ && header_->children().empty())
     if (auto* label = qobject_cast<QLabel*>(header_->widget()))
       label->setText(QString("%1 / %2").arg(current_ + 1).arg(count_));
 }

@@ -59,15 +59,16 @@ class Item : public WindowObject {
   long value() const override { return value_; }
   void set_value(long value) override { value_ = value; }
 
-  // A Window-menu item brings its window to the front when chosen.
+  // A Window-menu item brings its window to the front when chosen; once the
+  // window is deleted the item shows nothing.
   void set_shows(Window* window) { shows_ = window; }
-  Window* shows() const { return shows_; }
+  Window* shows() const { return shows_.get(); }
   int event(const Event& event) override;
 
  private:
   std::string text_;
   long value_;
-  Window* shows_ = nullptr;
+  Watched<Window> shows_;
 };
 
 // A vertical list (class 1012) or combo box (1008) whose children are Items.
@@ -104,7 +105,8 @@ class Menu : public WindowObject {
 
 // A table (class 1013): one record object (1014) whose children are the
 // column fields showing the current record, a header (1023) showing the
-// record number, and a list of the records to move between them.
+// record number (a header with objects of its own is left to the program),
+// and a list of the records to move between them.
 class Table : public WindowObject {
  public:
   explicit Table(std::string name);
@@ -116,9 +118,13 @@ class Table : public WindowObject {
   void set_record_count(int count);
   // -1 when there is none.
   int current_record() const { return current_; }
-  // Each change tells the record object and the header (-700 with the row).
+  // Each change sends the record object, then the header, -700 with the row
+  // at once, before returning.
   void set_current_record(int row);
   bool insert_record(int at);
+  // After the record and header have been sent the row now shown, the field
+  // of the record that was current gets its -13 on the queue: the deleted
+  // row's field is left once the current event is done.
   bool delete_record(int at);
 
   WindowObject* record() const { return record_; }

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 #include "kit/store/object_class.h"
 #include "kit/ui/application.h"
@@ -48,18 +49,44 @@ WindowObject* deepest_current(WindowObject* object) {
   return object;
 }
 
+// The objects alive, each with its serial number. Never destroyed: the last
+// objects may go after static destructors have run.
+struct Registry {
+  std::unordered_map<const WindowObject*, std::uint64_t> live;
+  std::uint64_t last = 0;
+};
+
+Registry& registry() {
+  static auto* r = new Registry;
+  return *r;
+}
+
 }  // namespace
 
+bool alive(const WindowObject* object) { return object && registry().live.count(object) != 0; }
+
+std::uint64_t serial_of(const WindowObject* object) {
+  if (!object) return 0;
+  const auto& live = registry().live;
+  auto it = live.find(object);
+  return it == live.end() ? 0 : it->second;
+}
+
 WindowObject::WindowObject(int class_id, std::string class_name, std::string name)
-    : class_id_(class_id), class_name_(std::move(class_name)), name_(std::move(name)) {}
+    : class_id_(class_id), class_name_(std::move(class_name)), name_(std::move(name)) {
+  registry().live.emplace(this, ++registry().last);
+}
 
 WindowObject::~WindowObject() {
+  registry().live.erase(this);
   disconnect_object(*this);
-  if (auto* app = Application::current()) app->events().forget(this);
+  if (auto* app = Application::current()) {
+    app->events().forget(this);
+    app->windows().forget(this);
+  }
   // Children first: their widgets live inside ours.
   current_ = nullptr;
   children_.clear();
-  detached_.clear();
   if (handle_) delete handle_.data();
 }
 
@@ -240,6 +267,12 @@ std::unique_ptr<WindowObject> WindowObject::remove(WindowObject* child) {
 
 void WindowObject::destroy(WindowObject* child) { remove(child).reset(); }
 
+bool WindowObject::is_within(const WindowObject* object) const {
+  for (const WindowObject* o = this; o; o = o->parent_)
+    if (o == object) return true;
+  return false;
+}
+
 WindowObject* WindowObject::find(std::string_view name) {
   for (const auto& child : children_) {
     if (child->name() == name) return child.get();
@@ -299,22 +332,20 @@ int WindowObject::event(const Event& event) {
     case event_code::redraw:
       if (QWidget* w = widget()) w->update();
       break;
-    case event_code::add_object:
-      if (!event.object) break;
-      if (event.object->parent_ == this) {
-        make_current(event.object);
-      } else {
-        auto it = std::find_if(detached_.begin(), detached_.end(),
-                               [&](const auto& d) { return d.get() == event.object; });
-        if (it != detached_.end()) {
-          std::unique_ptr<WindowObject> back = std::move(*it);
-          detached_.erase(it);
-          add(std::move(back));
-        }
+    case event_code::add_object: {
+      WindowObject* object = event.object;
+      if (!alive(object)) break;
+      if (object->parent_ == this) {
+        make_current(object);
+      } else if (!object->parent_ && !is_within(object)) {
+        auto* app = Application::current();
+        if (!app || !app->windows().holds(object)) add(std::unique_ptr<WindowObject>(object));
       }
       break;
+    }
     case event_code::subtract_object:
-      if (auto taken = remove(event.object)) detached_.push_back(std::move(taken));
+      // The sender owns what it took out.
+      if (alive(event.object)) static_cast<void>(remove(event.object).release());
       break;
     default:
       break;

@@ -6,6 +6,7 @@
 
 #include <QPointer>
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,7 +38,33 @@ inline constexpr unsigned long not_loaded = 0x200;
 }  // namespace status
 
 class Window;
+class WindowObject;
 
+// Whether `object` is a window object that has not been deleted yet.
+bool alive(const WindowObject* object);
+// The number `object` was registered under when it was made, 0 once it is
+// deleted. Numbers are never reused, even when an address is.
+std::uint64_t serial_of(const WindowObject* object);
+
+// Points at a window object while it lives and at nothing once it is deleted,
+// even when a new object later takes its address.
+template <typename T>
+class Watched {
+ public:
+  Watched() = default;
+  Watched(T* object) : object_(object), serial_(serial_of(object)) {}  // NOLINT: implicit on purpose
+  T* get() const { return serial_ != 0 && serial_of(object_) == serial_ ? object_ : nullptr; }
+  T* operator->() const { return get(); }
+  explicit operator bool() const { return get() != nullptr; }
+
+ private:
+  T* object_ = nullptr;
+  std::uint64_t serial_ = 0;
+};
+
+// Every object is registered while it lives. Deleting one, by whatever
+// route, makes the kit forget it everywhere: its queued and deferred events,
+// and the window manager's references (a window's Window-menu item goes too).
 class WindowObject {
  public:
   WindowObject(int class_id, std::string class_name, std::string name);
@@ -84,6 +111,8 @@ class WindowObject {
   WindowObject* add(std::unique_ptr<WindowObject> child);
   // Takes `child` out of the tree and hands it back; nullptr when it is no child.
   std::unique_ptr<WindowObject> remove(WindowObject* child);
+  // Whether `object` is this object or one of its ancestors.
+  bool is_within(const WindowObject* object) const;
   // Removes and deletes `child`.
   void destroy(WindowObject* child);
 
@@ -110,6 +139,12 @@ class WindowObject {
   // Handles an event sent to this object; returns the answer for the sender.
   // The kit's own codes are carried out here; an object with a user function
   // then hands the event to it.
+  //  -401 takes the carried child out; from then on the sender owns it and
+  //       deletes it, or gives it back with -400.
+  //  -400 makes the carried child current, or adds the carried object when it
+  //       has no parent: the object is the window's from then on (the sender
+  //       gives it up as made with new). An object the window manager holds
+  //       is refused.
   virtual int event(const Event& event);
 
   // A spin control's step request: `count` steps up (positive) or down.
@@ -141,8 +176,6 @@ class WindowObject {
   WindowObject* parent_ = nullptr;
   WindowObject* current_ = nullptr;
   std::vector<std::unique_ptr<WindowObject>> children_;
-  // Children taken off with -401, kept for a later -400.
-  std::vector<std::unique_ptr<WindowObject>> detached_;
   QPointer<QObject> handle_;
 
   friend void note_focus(WindowObject* object);
@@ -182,6 +215,7 @@ class Window : public WindowObject {
  private:
   friend class WindowManager;
   std::string help_topic_;
+  bool created_ = false;  // the window manager has sent it -9
 };
 
 // Makes window `name` of `storage` with its objects and widgets. A window

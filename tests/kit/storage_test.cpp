@@ -146,6 +146,25 @@ TEST(Storage, DamagedTextGivesAnErrorStateNamingTheLine) {
            {"QPA_MSG_TABLE: [1, 2]\n", "must map numbers"},
            {"topics:\n  - title: t\n", "has no name"},
            {"\xff\xfe\x00garbage: [\n", ""},
+           // A second sign or a number beyond 64 bits, in every key that holds a number.
+           {"format: --9223372036854775808\n", "format must be a number"},
+           {"format: -9223372036854775809\n", "format is out of range"},
+           {"windows:\n  - name: A\n    flags: +-1\n", "flags must be a number"},
+           {"windows:\n  - name: A\n    flags: -0x-1\n", "flags must be a number"},
+           {"windows:\n  - name: A\n    flags: 0x10000000000000000\n", "flags is out of range"},
+           {"windows:\n  - name: A\n    geometry: [--9223372036854775808, 0, 1, 1]\n",
+            "geometry must be a number"},
+           {"windows:\n  - name: A\n    objects:\n      - class: button\n"
+            "        command: --9223372036854775808\n",
+            "line 5: command must be a number"},
+           {"windows:\n  - name: A\n    objects:\n      - class: button\n"
+            "        command: -9223372036854775808\n",
+            "line 5: command is out of range"},
+           {"QPA_MSG_TABLE:\n  --9223372036854775808: x\n", "message number must be a number"},
+           {"QPA_MSG_TABLE:\n  -9223372036854775808: x\n", "message number is out of range"},
+           // A window is a window, whatever else the file says.
+           {"windows:\n  - name: A\n    class: string\n", "line 3: a window must be of class window"},
+           {"windows:\n  - name: A\n    class: UIW_TABLE\n", "must be of class window"},
        }) {
     const Storage s = Storage::parse(c.text, "w_test.en");
     EXPECT_EQ(s.error(), StorageError::damaged) << c.text;
@@ -154,6 +173,16 @@ TEST(Storage, DamagedTextGivesAnErrorStateNamingTheLine) {
     EXPECT_EQ(s.window("A"), nullptr);
     EXPECT_EQ(s.messages(), nullptr);
   }
+}
+
+TEST(Storage, NumbersTakeOneSignAndHexadecimal) {
+  const Storage s = Storage::parse(
+      "QPA_MSG_TABLE:\n  +7: a\n  -0x10: b\n  -2147483647: c\n  0x7FFFFFFF: d\n"
+      "windows:\n  - name: A\n    class: window\n    flags: 0xFFFFFFFF\n");
+  ASSERT_EQ(s.error(), StorageError::none) << s.error_text();
+  EXPECT_EQ(*s.messages(), (kit::MessageTable{{7, "a"}, {-16, "b"}, {-2147483647, "c"},
+                                              {2147483647, "d"}}));
+  EXPECT_EQ(s.window("A")->flags, 0xFFFFFFFFu);
 }
 
 TEST(Storage, DeepNestingIsRefusedNotOverflowed) {

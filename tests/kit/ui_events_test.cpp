@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
+#include <climits>
 
 #include "kit/store/object_class.h"
 #include "kit/ui/timer.h"
@@ -20,10 +21,11 @@ namespace {
 
 using KitEvents = KitFixture;
 
-std::vector<int> types_for(const std::vector<Call>& seen, const std::string& name) {
+// The codes `name` got, those from `from` up.
+std::vector<int> types_for(const std::vector<Call>& seen, const std::string& name, int from = INT_MIN) {
   std::vector<int> out;
   for (const Call& c : seen)
-    if (c.name == name) out.push_back(c.code);
+    if (c.name == name && c.code >= from) out.push_back(c.code);
   return out;
 }
 
@@ -74,26 +76,37 @@ TEST_F(KitEvents, ACheckBoxClickGivesAMouseReleaseAndTogglesTheSelectedBit) {
   EXPECT_EQ(calls(), (std::vector<Call>{{"WFI_CHECK", event_code::mouse_release}}));
 }
 
+// The rows the table's parts were told of, with the object told.
+std::vector<std::pair<std::string, long>>& rows_told() {
+  static std::vector<std::pair<std::string, long>> told;
+  return told;
+}
+
+int note_row(WindowObject& object, const Event& event, int code) {
+  if (code == event_code::row_changed) rows_told().emplace_back(object.name(), event.data);
+  return record_call(object, event, code);
+}
+
 TEST_F(KitEvents, ChangingTheTableRowTellsTheRecordAndTheHeader) {
   Window* window = show("W_ALL_CLASSES");
   auto* table = dynamic_cast<Table*>(window->find("WFI_TABLE"));
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(table->record_count(), 3);
   EXPECT_EQ(table->current_record(), 0);
+  register_user_function("callback", note_row);
+  rows_told().clear();
   auto* rows = table->widget()->findChild<QListWidget*>("kit_rows");
   QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(rows->item(2)).center());
-  std::vector<Event> seen;
-  Event e;
-  while (take(event_code::row_changed, e)) seen.push_back(e);
-  ASSERT_EQ(seen.size(), 2u);
-  EXPECT_EQ(seen[0].target, table->record());
-  EXPECT_EQ(seen[1].target, table->header());
-  EXPECT_EQ(seen[0].data, 2);
+  // Sent at once, the record first: the fields show the row before anything queued runs.
+  EXPECT_EQ(rows_told(), (std::vector<std::pair<std::string, long>>{{"WFI_TABLE_RECORD", 2},
+                                                                     {"WFI_TABLE_HEADER", 2}}));
+  EXPECT_TRUE(types_for(drain(), "WFI_TABLE_RECORD").empty());
   EXPECT_EQ(table->current_record(), 2);
   EXPECT_EQ(table->header()->text(), "3 / 3");
 
   // Paging keys on the table arrive as raw records and move a record.
   QTest::keyClick(rows, Qt::Key_PageUp);
+  Event e;
   ASSERT_TRUE(events().get(e, false));
   EXPECT_EQ(e.raw_code, raw_message::key_down);
   EXPECT_EQ(e.data, virtual_key::page_up);
@@ -101,14 +114,17 @@ TEST_F(KitEvents, ChangingTheTableRowTellsTheRecordAndTheHeader) {
   EXPECT_EQ(table->current_record(), 1);
 
   drain();
+  rows_told().clear();
   EXPECT_TRUE(table->insert_record(3));
   EXPECT_EQ(table->record_count(), 4);
   EXPECT_EQ(table->current_record(), 3);
   EXPECT_TRUE(table->delete_record(3));
   EXPECT_EQ(table->current_record(), 2);
   EXPECT_FALSE(table->delete_record(3));
-  EXPECT_EQ(types_for(drain(), "WFI_TABLE_RECORD"),
-            (std::vector<int>{event_code::row_changed, event_code::row_changed}));
+  EXPECT_EQ(rows_told(), (std::vector<std::pair<std::string, long>>{{"WFI_TABLE_RECORD", 3},
+                                                                     {"WFI_TABLE_HEADER", 3},
+                                                                     {"WFI_TABLE_RECORD", 2},
+                                                                     {"WFI_TABLE_HEADER", 2}}));
   // Redraw, update and show-current keep the list of records in step.
   for (int type : {event_code::redraw, event_code::table_update, event_code::show_current}) {
     windows().dispatch(Event{.type = type, .target = table});
@@ -382,26 +398,33 @@ TEST_F(KitEvents, AModalRunDefersClosesAndExitUntilItEnds) {
   Window* other = windows().add(load_window(*test_windows(), "W_GRID"));
   drain();
   running->set_user_function("callback");
+  other->set_user_function("callback");
   {
     ModalRun run(running);
-    running->widget()->close();  // the title bar's close
+    other->widget()->close();  // another window's title bar
     events().put(Event{.type = event_code::exit_request});
-    events().put(Event{.type = 30000, .target = other});    // not the running window's
+    events().put(Event{.type = 30000, .target = other});  // the program's own, for another window
+    events().put(Event{.type = 20002, .route = Route::main_window});
+    events().put(Event{.type = event_code::made_current, .target = other});  // input elsewhere
+    events().put(Event{.type = event_code::redraw, .target = other});        // painting goes on
     events().put(Event{.type = 30001, .target = running});  // its own
     run.pump();
-    EXPECT_TRUE(windows().is_added(running));
-    EXPECT_EQ(types_for(calls(), "W_ALL_CLASSES"), (std::vector<int>{30001}));
+    EXPECT_TRUE(windows().is_added(other));
+    EXPECT_EQ(types_for(calls(), "W_ALL_CLASSES", 10000), (std::vector<int>{30001}));
+    EXPECT_EQ(types_for(calls(), "W_GRID"), (std::vector<int>{event_code::redraw}));
     EXPECT_EQ(events().pending(), 0u);
   }
-  // Afterwards the close and the exit request come first, in order.
+  // Afterwards what waited comes first, in order; the dropped input does not.
+  std::vector<Event> waited;
   Event e;
-  ASSERT_TRUE(events().get(e, false));
-  EXPECT_EQ(e.type, event_code::close_window);
-  windows().dispatch(e);
-  EXPECT_FALSE(windows().is_added(running));
-  ASSERT_TRUE(events().get(e, false));
-  EXPECT_EQ(e.type, event_code::exit_request);
-  EXPECT_EQ(windows().dispatch(e), event_code::exit_program);
+  while (events().get(e, false)) waited.push_back(e);
+  ASSERT_GE(waited.size(), 4u);
+  std::vector<int> order;
+  for (std::size_t i = 0; i < 4; ++i) order.push_back(waited[i].type);
+  EXPECT_EQ(order, (std::vector<int>{event_code::close_window, event_code::exit_request, 30000, 20002}));
+  windows().dispatch(waited[0]);
+  EXPECT_FALSE(windows().is_added(other));
+  EXPECT_EQ(windows().dispatch(waited[1]), event_code::exit_program);
 }
 
 TEST_F(KitEvents, SendAndPutPlacesAndUserEventsPassUnchanged) {

@@ -153,6 +153,8 @@ TEST_F(KitObjects, TextsAndValuesGoThroughTheWidgets) {
   for (const TYPED& t : std::vector<TYPED>{{"WFI_TIME", "1:00:01", 3601},
                                            {"WFI_TIME", "9999999999999999999:00:00", LONG_MAX},
                                            {"WFI_TIME", "1:2:3:4", 0},
+                                           {"WFI_TIME", "-1:02:05", -3725},
+                                           {"WFI_TIME", "-1e300", LONG_MIN},
                                            {"WFI_INTEGER", "-1e300", LONG_MIN},
                                            {"WFI_INTEGER", "12abc", 0}}) {
     edit(t.name)->setText(t.text);
@@ -184,6 +186,32 @@ TEST_F(KitObjects, TextsAndValuesGoThroughTheWidgets) {
   w->find("WFM_DEEP")->set_text("Deeper");
   EXPECT_EQ(qobject_cast<QAction*>(w->find("WFM_DEEP")->handle())->text(), "Deeper");
   EXPECT_EQ(qobject_cast<QComboBox*>(w->find("WFI_COMBO")->widget())->itemText(1), "One");
+}
+
+TEST_F(KitObjects, ATimeFieldShowsEveryLongItCanBeGiven) {
+  auto window = load_window(*test_windows(), "W_ALL_CLASSES");
+  WindowObject* time = window->find("WFI_TIME");
+  auto* edit = qobject_cast<QLineEdit*>(time->widget());
+  struct CASE {
+    long value;
+    const char* text;
+    bool reads_back;  // beyond 2^53 seconds the text is read through a double
+  };
+  for (const CASE& c : std::vector<CASE>{{0, "0:00", true},
+                                         {-59, "-0:59", true},
+                                         {-3725, "-1:02:05", true},
+                                         {LONG_MAX, "2562047788015215:30:07", false},
+                                         {LONG_MIN, "-2562047788015215:30:08", false}}) {
+    time->set_value(c.value);
+    EXPECT_EQ(edit->text().toStdString(), c.text) << c.value;
+    if (c.reads_back) {
+      EXPECT_EQ(time->value(), c.value) << c.text;
+    }
+  }
+  // What the user types is shown again the way the field reads it.
+  edit->setText("-1e300");
+  time->set_value(time->value());
+  EXPECT_EQ(edit->text().toStdString(), "-2562047788015215:30:08");
 }
 
 TEST_F(KitObjects, ListsAreSortedByTheNamedCompareFunction) {
