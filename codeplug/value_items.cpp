@@ -153,19 +153,18 @@ CHECK_RESULT C_CODE_TYPE::check_value(long v, int) {
   return CHECK_INVALID;
 }
 
-std::uint8_t checksum8(std::span<const std::uint8_t> bytes) {
-  unsigned sum = 0;
-  for (auto b : bytes) sum += b;
-  return static_cast<std::uint8_t>(sum - 0x55);
-}
-
-std::uint16_t checksum16(std::span<const std::uint8_t> bytes) {
-  unsigned sum = 0;
-  for (auto b : bytes) sum += b;
-  return static_cast<std::uint16_t>(sum - 0x5555);
-}
-
 namespace {
+
+// The byte sum of `bytes` minus `bias`, kept to `bits`.
+unsigned sum_minus(std::span<const std::uint8_t> bytes, unsigned bias, unsigned bits) {
+  unsigned sum = 0;
+  for (auto b : bytes) sum += b;
+  return (sum - bias) & bits;
+}
+
+unsigned checksum_of(std::span<const std::uint8_t> bytes, int width) {
+  return width == 1 ? checksum8(bytes) : checksum16(bytes);
+}
 
 std::span<const std::uint8_t> record(const C_IMAGE_CURSOR& cursor, std::size_t start) {
   const auto image = cursor.image();
@@ -175,40 +174,33 @@ std::span<const std::uint8_t> record(const C_IMAGE_CURSOR& cursor, std::size_t s
 
 }  // namespace
 
-void C_CODE_CHECKSUM8::copy_from(const C_CODE& other) {
-  if (const auto* o = dynamic_cast<const C_CODE_CHECKSUM8*>(&other)) assign_checksum(*o);
+std::uint8_t checksum8(std::span<const std::uint8_t> bytes) {
+  return static_cast<std::uint8_t>(sum_minus(bytes, 0x55, 0xFF));
 }
 
-void C_CODE_CHECKSUM8::read_checksum(std::size_t start, C_IMAGE_CURSOR& cursor) {
+std::uint16_t checksum16(std::span<const std::uint8_t> bytes) {
+  return static_cast<std::uint16_t>(sum_minus(bytes, 0x5555, 0xFFFF));
+}
+
+void C_CODE_CHECKSUM::read_sum(std::size_t start, C_IMAGE_CURSOR& cursor, int width) {
   if (get_decode_error()) return;
-  const auto byte = cursor.peek_byte();
-  if (!byte) return;
-  computed = checksum8(record(cursor, start));
-  stored = *byte;
-  cursor.skip(1);
+  std::optional<long> found;
+  if (width == 1) {
+    if (auto b = cursor.peek_byte()) found = *b;
+  } else if (auto w = cursor.peek_word()) {
+    found = *w;
+  }
+  if (!found) return;
+  computed = checksum_of(record(cursor, start), width);
+  stored = *found;
+  cursor.skip(static_cast<std::size_t>(width));
 }
 
-void C_CODE_CHECKSUM8::write_checksum(std::size_t start, C_IMAGE_CURSOR& cursor) {
-  computed = checksum8(record(cursor, start));
+void C_CODE_CHECKSUM::write_sum(std::size_t start, C_IMAGE_CURSOR& cursor, int width) {
+  computed = checksum_of(record(cursor, start), width);
   stored = computed;
-  cursor.write_byte(static_cast<std::uint8_t>(computed));
-}
-
-void C_CODE_CHECKSUM16::copy_from(const C_CODE& other) {
-  if (const auto* o = dynamic_cast<const C_CODE_CHECKSUM16*>(&other)) assign_checksum(*o);
-}
-
-void C_CODE_CHECKSUM16::read_checksum(std::size_t start, C_IMAGE_CURSOR& cursor) {
-  if (get_decode_error()) return;
-  const auto word = cursor.peek_word();
-  if (!word) return;
-  computed = checksum16(record(cursor, start));
-  stored = *word;
-  cursor.skip(2);
-}
-
-void C_CODE_CHECKSUM16::write_checksum(std::size_t start, C_IMAGE_CURSOR& cursor) {
-  computed = checksum16(record(cursor, start));
-  stored = computed;
-  cursor.write_word(static_cast<std::uint16_t>(computed));
+  if (width == 1)
+    cursor.write_byte(static_cast<std::uint8_t>(computed));
+  else
+    cursor.write_word(static_cast<std::uint16_t>(computed));
 }

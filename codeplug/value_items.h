@@ -138,30 +138,46 @@ class C_CODE_CHECKSUM {
   }
   long computed = 0;
   long stored = 0;
+
+ protected:
+  // The two operations for a checksum `width` bytes wide (1 or 2).
+  void read_sum(std::size_t start, C_IMAGE_CURSOR& cursor, int width);
+  void write_sum(std::size_t start, C_IMAGE_CURSOR& cursor, int width);
 };
 
-class C_CODE_CHECKSUM8 : public C_CODE_BYTE, public C_CODE_CHECKSUM {
+// A checksum item on a byte (WIDTH 1) or a word (WIDTH 2); its value is the
+// computed checksum, and it is valid when the stored one agrees.
+template <class BASE, int WIDTH>
+class C_CODE_CHECKSUM_OF : public BASE, public C_CODE_CHECKSUM {
+  static constexpr int all_bits = WIDTH == 1 ? 0xFF : 0xFFFF;
+
  public:
-  explicit C_CODE_CHECKSUM8(CODEPLUG_CONTEXT* owner)
-      : C_CODE_BYTE(owner, NO_FIELD, 0, 0xFF, 1, 0xFF, 0) {}
+  explicit C_CODE_CHECKSUM_OF(CODEPLUG_CONTEXT* owner)
+      : BASE(owner, NO_FIELD, 0, all_bits, 1, all_bits, 0) {}
   long get_value() override { return computed; }
   bool validate(int) override { return stored == computed; }
-  CHECK_RESULT check_value(long v, int) override { return v == computed ? CHECK_VALID : CHECK_INVALID; }
-  void copy_from(const C_CODE& other) override;
-  void read_checksum(std::size_t start, C_IMAGE_CURSOR& cursor) override;
-  void write_checksum(std::size_t start, C_IMAGE_CURSOR& cursor) override;
+  CHECK_RESULT check_value(long v, int) override {
+    return v == computed ? CHECK_VALID : CHECK_INVALID;
+  }
+  void copy_from(const C_CODE& other) override {
+    if (const auto* o = dynamic_cast<const C_CODE_CHECKSUM_OF*>(&other)) assign_checksum(*o);
+  }
+  void read_checksum(std::size_t start, C_IMAGE_CURSOR& cursor) override {
+    read_sum(start, cursor, WIDTH);
+  }
+  void write_checksum(std::size_t start, C_IMAGE_CURSOR& cursor) override {
+    write_sum(start, cursor, WIDTH);
+  }
 };
 
-class C_CODE_CHECKSUM16 : public C_CODE_WORD, public C_CODE_CHECKSUM {
+class C_CODE_CHECKSUM8 : public C_CODE_CHECKSUM_OF<C_CODE_BYTE, 1> {
  public:
-  explicit C_CODE_CHECKSUM16(CODEPLUG_CONTEXT* owner)
-      : C_CODE_WORD(owner, NO_FIELD, 0, 0xFFFF, 1, 0xFFFF, 0) {}
-  long get_value() override { return computed; }
-  bool validate(int) override { return stored == computed; }
-  CHECK_RESULT check_value(long v, int) override { return v == computed ? CHECK_VALID : CHECK_INVALID; }
-  void copy_from(const C_CODE& other) override;
-  void read_checksum(std::size_t start, C_IMAGE_CURSOR& cursor) override;
-  void write_checksum(std::size_t start, C_IMAGE_CURSOR& cursor) override;
+  using C_CODE_CHECKSUM_OF::C_CODE_CHECKSUM_OF;
+};
+
+class C_CODE_CHECKSUM16 : public C_CODE_CHECKSUM_OF<C_CODE_WORD, 2> {
+ public:
+  using C_CODE_CHECKSUM_OF::C_CODE_CHECKSUM_OF;
 };
 
 // Checksums over image bytes: the byte sum minus 0x55 (8 bits) or minus 0x5555 (16 bits).
