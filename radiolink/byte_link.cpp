@@ -1,24 +1,13 @@
 #include "radiolink/byte_link.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <ctime>
+
+#include "radiolink/comm_driver.h"
 
 namespace {
 
-std::int64_t monotonic_us() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * 1'000'000 + now.tv_nsec / 1000;
-}
-
-void sleep_until(std::int64_t deadline_us) {
-  timespec at{};
-  at.tv_sec = deadline_us / 1'000'000;
-  at.tv_nsec = (deadline_us % 1'000'000) * 1000;
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
-  }
-}
+std::int64_t monotonic_us() { return comm_monotonic_us(); }
+void sleep_until(std::int64_t deadline_us) { comm_sleep_until_us(deadline_us); }
 
 class MONOTONIC_CLOCK final : public C_LINK_CLOCK {
  public:
