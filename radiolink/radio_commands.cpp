@@ -54,6 +54,16 @@ C_RADIO_LINK::VERDICT C_RADIO_LINK::wrong_memory_answer(int opcode) {
   return VERDICT::failed;
 }
 
+// Any other answer is tried again, unless the radio refused the command.
+C_RADIO_LINK::VERDICT C_RADIO_LINK::wrong_answer(int opcode) {
+  if (opcode == RADIO_REPLY_REFUSED) {
+    record(RADIO_ERROR_REFUSED);
+    return VERDICT::failed;
+  }
+  record(opcode == RADIO_NAK ? RADIO_ERROR_NAK : RADIO_ERROR_ANSWER);
+  return VERDICT::retry;
+}
+
 int C_RADIO_LINK::end_session() {
   return run_command({RADIO_CMD_END_SESSION, 200, 0, 21, false}, {});
 }
@@ -90,12 +100,7 @@ int C_RADIO_LINK::read_identity(int sub_id, std::size_t limit, std::string& text
                          text.assign(bytes.begin(), end);
                          return VERDICT::done;
                        }
-                       if (opcode == RADIO_REPLY_REFUSED) {
-                         record(RADIO_ERROR_REFUSED);
-                         return VERDICT::failed;
-                       }
-                       record(opcode == RADIO_NAK ? RADIO_ERROR_NAK : RADIO_ERROR_ANSWER);
-                       return VERDICT::retry;
+                       return wrong_answer(opcode);
                      });
 }
 
@@ -115,12 +120,7 @@ int C_RADIO_LINK::read_softpot(int id, int width, int& value) {
                          value = big_endian(reply.subspan(1, static_cast<std::size_t>(width)));
                          return VERDICT::done;
                        }
-                       if (opcode == RADIO_REPLY_REFUSED) {
-                         record(RADIO_ERROR_REFUSED);
-                         return VERDICT::failed;
-                       }
-                       record(opcode == RADIO_NAK ? RADIO_ERROR_NAK : RADIO_ERROR_ANSWER);
-                       return VERDICT::retry;
+                       return wrong_answer(opcode);
                      });
 }
 

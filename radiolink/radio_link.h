@@ -124,6 +124,7 @@ class C_RADIO_LINK : public C_DATA_STREAM {
   int run_command(const COMMAND& command, std::span<const std::uint8_t> request,
                   const JUDGE& judge = {});
   static VERDICT wrong_memory_answer(int opcode);
+  static VERDICT wrong_answer(int opcode);
   int read_identity(int sub_id, std::size_t limit, std::string& text);
   int softpot_command(int mode, int id, int width, int value);
   void pause_more_than(int ms);
