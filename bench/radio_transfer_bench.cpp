@@ -4,7 +4,6 @@
 // plus the 2 ms the protocol waits before each frame), their ratio, and the CPU
 // time this process used. Usage: radio_transfer_bench [largest block]
 #include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,8 +17,8 @@
 #include "radiolink/comm_port.h"
 #include "radiolink/radio_stream.h"
 #include "radiolink/serial_port.h"
+#include "tools/radiosim/launch.h"
 
-extern char** environ;
 
 namespace {
 
@@ -55,28 +54,6 @@ double cpu_seconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-pid_t start_radiosim(const std::string& largest_block, std::string& path) {
-  int out[2];
-  if (pipe(out) != 0) return -1;
-  std::vector<std::string> args{RADIOSIM_PATH, "--exit-with-parent", "--pace", "--max-block",
-                                largest_block};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  pid_t pid = -1;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  char c = 0;
-  while (pid > 0 && read(out[0], &c, 1) == 1 && c != '\n') path += c;
-  close(out[0]);
-  return pid;
-}
-
 template <typename TRANSFER>
 bool measure(const char* what, C_RADIO_STREAM& link, COUNTING_LINK& line, TRANSFER transfer) {
   int blocks = 0;
@@ -101,8 +78,10 @@ bool measure(const char* what, C_RADIO_STREAM& link, COUNTING_LINK& line, TRANSF
 
 int main(int argc, char** argv) {
   const std::string largest_block = argc > 1 ? argv[1] : "253";
-  std::string path;
-  const pid_t sim = start_radiosim(largest_block, path);
+  const RADIOSIM_PROCESS radiosim =
+      start_radiosim(RADIOSIM_PATH, {"--pace", "--max-block", largest_block});
+  const pid_t sim = radiosim.pid;
+  const std::string& path = radiosim.path;
   if (sim <= 0 || path.empty()) {
     std::fprintf(stderr, "radiosim did not start\n");
     return 1;

@@ -1,8 +1,6 @@
 // The real serial code against the simulated radio on a pseudo-terminal.
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,12 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "tools/radiosim/launch.h"
+
 #include "radiolink/comm_port.h"
 #include "radiolink/radio_stream.h"
 #include "radiolink/serial_port.h"
 #include "services/c_error.h"
 
-extern char** environ;
 
 namespace {
 
@@ -32,25 +31,9 @@ constexpr int PORT = 7;  // COM8, named by QPA_COM8
 class RADIOSIM {
  public:
   explicit RADIOSIM(const std::vector<std::string>& options) {
-    int out[2];
-    if (pipe(out) != 0) return;
-    std::vector<std::string> args{RADIOSIM_PATH, "--exit-with-parent"};
-    args.insert(args.end(), options.begin(), options.end());
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    // The first line is the terminal's path.
-    char c = 0;
-    pollfd p{out[0], POLLIN, 0};
-    while (pid_ > 0 && poll(&p, 1, 5000) > 0 && read(out[0], &c, 1) == 1 && c != '\n') path += c;
-    close(out[0]);
+    RADIOSIM_PROCESS sim = start_radiosim(RADIOSIM_PATH, options);
+    pid_ = sim.pid;
+    path = sim.path;
   }
   ~RADIOSIM() { stop(); }
   RADIOSIM(const RADIOSIM&) = delete;
