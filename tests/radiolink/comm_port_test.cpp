@@ -100,19 +100,21 @@ TEST_F(CommPortTest, FailedOpensStayListedWithTheDefaultOperations) {
   EXPECT_EQ(open_port_count(), 0);
 }
 
+// Line settings and the status an open with them gives.
+struct LINE_CASE {
+  long baud;
+  char parity;
+  int data_bits, stop_bits, status;
+};
+
 TEST_F(CommPortTest, LineSettingsAreChecked) {
   PTY_PAIR pty(PORT);
-  struct CASE {
-    long baud;
-    char parity;
-    int data_bits, stop_bits, status;
-  };
-  const std::vector<CASE> cases = {
+  const std::vector<LINE_CASE> cases = {
       {9600, 'n', 8, 1, COMM_OK},           {115200, 'N', 8, 1, COMM_BAD_BAUD},
       {9600, 'X', 8, 1, COMM_BAD_PARITY},   {9600, 'N', 8, 3, COMM_BAD_STOP_BITS},
       {9600, 'e', 7, 2, COMM_OK},           {9600, 'N', 9, 1, COMM_BAD_DATA_BITS},
   };
-  for (const CASE& c : cases) {
+  for (const LINE_CASE& c : cases) {
     COMM_PORT* port = port_open(PORT, c.baud, c.parity, c.data_bits, c.stop_bits);
     EXPECT_EQ(port->last_status, c.status) << c.baud << c.parity << c.data_bits << c.stop_bits;
     port->ops.close(*port);
@@ -121,17 +123,12 @@ TEST_F(CommPortTest, LineSettingsAreChecked) {
 
 TEST_F(CommPortTest, RefusedLineSettingsLeaveTheDeviceFreeForTheNextOpen) {
   PTY_PAIR pty(PORT);
-  struct CASE {
-    long baud;
-    char parity;
-    int data_bits, stop_bits, status;
-  };
-  const std::vector<CASE> cases = {
+  const std::vector<LINE_CASE> cases = {
       {115200, 'N', 8, 1, COMM_BAD_BAUD},     {128000, 'N', 8, 1, COMM_SYSTEM},
       {9600, 'X', 8, 1, COMM_BAD_PARITY},     {9600, 'N', 8, 3, COMM_BAD_STOP_BITS},
       {9600, 'N', 9, 1, COMM_BAD_DATA_BITS},
   };
-  for (const CASE& c : cases) {
+  for (const LINE_CASE& c : cases) {
     COMM_PORT* refused = port_open(PORT, c.baud, c.parity, c.data_bits, c.stop_bits);
     EXPECT_EQ(refused->last_status, c.status) << c.baud << c.parity << c.data_bits << c.stop_bits;
     EXPECT_EQ(port_handle(*refused), -1) << c.baud << c.parity << c.data_bits << c.stop_bits;
