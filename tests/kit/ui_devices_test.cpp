@@ -98,7 +98,9 @@ TEST_F(KitDevices, QtsOwnTextsFollowTheLanguage) {
     port.show_text("T", "Question?", true);
     return text.remove('&');
   };
-  ASSERT_TRUE(app->set_language("de"));
+  ASSERT_TRUE(app->set_language("de"))
+      << "Qt's German translations are missing (Debian package qt6-translations-l10n, "
+         "which scripts/install-deps installs)";
   EXPECT_EQ(cancel_text(), "Abbrechen");
   EXPECT_FALSE(app->set_language("xx"));
   EXPECT_EQ(cancel_text(), "Cancel");

@@ -10,11 +10,17 @@
 
 #include <string>
 
+#include <gtest/gtest.h>
+
 class PTY_PAIR {
  public:
   explicit PTY_PAIR(int port_index) : variable_("QPA_COM" + std::to_string(port_index + 1)) {
     far = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
-    if (far < 0 || grantpt(far) != 0 || unlockpt(far) != 0) return;
+    if (far < 0 || grantpt(far) != 0 || unlockpt(far) != 0) {
+      ADD_FAILURE() << "no pseudo-terminal could be made: these tests need /dev/ptmx and a mounted "
+                       "/dev/pts";
+      return;
+    }
     path = ptsname(far);
     termios t{};
     if (tcgetattr(far, &t) == 0) {
