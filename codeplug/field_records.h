@@ -4,6 +4,7 @@
 #include <array>
 
 #include "codeplug/field_def.h"
+#include "codeplug/field_ids.h"
 
 // One named record as the dictionary describes it; the flags word follows.
 struct FIELD_SPEC {
@@ -30,6 +31,11 @@ struct FIELD_SPEC {
   constexpr FIELD_SPEC no_item() const {
     FIELD_SPEC s = *this;
     s.item = false;
+    return s;
+  }
+  constexpr FIELD_SPEC named(std::string_view n) const {
+    FIELD_SPEC s = *this;
+    s.name = n;
     return s;
   }
   constexpr FIELD_SPEC callback(FIELD_CALLBACK cb) const {

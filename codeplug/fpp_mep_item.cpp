@@ -5,7 +5,7 @@
 #include "services/fatal_error.h"
 
 void C_CODE_FPP_MEP::get_range(long& min, long& max, long& grid, int) {
-  if (id != FIELD_FPP && id != FIELD_MEP) fatal_error("C_CODE", 917);
+  if (id != F_FPP && id != F_MEP) fatal_error("C_CODE", 917);
   min = minimum;
   max = partner_limit;
   grid = step;
@@ -15,10 +15,10 @@ CHECK_RESULT C_CODE_FPP_MEP::check_value(long v, int report) {
   CHECK_RESULT result = CHECK_INVALID;
   if (v >= 0 && v <= SUM_LIMIT) {
     int partner = 0;
-    if (id == FIELD_FPP)
-      partner = FIELD_MEP;
-    else if (id == FIELD_MEP)
-      partner = FIELD_FPP;
+    if (id == F_FPP)
+      partner = F_MEP;
+    else if (id == F_MEP)
+      partner = F_FPP;
     else
       fatal_error("C_CODE", 950);
     invalid_field_list.add(partner, report, -1, -1);

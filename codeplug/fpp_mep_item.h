@@ -3,14 +3,12 @@
 // not exceed 10. Each reads the other from the trunked personality its
 // codeplug designates.
 
+#include "codeplug/field_ids.h"
 #include "codeplug/value_items.h"
-
-inline constexpr int FIELD_FPP = 101;
-inline constexpr int FIELD_MEP = 142;
 
 class C_CODE_FPP_MEP : public C_CODE_BYTE {
  public:
-  // `id` is FIELD_FPP or FIELD_MEP; anything else is a wiring fault that the
+  // `id` is F_FPP or F_MEP; anything else is a wiring fault that the
   // range and the check end the program for.
   C_CODE_FPP_MEP(CODEPLUG_CONTEXT* owner, int id, unsigned mask)
       : C_CODE_BYTE(owner, id, 0, SUM_LIMIT, 1, mask) {}

@@ -72,12 +72,12 @@ TEST(MultiRange, EveryRangeCountsAndWordFormsReadWords) {
 class FppMep : public ::testing::Test {
  protected:
   void SetUp() override {
-    context.trunked[FIELD_FPP] = &fpp;
-    context.trunked[FIELD_MEP] = &mep;
+    context.trunked[F_FPP] = &fpp;
+    context.trunked[F_MEP] = &mep;
   }
   TEST_CONTEXT context;
-  C_CODE_FPP_MEP fpp{&context, FIELD_FPP, 0xF0};
-  C_CODE_FPP_MEP mep{&context, FIELD_MEP, 0x0F};
+  C_CODE_FPP_MEP fpp{&context, F_FPP, 0xF0};
+  C_CODE_FPP_MEP mep{&context, F_MEP, 0x0F};
 };
 
 TEST_F(FppMep, TheSumWithThePartnerMayNotExceedTen) {
