@@ -1,5 +1,7 @@
 #include "codeplug/window_table.h"
 
+#include "codeplug/edition.h"
+
 namespace {
 
 std::size_t iteration_index = 0;
@@ -8,7 +10,10 @@ WINDOW_DEF& zero_record(std::span<WINDOW_DEF> table) { return table.back(); }
 
 }  // namespace
 
-WINDOW_DEF* find_window_by_name_in(std::span<WINDOW_DEF> table, std::string_view name, int* index) {
+std::span<WINDOW_DEF> window_table() { return program_edition().windows; }
+
+WINDOW_DEF* find_window_by_name(std::string_view name, int* index) {
+  const std::span<WINDOW_DEF> table = window_table();
   for (std::size_t i = 0; i < table.size() && !table[i].name.empty(); ++i) {
     if (table[i].name == name) {
       if (index) *index = static_cast<int>(i);
@@ -19,19 +24,14 @@ WINDOW_DEF* find_window_by_name_in(std::span<WINDOW_DEF> table, std::string_view
   return &zero_record(table);
 }
 
-WINDOW_DEF* find_window_by_id_in(std::span<WINDOW_DEF> table, int id) {
+WINDOW_DEF* find_window_by_id(int id) {
+  const std::span<WINDOW_DEF> table = window_table();
   for (auto& record : table) {
     if (record.id == 0) break;
     if ((record.id & 0xFFFF) == (id & 0xFFFF)) return &record;
   }
   return &zero_record(table);
 }
-
-WINDOW_DEF* find_window_by_name(std::string_view name, int* index) {
-  return find_window_by_name_in(window_table(), name, index);
-}
-
-WINDOW_DEF* find_window_by_id(int id) { return find_window_by_id_in(window_table(), id); }
 
 WINDOW_DEF* find_window_by_object(const kit::WindowObject* window) {
   const std::span<WINDOW_DEF> table = window_table();

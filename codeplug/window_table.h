@@ -1,7 +1,7 @@
 #pragma once
 // The windows the window factory can open: kind, window id (the command that
-// opens it) and the object name in the window file. Each program links the
-// table of its own edition.
+// opens it) and the object name in the window file. Each edition has its own
+// table (codeplug/edition.h).
 
 #include <span>
 #include <string>
@@ -35,8 +35,7 @@ inline WINDOW_DEF window_record(WINDOW_KIND kind, int id, std::string_view name)
   return WINDOW_DEF{kind, id, name, {}, nullptr};
 }
 
-// The edition's table: its records, then the zero record. Defined by the
-// edition library the program links.
+// The program edition's table: its records, then the zero record.
 std::span<WINDOW_DEF> window_table();
 
 // First record of that name (case-sensitive); the zero record when none.
@@ -52,7 +51,3 @@ WINDOW_DEF* first_window();
 WINDOW_DEF* next_window();
 // Clears every title (run at exit, and before labels are loaded again).
 void free_window_titles();
-
-// The same lookups over any table (the edition's functions use these).
-WINDOW_DEF* find_window_by_name_in(std::span<WINDOW_DEF> table, std::string_view name, int* index);
-WINDOW_DEF* find_window_by_id_in(std::span<WINDOW_DEF> table, int id);

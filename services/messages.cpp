@@ -3,15 +3,15 @@
 #include "services/user_port.h"
 
 namespace {
-std::shared_ptr<const kit::MessageTable> installed_table;
+std::shared_ptr<const MESSAGE_TABLE> installed_table;
 constexpr int no_number = -1;
 }  // namespace
 
-void set_message_table(std::shared_ptr<const kit::MessageTable> table) {
+void set_message_table(std::shared_ptr<const MESSAGE_TABLE> table) {
   installed_table = std::move(table);
 }
 
-std::shared_ptr<const kit::MessageTable> message_table() { return installed_table; }
+std::shared_ptr<const MESSAGE_TABLE> message_table() { return installed_table; }
 
 const std::string* message_text(int number) {
   if (!installed_table) return nullptr;

@@ -7,14 +7,14 @@
 #include <span>
 #include <string>
 
-#include "kit/store/storage.h"
 #include "services/format.h"
+#include "services/message_table.h"
 
 inline constexpr const char* FALLBACK_MESSAGE =
     "QPA language file not found or incorrect version.";
 
-void set_message_table(std::shared_ptr<const kit::MessageTable> table);
-std::shared_ptr<const kit::MessageTable> message_table();
+void set_message_table(std::shared_ptr<const MESSAGE_TABLE> table);
+std::shared_ptr<const MESSAGE_TABLE> message_table();
 
 // The text of message `number`, or nullptr when there is no table or no such entry.
 const std::string* message_text(int number);

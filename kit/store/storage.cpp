@@ -161,9 +161,9 @@ WindowSpec window_of(const YAML::Node& node) {
   return w;
 }
 
-MessageTable messages_of(const YAML::Node& node) {
+MESSAGE_TABLE messages_of(const YAML::Node& node) {
   if (!node.IsMap()) fail(node, "QPA_MSG_TABLE must map numbers to texts");
-  MessageTable table;
+  MESSAGE_TABLE table;
   for (const auto& entry : node) {
     const int number = small_integer(entry.first, "message number");
     if (!table.emplace(number, scalar(entry.second, "message text")).second)
@@ -204,7 +204,7 @@ Storage Storage::parse(std::string_view text, std::string_view origin) {
       }
     }
     if (auto n = root["QPA_MSG_TABLE"])
-      s.messages_ = std::make_shared<const MessageTable>(messages_of(n));
+      s.messages_ = std::make_shared<const MESSAGE_TABLE>(messages_of(n));
     if (auto n = root["topics"]) {
       if (!n.IsSequence()) fail(n, "topics must be a list");
       for (const auto& t : n) s.topics_.push_back(topic_of(t));

@@ -4,7 +4,6 @@
 // that is missing or damaged leaves the storage in an error state.
 
 #include <filesystem>
-#include <map>
 #include <span>
 #include <memory>
 #include <optional>
@@ -12,6 +11,8 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "services/message_table.h"
 
 namespace kit {
 
@@ -54,8 +55,6 @@ struct HelpTopic {
   std::string text;
 };
 
-using MessageTable = std::map<int, std::string>;
-
 // The directory a help or manual file keeps its topics in.
 inline constexpr std::string_view help_directory = "~UI_HELP";
 
@@ -88,7 +87,7 @@ class Storage {
   const std::vector<WindowSpec>& windows() const { return windows_; }
 
   // nullptr when the file holds no message table.
-  std::shared_ptr<const MessageTable> messages() const { return messages_; }
+  std::shared_ptr<const MESSAGE_TABLE> messages() const { return messages_; }
 
   const std::vector<HelpTopic>& topics() const { return topics_; }
   const HelpTopic* topic(std::string_view name) const;
@@ -104,7 +103,7 @@ class Storage {
   std::string origin_;
   std::vector<WindowSpec> windows_;
   std::unordered_map<std::string, std::size_t> window_index_;
-  std::shared_ptr<const MessageTable> messages_;
+  std::shared_ptr<const MESSAGE_TABLE> messages_;
   std::vector<HelpTopic> topics_;
 };
 

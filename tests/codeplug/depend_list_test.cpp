@@ -3,6 +3,7 @@
 #include <map>
 
 #include "codeplug/depend_list.h"
+#include "codeplug/edition.h"
 #include "codeplug/field_def.h"
 #include "codeplug/window_table.h"
 #include "services/messages.h"
@@ -16,7 +17,7 @@ namespace {
 class DependList : public ::testing::Test {
  protected:
   void SetUp() override {
-    kit::MessageTable table;
+    MESSAGE_TABLE table;
     for (int n : {27, 28, 29, 30, 32, 33, 34, 121, 123, 124})
       table[n] = "m" + std::to_string(n);
     table[27] = "m27 %s";
@@ -24,7 +25,8 @@ class DependList : public ::testing::Test {
     table[30] = "m30 %s";
     table[31] = "m31 %s%s%s%s%s";
     table[133] = "m133 %s";
-    set_message_table(std::make_shared<const kit::MessageTable>(table));
+    set_message_table(std::make_shared<const MESSAGE_TABLE>(table));
+    set_edition(dealer_edition());
     label(42, "Enable", 20008);
     label(43, "Timer", 20008);
     label(3, "Access", 20018);
@@ -39,6 +41,7 @@ class DependList : public ::testing::Test {
     set_message_table(nullptr);
     free_field_labels();
     free_window_titles();
+    set_edition(EDITION{});
     set_field_item_resolver(nullptr);
     invalid_field_list.clear();
     more_follow_flag = 0;

@@ -180,7 +180,7 @@ TEST(Storage, NumbersTakeOneSignAndHexadecimal) {
       "QPA_MSG_TABLE:\n  +7: a\n  -0x10: b\n  -2147483647: c\n  0x7FFFFFFF: d\n"
       "windows:\n  - name: A\n    class: window\n    flags: 0xFFFFFFFF\n");
   ASSERT_EQ(s.error(), StorageError::none) << s.error_text();
-  EXPECT_EQ(*s.messages(), (kit::MessageTable{{7, "a"}, {-16, "b"}, {-2147483647, "c"},
+  EXPECT_EQ(*s.messages(), (MESSAGE_TABLE{{7, "a"}, {-16, "b"}, {-2147483647, "c"},
                                               {2147483647, "d"}}));
   EXPECT_EQ(s.window("A")->flags, 0xFFFFFFFFu);
 }

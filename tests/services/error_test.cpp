@@ -11,7 +11,7 @@ namespace {
 class ErrorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto table = std::make_shared<kit::MessageTable>();
+    auto table = std::make_shared<MESSAGE_TABLE>();
     for (int n : {22, 41, 42, 46, 50, 53, 62, 63}) (*table)[n] = "message " + std::to_string(n);
     set_message_table(table);
   }

@@ -7,6 +7,8 @@
 
 #include "kit/store/storage.h"
 #include "services/c_error.h"
+#include "services/messages.h"
+#include "support/scripted_port.h"
 
 namespace {
 
@@ -57,6 +59,24 @@ TEST_F(LanguageMessages, TextsCarryExactlyTheConversionsTheirCallersFill) {
     EXPECT_EQ(conversions(text), it == filled.end() ? "" : it->second)
         << "message " << number << ": " << text;
   }
+}
+
+// The reader's table is the services' own type: installed as read, it is what
+// the message boxes show.
+TEST_F(LanguageMessages, TheTableAsReadDrivesTheMessageBoxes) {
+  SCRIPTED_PORT port;
+  port.answers = {BOX_ANSWER_OK, 0};
+  set_message_table(storage.messages());
+  EXPECT_TRUE(show_message_titled(46, 27, 0, "Home zone"));
+  EXPECT_FALSE(show_message_titled(0, 9, 1));
+  set_message_table(nullptr);
+  ASSERT_EQ(port.boxes.size(), 2u);
+  EXPECT_EQ(port.boxes[0].title, "Radio communication error");
+  EXPECT_EQ(port.boxes[0].text,
+            "The value of \"Home zone\" is not valid. Enter a value within the range and step shown.");
+  EXPECT_EQ(port.boxes[1].title, "Attention");
+  EXPECT_EQ(port.boxes[1].text, "Do you really want to exit the program?");
+  EXPECT_TRUE(port.boxes[1].ask);
 }
 
 }  // namespace

@@ -8,8 +8,8 @@ namespace {
 class MessagesTest : public ::testing::Test {
  protected:
   void TearDown() override { set_message_table(nullptr); }
-  void install(kit::MessageTable table) {
-    set_message_table(std::make_shared<const kit::MessageTable>(std::move(table)));
+  void install(MESSAGE_TABLE table) {
+    set_message_table(std::make_shared<const MESSAGE_TABLE>(std::move(table)));
   }
   SCRIPTED_PORT port;
 };

@@ -1,6 +1,7 @@
-// The network program's windows.
+// The network program: its windows, the fields it locks, its files.
 
-#include "codeplug/window_table.h"
+#include "codeplug/edition.h"
+#include "codeplug/field_def.h"
 
 namespace {
 
@@ -31,4 +32,16 @@ WINDOW_DEF table[] = {
 
 }  // namespace
 
-std::span<WINDOW_DEF> window_table() { return table; }
+const EDITION& network_edition() {
+  static const EDITION edition{
+      .windows = table,
+      .edition_mask = EDITION_NETWORK,
+      .view_only_kind = WINDOW_KIND_PERSONALITY,
+      .main_window = "W_MAIN_NETWORK_EDITOR",
+      .configure_window = "W_CONFIGURE_NETWORK",
+      .help_file = "qpahlp_n.",
+      .manual_file = "qpaumn.",
+      .kit_number = "TXKR5084A",
+  };
+  return edition;
+}

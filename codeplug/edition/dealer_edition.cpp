@@ -1,6 +1,7 @@
-// The dealer program's windows.
+// The dealer program: its windows, the fields it locks, its files.
 
-#include "codeplug/window_table.h"
+#include "codeplug/edition.h"
+#include "codeplug/field_def.h"
 
 namespace {
 
@@ -73,4 +74,16 @@ WINDOW_DEF table[] = {
 
 }  // namespace
 
-std::span<WINDOW_DEF> window_table() { return table; }
+const EDITION& dealer_edition() {
+  static const EDITION edition{
+      .windows = table,
+      .edition_mask = EDITION_DEALER,
+      .view_only_kind = WINDOW_KIND_NETWORK,
+      .main_window = "W_MAIN_DEALER",
+      .configure_window = "W_CONFIGURE",
+      .help_file = "qpahlp_d.",
+      .manual_file = "qpaumd.",
+      .kit_number = "TXKR5083A",
+  };
+  return edition;
+}
