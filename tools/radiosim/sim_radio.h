@@ -75,8 +75,8 @@ class SIM_RADIO {
   int naks_left_;
   int blocks_ = 0;
   bool silent_ = false;
-  bool late_taken_ = false;            // the late reply was held (and maybe sent)
-  std::vector<std::uint8_t> late_;     // the held reply's frame, until it is sent
+  bool late_taken_ = false;         // the late reply was held (and maybe sent)
+  std::vector<std::uint8_t> late_;  // the held reply's frame, until it is sent
   int requests_until_late_ = 0;
   bool test_mode_ = false;
   int test_channel_ = 0;
