@@ -17,6 +17,7 @@
 #include "radiolink/comm_port.h"
 #include "radiolink/radio_stream.h"
 #include "radiolink/serial_port.h"
+#include "tools/radiosim/counting_link.h"
 #include "tools/radiosim/launch.h"
 
 
@@ -24,29 +25,6 @@ namespace {
 
 constexpr double BYTE_SECONDS = 10.0 / 9600.0;
 constexpr double FRAME_PAUSE_SECONDS = 0.002;
-
-// Counts the bytes that came over the line: the echoes of the program's own
-// bytes and everything the radio sent.
-class COUNTING_LINK final : public C_BYTE_LINK {
- public:
-  explicit COUNTING_LINK(C_BYTE_LINK& inner) : inner_(inner) {}
-  int put_byte(int byte) override { return inner_.put_byte(byte); }
-  int get_byte() override {
-    const int b = inner_.get_byte();
-    if (b >= 0) ++received;
-    return b;
-  }
-  int take_status() override { return inner_.take_status(); }
-  int set_line(int flag) override { return inner_.set_line(flag); }
-  void wait_input(std::int64_t timeout_us, int wanted) override {
-    inner_.wait_input(timeout_us, wanted);
-  }
-
-  long received = 0;
-
- private:
-  C_BYTE_LINK& inner_;
-};
 
 double cpu_seconds() {
   timespec t{};

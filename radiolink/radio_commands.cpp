@@ -19,6 +19,12 @@ int big_endian(std::span<const std::uint8_t> bytes) {
   return value;
 }
 
+// Whether a reply begins with the part of the request it echoes. One that does
+// not answers an earlier request whose reply came after its timeout.
+bool echoes(std::span<const std::uint8_t> reply, std::span<const std::uint8_t> echo) {
+  return reply.size() >= echo.size() && std::equal(echo.begin(), echo.end(), reply.begin());
+}
+
 }  // namespace
 
 int C_RADIO_LINK::run_command(const COMMAND& command, std::span<const std::uint8_t> request,
@@ -92,7 +98,9 @@ int C_RADIO_LINK::read_identity(int sub_id, std::size_t limit, std::string& text
   const std::uint8_t request[] = {static_cast<std::uint8_t>(sub_id)};
   return run_command({RADIO_CMD_IDENTITY, 200, 200, 0, false}, request,
                      [&](int opcode, std::span<const std::uint8_t> reply) {
-                       if (opcode == RADIO_REPLY_IDENTITY) {
+                       // A reply without even the sub-id carries no text to misplace.
+                       if (opcode == RADIO_REPLY_IDENTITY &&
+                           (reply.empty() || echoes(reply, request))) {
                          // The sub-id echo, then the text; `limit` counts its terminator.
                          const std::size_t k = std::min(reply.size(), limit);
                          const auto bytes = k > 1 ? reply.subspan(1, k - 1) : reply.first(0);
@@ -114,9 +122,10 @@ int C_RADIO_LINK::read_softpot(int id, int width, int& value) {
   const std::uint8_t request[] = {static_cast<std::uint8_t>(id), 0x00};
   return run_command({RADIO_CMD_SOFTPOT, 200, 200, 0, false}, request,
                      [&](int opcode, std::span<const std::uint8_t> reply) {
-                       // A reply too short for the width is a wrong answer, never stale bytes.
+                       // A reply too short for the width, or for another softpot, is tried again.
                        if (opcode == RADIO_REPLY_SOFTPOT &&
-                           reply.size() >= static_cast<std::size_t>(1 + width)) {
+                           reply.size() >= static_cast<std::size_t>(1 + width) &&
+                           echoes(reply, std::span(request).first(1))) {
                          value = big_endian(reply.subspan(1, static_cast<std::size_t>(width)));
                          return VERDICT::done;
                        }
@@ -169,7 +178,10 @@ int C_RADIO_LINK::read_memory(int address, std::span<std::uint8_t> dst) {
                                   byte_of(address, 8), byte_of(address, 0)};
   return run_command({RADIO_CMD_READ_MEMORY, 200, 5 * n + 1000, 0, true}, request,
                      [&](int opcode, std::span<const std::uint8_t> reply) {
-                       // The echoed address is not compared.
+                       // Another block's reply is stale whatever its length: tried again.
+                       if (opcode == RADIO_REPLY_MEMORY && reply.size() >= 3 &&
+                           !echoes(reply, std::span(request).subspan(1)))
+                         return wrong_answer(opcode);
                        if (opcode != RADIO_REPLY_MEMORY || reply.size() != dst.size() + 3)
                          return wrong_memory_answer(opcode);
                        std::copy(reply.begin() + 3, reply.end(), dst.begin());

@@ -159,6 +159,15 @@ TEST_F(CommandTest, WrongAnswersAreNeverTakenForData) {
        [&] { return link.read_softpot(5, 1, value); }, RADIO_ERROR_NAK, 5},
       {"identity answered by another reply", {{0x50}, frame_of(0x82, {0, 1})},
        [&] { return link.read_software_version(text); }, RADIO_ERROR_ANSWER, 5},
+      // Replies to another request: stale, so tried again rather than taken.
+      {"memory reply for another address", {{0x50}, frame_of(0x80, {0, 1, 0, 7, 7})},
+       [&] { return link.read_memory(0, two); }, RADIO_ERROR_ANSWER, 5},
+      {"memory reply for another address and length", {{0x50}, frame_of(0x80, {0, 1, 0, 7})},
+       [&] { return link.read_memory(0, two); }, RADIO_ERROR_ANSWER, 5},
+      {"softpot reply for another id", {{0x50}, frame_of(0x8A, {0x06, 0x12})},
+       [&] { return link.read_softpot(5, 1, value); }, RADIO_ERROR_ANSWER, 5},
+      {"identity reply for another sub-id", {{0x50}, frame_of(0x8B, {0, 'M', '1'})},
+       [&] { return link.read_software_version(text); }, RADIO_ERROR_ANSWER, 5},
   };
   for (const CASE& c : cases) {
     frames_answered = 0;
@@ -169,6 +178,42 @@ TEST_F(CommandTest, WrongAnswersAreNeverTakenForData) {
   }
   EXPECT_EQ(value, -1);
   EXPECT_EQ(two, (BYTES{0xEE, 0xEE}));
+  EXPECT_EQ(text, "");
+}
+
+TEST_F(CommandTest, AStaleReplyIsRefusedAndTheRequestTriedAgain) {
+  // The first attempt's own reply follows the stale one; the drain before the
+  // second attempt throws it away.
+  BYTES two(2);
+  int value = -1;
+  std::string text;
+  struct CASE {
+    const char* name;
+    BYTES stale, own;
+    std::function<int()> command;
+    std::function<void()> expect_own;
+  };
+  const std::vector<CASE> cases = {
+      {"memory", frame_of(0x80, {0, 1, 0, 0xAA, 0xBB}), frame_of(0x80, {0, 2, 0, 0x12, 0x34}),
+       [&] { return link.read_memory(0x200, two); },
+       [&] { EXPECT_EQ(two, (BYTES{0x12, 0x34})); }},
+      {"softpot", frame_of(0x8A, {4, 0x77}), frame_of(0x8A, {5, 0x09}),
+       [&] { return link.read_softpot(5, 1, value); }, [&] { EXPECT_EQ(value, 9); }},
+      {"identity", frame_of(0x8B, {0, 'M', '1'}), frame_of(0x8B, {3, 'R', '7'}),
+       [&] { return link.read_software_version(text); }, [&] { EXPECT_EQ(text, "R7"); }},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.name);
+    frames_answered = 0;
+    line.on_frame = [&](int, std::span<const std::uint8_t>) {
+      line.arrive_now(BYTES{0x50});
+      if (++frames_answered == 1) line.arrive_now(c.stale);
+      line.arrive_now(c.own);
+    };
+    EXPECT_EQ(c.command(), 1);
+    EXPECT_EQ(frames_answered, 2);
+    c.expect_own();
+  }
 }
 
 TEST_F(CommandTest, EachAnswerMayBeginUntilItsTimeoutAndOneMillisecondHavePassed) {
@@ -179,7 +224,8 @@ TEST_F(CommandTest, EachAnswerMayBeginUntilItsTimeoutAndOneMillisecondHavePassed
   constexpr int N = 100;  // long enough that timeouts in n stand apart from fixed ones
   BYTES block(N);
   const BYTES data(N, 0x5A);
-  BYTES memory(3 + N, 0x11);
+  BYTES memory(3, 0x00);  // the echo of address 0
+  memory.resize(3 + N, 0x11);
   int value = 0;
   std::string text;
   struct CASE {

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -14,13 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "tools/radiosim/counting_link.h"
 #include "tools/radiosim/launch.h"
+#include "tools/radiosim/sim_radio.h"
 
 #include "radiolink/comm_port.h"
 #include "radiolink/radio_stream.h"
 #include "radiolink/serial_port.h"
 #include "services/c_error.h"
-
 
 namespace {
 
@@ -116,6 +118,65 @@ TEST_F(RadiosimTest, IdentityAndSoftpotsOverTheLine) {
   ASSERT_TRUE(link.read_softpot(17, 2, wide));
   EXPECT_EQ(wide, 0x0321);
 }
+
+struct LATE_REPLY {
+  const char* kind;
+  // Reads through the reply held back and what follows it; true when every
+  // command succeeded. Checks the values itself.
+  std::function<bool(C_RADIO_STREAM&)> read;
+};
+
+void PrintTo(const LATE_REPLY& r, std::ostream* out) { *out << r.kind; }
+
+class RadiosimLateReplyTest : public RadiosimTest,
+                              public ::testing::WithParamInterface<LATE_REPLY> {};
+
+TEST_P(RadiosimLateReplyTest, NeverLandsInTheWrongPlace) {
+  // Two requests late: after its own request's retry, ahead of the next one's reply.
+  start({"--late-reply", GetParam().kind, "2"});
+  COUNTING_LINK counter(*port);
+  link.set_port(&counter);
+  ASSERT_TRUE(GetParam().read(link));
+  const int late = counter.frames_sent;
+  counter.frames_sent = 0;
+  ASSERT_TRUE(GetParam().read(link));  // only one reply is ever held back
+  // One attempt for the timeout of the held reply, one for refusing it.
+  EXPECT_EQ(late, counter.frames_sent + 2);
+}
+
+const SIM_OPTIONS SIM_DEFAULTS;
+
+bool read_image(C_RADIO_STREAM& link) {
+  SIM_RADIO radio(SIM_DEFAULTS);
+  BYTES image(SIM_MEMORY_SIZE);
+  link.seek(0);
+  if (link.read(image) != SIM_MEMORY_SIZE) return false;
+  EXPECT_TRUE(std::equal(image.begin(), image.end(), radio.memory().begin()));
+  return true;
+}
+
+bool read_softpots(C_RADIO_STREAM& link) {
+  SIM_RADIO radio(SIM_DEFAULTS);
+  int a = -1, b = -1;
+  if (!link.read_softpot(3, 1, a) || !link.read_softpot(5, 1, b)) return false;
+  EXPECT_EQ(a, radio.softpot(3));
+  EXPECT_EQ(b, radio.softpot(5));
+  return true;
+}
+
+bool read_identity(C_RADIO_STREAM& link) {
+  std::string model, software;
+  if (!link.read_model_number(model) || !link.read_software_version(software)) return false;
+  EXPECT_EQ(model, SIM_DEFAULTS.model_number);
+  EXPECT_EQ(software, SIM_DEFAULTS.software_version);
+  return true;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RadiosimLateReplyTest,
+                         ::testing::Values(LATE_REPLY{"memory", read_image},
+                                           LATE_REPLY{"softpot", read_softpots},
+                                           LATE_REPLY{"identity", read_identity}),
+                         [](const auto& info) { return std::string(info.param.kind); });
 
 struct FAULT {
   const char* name;

@@ -17,6 +17,7 @@
 #include <queue>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/radiosim/sim_radio.h"
@@ -43,6 +44,8 @@ const char* const USAGE =
     "  --refuse-write    answer 0x85 to every memory write\n"
     "  --short-reply     replies stop one byte short of their end\n"
     "  --vanish-after K  fall silent after K memory blocks\n"
+    "  --late-reply KIND K  hold the first memory, softpot or identity reply and send\n"
+    "                    it K requests later, between that request's ACK and reply\n"
     "  --babble          send random bytes all the time and answer nothing\n";
 
 volatile sig_atomic_t stop_requested = 0;
@@ -69,6 +72,19 @@ bool parse_int(const char* text, int& value) {
   return true;
 }
 
+// The reply kinds --late-reply can hold back.
+const std::pair<const char*, int> LATE_KINDS[] = {
+    {"memory", 0x80}, {"softpot", 0x8A}, {"identity", 0x8B}};
+
+bool parse_late_reply(const char* kind, const char* count, SIM_OPTIONS& radio) {
+  for (const auto& [name, opcode] : LATE_KINDS)
+    if (std::strcmp(kind, name) == 0) {
+      radio.late_reply = opcode;
+      return parse_int(count, radio.late_by) && radio.late_by > 0;
+    }
+  return false;
+}
+
 bool parse(int argc, char** argv, SETTINGS& s) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -89,6 +105,10 @@ bool parse(int argc, char** argv, SETTINGS& s) {
     else if (a == "--short-reply") s.radio.short_reply = true;
     else if (a == "--exit-with-parent") s.exit_with_parent = true;
     else if (a == "--vanish-after") { if (!number(s.radio.vanish_after)) return false; }
+    else if (a == "--late-reply" && i + 2 < argc) {
+      if (!parse_late_reply(argv[i + 1], argv[i + 2], s.radio)) return false;
+      i += 2;
+    }
     else if (a == "--babble") s.babble = true;
     else return false;
   }

@@ -53,6 +53,7 @@ void SIM_RADIO::take_byte(std::uint8_t byte, std::int64_t now_us, std::vector<SI
   const bool intact = frame_.checksum_ok();
   frame_.reset();
   frames.push_back({opcode, payload});
+  if (!late_.empty()) --requests_until_late_;
   if (log) log("host  " + sim_hex(build_frame(opcode, payload)) + (intact ? "" : " (bad checksum)"));
   if (!intact || naks_left_ > 0) {
     if (intact) --naks_left_;
@@ -68,6 +69,11 @@ void SIM_RADIO::send(std::vector<SIM_SEND>& out, std::int64_t delay_us, int opco
   if (options_.bad_checksum && frame.size() > 1) frame.back() ^= 0x5A;
   if (log) log("radio " + sim_hex(frame));
   out.push_back({delay_us, std::move(frame), false});
+  if (opcode == RADIO_ACK && !late_.empty() && requests_until_late_ <= 0) {
+    if (log) log("radio " + sim_hex(late_) + " (late)");
+    out.push_back({0, std::move(late_), false});
+    late_.clear();
+  }
 }
 
 void SIM_RADIO::send_reply(std::vector<SIM_SEND>& out, int opcode,
@@ -78,6 +84,13 @@ void SIM_RADIO::send_reply(std::vector<SIM_SEND>& out, int opcode,
   else
     send(out, delay, opcode, payload);
   if (options_.short_reply && out.back().bytes.size() > 1) out.back().bytes.pop_back();
+  if (opcode == options_.late_reply && !late_taken_) {
+    late_taken_ = true;
+    late_ = std::move(out.back().bytes);
+    out.pop_back();
+    requests_until_late_ = options_.late_by;
+    if (log) log("radio holds that back");
+  }
 }
 
 void SIM_RADIO::answer(int opcode, std::span<const std::uint8_t> p, std::vector<SIM_SEND>& out) {

@@ -23,6 +23,8 @@ struct SIM_OPTIONS {
   bool refuse_write = false;  // 0x85 to every memory write
   bool short_reply = false;   // replies stop one byte short of their end
   int vanish_after = -1;      // fall silent after answering this many memory blocks
+  int late_reply = 0;         // the first reply of this opcode is held back...
+  int late_by = 0;            // ...and sent this many requests later, after that one's ACK
   int max_block = 128;        // the largest block reported to 0x13
   std::string model_number = "M9600A-4UB";
   std::string identity_1 = "ID00421";
@@ -73,6 +75,9 @@ class SIM_RADIO {
   int naks_left_;
   int blocks_ = 0;
   bool silent_ = false;
+  bool late_taken_ = false;         // the late reply was held (and maybe sent)
+  std::vector<std::uint8_t> late_;  // the held reply's frame, until it is sent
+  int requests_until_late_ = 0;
   bool test_mode_ = false;
   int test_channel_ = 0;
   int selector_a_ = 0, selector_b_ = 0;
