@@ -78,8 +78,9 @@ struct ITEM_SPEC {
   int initial = INITIAL_MINIMUM;
   const char* text = nullptr;  // a string's initial text
   VERSION_GATE gate{};         // versions whose record holds the entry
-  // Versions in which validate and check look at it (default: `gate`), and
-  // whether check does at all.
+  // Versions in which validate and check look at the item (default: `gate`),
+  // and whether check does at all. A child behind an offset is validated and
+  // checked in the versions of `gate` whatever these say.
   std::optional<VERSION_GATE> validated{};
   bool checked = true;
   COPY copy = COPY::raw;

@@ -359,6 +359,14 @@ bool C_CP_SECTION::validate(int reserved, C_DEPEND_LIST* list) {
     valid = false;
     if (list) list->add(item->get_id(), 1, -1, -1);
   };
+  // A failing table lists each failing cell.
+  auto check_table = [&](C_CP_TABLE& table) {
+    if (table.validate(0)) return;
+    valid = false;
+    for (int row = 0; list && row < table.get_row_count(); ++row)
+      for (int col = 0; col < table.columns(); ++col)
+        if (!table.validate_cell(row, col, 0)) list->add(table.get_id(), 1, row, col);
+  };
   const int v = version();
   const FRAME& f = frame(layout_version());
   if (form_.frame_checked) {
@@ -367,16 +375,14 @@ bool C_CP_SECTION::validate(int reserved, C_DEPEND_LIST* list) {
   }
   for (int i : check_order()) {
     ENTRY& e = entries_[static_cast<std::size_t>(i)];
-    if (e.kind == KIND::skip || !e.validated().holds(v)) continue;
-    if (e.kind != KIND::table) {
-      check_item(e.item);
-    } else if (!e.table->validate(0)) {
-      valid = false;
-      for (int row = 0; list && row < e.table->get_row_count(); ++row)
-        for (int col = 0; col < e.table->columns(); ++col)
-          if (!e.table->validate_cell(row, col, 0)) list->add(e.table->get_id(), 1, row, col);
+    if (e.kind == KIND::skip) continue;
+    if (e.validated().holds(v)) {
+      if (e.kind == KIND::table)
+        check_table(*e.table);
+      else
+        check_item(e.item);
     }
-    if (e.kind != KIND::offset) continue;
+    if (e.kind != KIND::offset || !e.spec.gate.holds(v)) continue;
     if (present(e)) {
       if (!e.sub->validate(reserved, list)) valid = false;
     } else if (e.spec.required) {
@@ -403,11 +409,12 @@ CHECK_RESULT C_CP_SECTION::check(int reserved) {
   }
   for (int i : check_order()) {
     ENTRY& e = entries_[static_cast<std::size_t>(i)];
-    if (e.kind == KIND::skip || !e.spec.checked || !e.validated().holds(v)) continue;
+    if (e.kind == KIND::skip) continue;
     // A table has no value of its own: it answers through its validate.
-    note(e.kind == KIND::table ? (e.table->validate(0) ? CHECK_VALID : CHECK_INVALID)
-                               : e.item->check_content(1));
-    if (e.kind != KIND::offset) continue;
+    if (e.spec.checked && e.validated().holds(v))
+      note(e.kind == KIND::table ? (e.table->validate(0) ? CHECK_VALID : CHECK_INVALID)
+                                 : e.item->check_content(1));
+    if (e.kind != KIND::offset || !e.spec.gate.holds(v)) continue;
     if (present(e))
       note(e.sub->check(reserved));
     else if (e.spec.required)

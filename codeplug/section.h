@@ -127,7 +127,8 @@ class C_CP_SECTION {
 
   // The phases of read, each at codeplug version v: L and T (false on a
   // wrong type byte, which T does not keep), the entries (inline children
-  // included), K, the children behind K, and a last step of the section's own.
+  // included), K, the children behind K, and a last step of the section's
+  // own that runs when all of that was read.
   virtual bool read_head(C_IMAGE_CURSOR& cursor, int v);
   virtual void read_entries(C_IMAGE_CURSOR& cursor, int v);
   virtual void read_tail(std::size_t start, C_IMAGE_CURSOR& cursor, int v);

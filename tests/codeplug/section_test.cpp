@@ -731,15 +731,16 @@ TEST_F(Sections, ARequiredChildThatIsAbsentFailsValidateAndCheckWithoutAnEntry) 
 }
 
 // Written and sized by the codeplug's own version, with a skip that the
-// older layout holds (written as zeros).
+// older layout holds (written as zeros) and a field that moved.
 TEST_F(Sections, ASectionCanWriteTheLayoutOfItsOwnVersion) {
   struct OWN : C_CP_SECTION {
     explicit OWN(CODEPLUG_CONTEXT* o)
-        : C_CP_SECTION(o, {.type = 0x83, .layout = LAYOUT::own_version, .expected_length = 3}) {
+        : C_CP_SECTION(o, {.type = 0x83, .layout = LAYOUT::own_version, .expected_length = 4}) {
       static constexpr ITEM_SPEC record[] = {
           {.field = 20, .maximum = 9, .gate = {.below = 6}},
           {.cls = skip, .gate = {.below = 6}, .count = 1},
           {.field = 21, .maximum = 9, .gate = {.from = 6}, .copy = COPY::by_value},
+          {.gate = {.from = 6}, .alias = 0},
           {.field = 22, .maximum = 9},
       };
       describe(record);
@@ -753,10 +754,30 @@ TEST_F(Sections, ASectionCanWriteTheLayoutOfItsOwnVersion) {
   EXPECT_EQ(encode(old), (BYTES{0x04, 0x83, 0x04, 0x00, 0x06, sum8({0x04, 0x83, 0x04, 0x00, 0x06})}));
   OWN copy(&context);
   copy.copy_from(old);
+  EXPECT_EQ(value_of(copy, 20), 4);
   EXPECT_EQ(value_of(copy, 21), 0);  // not in this version's layout: not copied
   context.version = 7;
-  EXPECT_EQ(old.size(0), 3);
-  EXPECT_EQ(encode(old), (BYTES{0x03, 0x83, 0x05, 0x06, sum8({0x03, 0x83, 0x05, 0x06})}));
+  EXPECT_EQ(old.size(0), 4);
+  EXPECT_EQ(encode(old),
+            (BYTES{0x04, 0x83, 0x05, 0x04, 0x06, sum8({0x04, 0x83, 0x05, 0x04, 0x06})}));
+}
+
+// L below what the section demands makes it invalid; a write puts it right.
+TEST_F(Sections, ALengthBelowItsMinimumIsInvalid) {
+  struct FIXED : C_CP_SECTION {
+    explicit FIXED(CODEPLUG_CONTEXT* o)
+        : C_CP_SECTION(o, {.type = 0x96, .length_minimum = 3, .expected_length = 3}) {
+      static constexpr ITEM_SPEC record[] = {{.cls = word, .maximum = 0xFFFF}};
+      describe(record);
+    }
+  };
+  FIXED fixed(&context);
+  BYTES image = {0x02, 0x96, 0x00, 0x01};
+  image.push_back(sum8(image));
+  decode(fixed, image);
+  EXPECT_FALSE(fixed.validate(0, nullptr));
+  EXPECT_EQ(encode(fixed)[0], 3);
+  EXPECT_TRUE(fixed.validate(0, nullptr));
 }
 
 // What each entry's rules change: validate and check gates, copy rules,
@@ -780,7 +801,7 @@ TEST_F(Sections, EntryRulesSayWhatEachOperationDoesWithAnEntry) {
              ++made;
              return std::unique_ptr<C_CODE>(std::make_unique<C_CODE_BYTE>(owner, s.field, 0, 3, 1, 0xFFu, 2));
            }},
-          {.cls = offset, .sub = 0, .mark = MARK::keep},
+          {.cls = offset, .validated = NEVER, .sub = 0, .mark = MARK::keep},
           {.cls = offset, .sub = 1, .marked = {.from = 6}},
           {.cls = offset, .sub = 2, .followed = {.from = 6}, .absent = ABSENT::empty},
       };
@@ -802,6 +823,12 @@ TEST_F(Sections, EntryRulesSayWhatEachOperationDoesWithAnEntry) {
   EXPECT_EQ(rules.check(0), CHECK_INVALID);
   rules.find_item(31)->set_value(1);
   rules.find_item(30)->set_value(1);
+  // An offset left out of validation still has its child validated.
+  rules.kept.rows().add_row(201);
+  EXPECT_FALSE(rules.validate(0, nullptr));
+  EXPECT_EQ(rules.check(0), CHECK_INVALID);
+  rules.kept.rows().clear_rows();
+  EXPECT_TRUE(rules.validate(0, nullptr));
 
   context.version = 5;
   rules.item_at(6)->set_value(0);
