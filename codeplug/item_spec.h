@@ -84,7 +84,9 @@ struct ITEM_SPEC {
   std::optional<VERSION_GATE> validated{};
   bool checked = true;
   COPY copy = COPY::raw;
-  int alias = NO_ENTRY;  // an earlier entry whose item this one is, at other versions
+  // An earlier item or offset entry whose item this one is, at the versions
+  // of this gate (an offset's `sub` may then name another child).
+  int alias = NO_ENTRY;
 
   int sub = -1;  // offset: index of its sub-section
   MARK mark = MARK::one;

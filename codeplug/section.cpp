@@ -73,6 +73,7 @@ void C_CP_SECTION::describe(std::span<const ITEM_SPEC> record,
       const std::size_t target = base + static_cast<std::size_t>(spec.alias);
       if (spec.alias < 0 || target >= entries_.size()) fatal_error("C_CP_BLK", 4);
       ENTRY& first = entries_[target];
+      if (first.kind == KIND::skip || first.kind == KIND::table) fatal_error("C_CP_BLK", 4);
       first.shared = true;
       C_CP_SECTION* sub = nullptr;
       if (first.kind == KIND::offset) {
