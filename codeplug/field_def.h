@@ -105,8 +105,8 @@ FIELD_DEF* find_field_by_number(int number);
 int compare_field_names(std::string_view a, std::string_view b);
 bool is_not_found(const FIELD_DEF* record);
 
-// The program-wide codeplug version: what the installed source gives, 6 when
-// none is installed (no codeplug can be read yet).
+// The program-wide codeplug version: what the installed source gives, 7 when
+// none is installed (a fresh codeplug is version 7).
 int current_codeplug_version();
 void set_codeplug_version_source(std::function<int()> source);
 

@@ -92,7 +92,7 @@ bool is_not_found(const FIELD_DEF* record) { return record == &dictionary().not_
 
 int current_codeplug_version() {
   const auto& source = dictionary().version_source;
-  return source ? source() : 6;
+  return source ? source() : 7;
 }
 
 void set_codeplug_version_source(std::function<int()> source) {

@@ -53,7 +53,7 @@ bool C_IMAGE_CURSOR::read_bytes(std::span<std::uint8_t> out) {
 }
 
 bool C_IMAGE_CURSOR::poke_byte(std::uint8_t value) {
-  if (!fits(1)) return false;
+  if (!has(1)) return false;
   image_[position_] = value;
   return true;
 }
@@ -65,7 +65,7 @@ bool C_IMAGE_CURSOR::write_byte(std::uint8_t value) {
 }
 
 bool C_IMAGE_CURSOR::poke_word(std::uint16_t value) {
-  if (!fits(2)) return false;
+  if (!has(2)) return false;
   image_[position_] = static_cast<std::uint8_t>(value >> 8);
   image_[position_ + 1] = static_cast<std::uint8_t>(value);
   return true;
@@ -78,14 +78,14 @@ bool C_IMAGE_CURSOR::write_word(std::uint16_t value) {
 }
 
 bool C_IMAGE_CURSOR::write_long(std::uint32_t value) {
-  if (!fits(4)) return false;
+  if (!has(4)) return false;
   for (int shift = 24; shift >= 0; shift -= 8)
     image_[position_++] = static_cast<std::uint8_t>(value >> shift);
   return true;
 }
 
 bool C_IMAGE_CURSOR::write_bytes(std::span<const std::uint8_t> bytes) {
-  if (!fits(bytes.size())) return false;
+  if (!has(bytes.size())) return false;
   std::copy(bytes.begin(), bytes.end(), image_.begin() + static_cast<std::ptrdiff_t>(position_));
   position_ += bytes.size();
   return true;

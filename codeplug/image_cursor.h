@@ -1,8 +1,8 @@
 #pragma once
 // A position in a codeplug image that knows where the image ends. Every item
-// and section reads and writes through one; running past the end sets the
-// decode error flag and touches nothing outside the buffer. Offsets in the
-// image count from the start of the buffer (the image base).
+// and section reads and writes through one; running past the end touches
+// nothing outside the buffer (and, when reading, sets the decode error flag).
+// Offsets in the image count from the start of the buffer (the image base).
 
 #include <cstddef>
 #include <cstdint>
@@ -28,8 +28,9 @@ class C_IMAGE_CURSOR {
     return position_ <= image_.size() && image_.size() - position_ >= count;
   }
 
-  // Each read or write of `count` bytes either fits whole or sets the decode
-  // error flag and leaves cursor and buffer as they were.
+  // Each read or write of `count` bytes either fits whole or leaves cursor and
+  // buffer as they were; a read that does not fit also sets the decode error
+  // flag, a write only answers false.
   std::optional<std::uint8_t> peek_byte() const;
   std::optional<std::uint8_t> read_byte();
   std::optional<std::uint16_t> peek_word() const;  // high byte first

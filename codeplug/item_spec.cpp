@@ -9,15 +9,35 @@
 
 namespace {
 
+bool is_word(ITEM_CLASS cls) {
+  return cls == ITEM_CLASS::word || cls == ITEM_CLASS::range2_word || cls == ITEM_CLASS::range4;
+}
+
+// Mask 0 stands for the class's whole width.
+ITEM_SPEC whole_width(ITEM_SPEC s) {
+  if (s.mask == 0) s.mask = is_word(s.cls) ? 0xFFFFu : 0xFFu;
+  return s;
+}
+
 // The value items whose constructor is the plain (minimum, maximum, step, mask, initial) one.
 template <class T>
 std::unique_ptr<C_CODE> value(const ITEM_SPEC& s, CODEPLUG_CONTEXT* owner) {
   return std::make_unique<T>(owner, s.field, s.minimum, s.maximum, s.step, s.mask, s.initial);
 }
 
+std::unique_ptr<C_CODE> make_whole(const ITEM_SPEC& s, CODEPLUG_CONTEXT* owner);
+
 }  // namespace
 
-std::unique_ptr<C_CODE> make_item(const ITEM_SPEC& s, CODEPLUG_CONTEXT* owner) {
+std::unique_ptr<C_CODE> make_item(const ITEM_SPEC& spec, CODEPLUG_CONTEXT* owner) {
+  std::unique_ptr<C_CODE> item = make_whole(whole_width(spec), owner);
+  if (item && spec.text) item->set_string(spec.text);
+  return item;
+}
+
+namespace {
+
+std::unique_ptr<C_CODE> make_whole(const ITEM_SPEC& s, CODEPLUG_CONTEXT* owner) {
   const auto& r = s.ranges;
   switch (s.cls) {
     case ITEM_CLASS::byte: return value<C_CODE_BYTE>(s, owner);
@@ -54,9 +74,15 @@ std::unique_ptr<C_CODE> make_item(const ITEM_SPEC& s, CODEPLUG_CONTEXT* owner) {
     case ITEM_CLASS::range4:
       return std::make_unique<C_CODE_4RANGE>(owner, s.field, s.minimum, s.maximum, r[0], r[1],
                                              r[2], r[3], r[4], r[5], s.step, s.mask);
+    case ITEM_CLASS::made: return s.make ? s.make(s, owner) : nullptr;
     case ITEM_CLASS::offset:
+      if (s.sub < 0) return std::make_unique<C_CODE_OFFSET>(owner);  // never followed
+      break;
+    case ITEM_CLASS::table:
     case ITEM_CLASS::skip:
       break;
   }
   return nullptr;
 }
+
+}  // namespace

@@ -4,9 +4,23 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "codeplug/c_code.h"
-#include "codeplug/section.h"
+#include "codeplug/value_items.h"
+
+class C_CP_TABLE;
+
+// Codeplug versions in which something holds: from <= version < below.
+// Without a gate an entry exists in every version, also in a newer image's.
+struct VERSION_GATE {
+  int from = 0;
+  int below = 1 << 30;
+  constexpr bool holds(int version) const { return version >= from && version < below; }
+};
+
+// For spares that are validated but never read or written (encoded 0).
+inline constexpr VERSION_GATE NEVER{0, 0};
 
 enum class ITEM_CLASS {
   byte,          // C_CODE_BYTE: bit field of one byte
@@ -30,9 +44,29 @@ enum class ITEM_CLASS {
   range2_word,   // C_CODE_2RANGE_WORD
   range3,        // C_CODE_3RANGE
   range4,        // C_CODE_4RANGE (a word)
-  offset,        // C_CODE_OFFSET leading to sub-section `sub`
+  made,          // whatever `make` makes (classes beyond this list)
+  offset,        // C_CODE_OFFSET, leading to sub-section `sub` when there is one
+  table,         // a C_CP_TABLE from `make_table`, counted by entry `rows`
   skip,          // `count` bytes that only the gated versions hold
 };
+
+// What copy_from does with an entry: the stored form, set_value(get_value())
+// (which rounds frequencies), or nothing.
+enum class COPY { raw, by_value, none };
+// What mark puts into an offset: 1, the row count of the child's table, or
+// what it holds.
+enum class MARK { one, rows, keep };
+// What a read does with a child whose offset is 0: nothing, or empty the
+// tables below it.
+enum class ABSENT { keep, empty };
+
+inline constexpr int NO_ENTRY = -1;
+inline constexpr int LENGTH_ENTRY = -2;  // a table counted by the record's L
+
+struct ITEM_SPEC;
+using ITEM_MAKER = std::unique_ptr<C_CODE> (*)(const ITEM_SPEC& spec, CODEPLUG_CONTEXT* owner);
+using TABLE_MAKER = std::unique_ptr<C_CP_TABLE> (*)(CODEPLUG_CONTEXT* owner,
+                                                    C_CODE_VALUE* row_count);
 
 struct ITEM_SPEC {
   ITEM_CLASS cls = ITEM_CLASS::byte;
@@ -40,16 +74,38 @@ struct ITEM_SPEC {
   int minimum = 0;
   int maximum = 0xFF;
   int step = 1;
-  unsigned mask = 0xFF;
+  unsigned mask = 0;  // 0: the class's whole width
   int initial = INITIAL_MINIMUM;
-  VERSION_GATE gate{};
-  int sub = -1;    // offset: index of the sub-section
-  int count = 0;   // skip, array and string: bytes
+  const char* text = nullptr;  // a string's initial text
+  VERSION_GATE gate{};         // versions whose record holds the entry
+  // Versions in which validate and check look at the item (default: `gate`),
+  // and whether check does at all. A child behind an offset is validated and
+  // checked in the versions of `gate` whatever these say.
+  std::optional<VERSION_GATE> validated{};
+  bool checked = true;
+  COPY copy = COPY::raw;
+  // An earlier item or offset entry whose item this one is, at the versions
+  // of this gate (an offset's `sub` may then name another child).
+  int alias = NO_ENTRY;
+
+  int sub = -1;  // offset: index of its sub-section
+  MARK mark = MARK::one;
+  VERSION_GATE marked{};    // codeplug versions in which mark sets it; 0 in the others
+  VERSION_GATE followed{};  // versions whose read follows it; in the others it becomes 0
+  ABSENT absent = ABSENT::keep;
+  bool required = false;  // absent makes validate false and check 0
+  bool inline_child = false;  // the child is read right after the offset, not after K
+
+  TABLE_MAKER make_table = nullptr;
+  int rows = NO_ENTRY;  // table: the entry holding its row count, or LENGTH_ENTRY
+  ITEM_MAKER make = nullptr;
+
+  int count = 0;  // skip, array and string: bytes
   int text_class = 0;
   int direction = 0;
   std::array<int, 6> ranges{};  // second, third and fourth minimum and maximum
-  bool copied = true;
 };
 
-// The item an entry describes (nullptr for offsets and skips, which the section makes).
+// The item an entry describes (nullptr for offsets with a sub-section,
+// tables and skips, which the section makes).
 std::unique_ptr<C_CODE> make_item(const ITEM_SPEC& spec, CODEPLUG_CONTEXT* owner);

@@ -1,37 +1,57 @@
 #include "codeplug/section.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "codeplug/codeplug_context.h"
+#include "codeplug/cp_table.h"
 #include "codeplug/depend_list.h"
+#include "codeplug/encoding_items.h"
 #include "codeplug/field_def.h"
-#include "codeplug/item_spec.h"
+#include "codeplug/string_items.h"
 #include "services/fatal_error.h"
 
-C_CP_SECTION::C_CP_SECTION(CODEPLUG_CONTEXT* owner, std::uint8_t type, LENGTH length)
-    : owner(owner),
-      type_(type),
-      length_kind_(length),
-      narrow_(make_frame(LENGTH::byte)),
-      wide_(make_frame(LENGTH::word)),
-      type_item_(&own<C_CODE_TYPE>(owner, type)) {}
+namespace {
 
-C_CP_SECTION::FRAME C_CP_SECTION::make_frame(LENGTH width) {
-  if (width == LENGTH::byte) {
-    auto& k = own<C_CODE_CHECKSUM8>(owner);
-    return {&own<C_CODE_BYTE>(owner, NO_FIELD, 0, 0xFF, 1, 0xFFu, 0), &k, &k};
+// An entry write_record did not write.
+constexpr std::size_t NOT_WRITTEN = std::numeric_limits<std::size_t>::max();
+// The highest position an offset can hold.
+constexpr std::size_t LAST_OFFSET = 0xFFFF;
+
+}  // namespace
+
+C_CP_SECTION::C_CP_SECTION(CODEPLUG_CONTEXT* owner, const SECTION_FORM& form)
+    : owner(owner),
+      form_(form),
+      narrow_(make_frame(false)),
+      wide_(make_frame(true)),
+      type_item_(&own<C_CODE_TYPE>(owner, form.type)) {}
+
+C_CP_SECTION::FRAME C_CP_SECTION::make_frame(bool wide) {
+  const int least = form_.length_minimum;
+  if (wide) {
+    auto& k = own<C_CODE_CHECKSUM16>(owner);
+    return {&own<C_CODE_WORD>(owner, NO_FIELD, least, 0xFFFF, 1, 0xFFFFu, 0), &k, &k};
   }
-  auto& k = own<C_CODE_CHECKSUM16>(owner);
-  return {&own<C_CODE_WORD>(owner, NO_FIELD, 0, 0xFFFF, 1, 0xFFFFu, 0), &k, &k};
+  auto& k = own<C_CODE_CHECKSUM8>(owner);
+  if (form_.length == LENGTH::count)
+    return {&own<C_CODE_LENGTH_COUNT>(owner, NO_FIELD, least, 0xFE, 1, 0xFFu, 0), &k, &k};
+  return {&own<C_CODE_BYTE>(owner, NO_FIELD, least, 0xFF, 1, 0xFFu, 0), &k, &k};
 }
 
 const C_CP_SECTION::FRAME& C_CP_SECTION::frame(int version) const {
-  switch (length_kind_) {
-    case LENGTH::byte: return narrow_;
+  switch (form_.length) {
+    case LENGTH::byte:
+    case LENGTH::count: return narrow_;
     case LENGTH::word: return wide_;
     case LENGTH::word_from_7: break;
   }
   return version >= 7 ? wide_ : narrow_;
+}
+
+std::size_t C_CP_SECTION::frame_bytes(int version) const {
+  const FRAME& f = frame(version);
+  return static_cast<std::size_t>(f.length->get_size(0) + f.checksum_item->get_size(0));
 }
 
 C_CP_SECTION::~C_CP_SECTION() = default;
@@ -41,27 +61,64 @@ int C_CP_SECTION::version() {
   return owner->codeplug_version();
 }
 
+int C_CP_SECTION::layout_version() {
+  return form_.layout == LAYOUT::own_version ? version() : WRITTEN_VERSION;
+}
+
 void C_CP_SECTION::describe(std::span<const ITEM_SPEC> record,
                             std::span<C_CP_SECTION* const> subs) {
+  const std::size_t base = entries_.size();
   for (const ITEM_SPEC& spec : record) {
-    switch (spec.cls) {
-      case ITEM_CLASS::offset:
+    if (spec.alias != NO_ENTRY) {
+      const std::size_t target = base + static_cast<std::size_t>(spec.alias);
+      if (spec.alias < 0 || target >= entries_.size()) fatal_error("C_CP_BLK", 4);
+      ENTRY& first = entries_[target];
+      if (first.kind == KIND::skip || first.kind == KIND::table) fatal_error("C_CP_BLK", 4);
+      first.shared = true;
+      C_CP_SECTION* sub = nullptr;
+      if (first.kind == KIND::offset) {
         if (spec.sub < 0 || static_cast<std::size_t>(spec.sub) >= subs.size())
           fatal_error("C_CP_BLK", 1);
-        add_offset(own<C_CODE_OFFSET>(owner), *subs[static_cast<std::size_t>(spec.sub)], spec.gate);
-        break;
+        sub = subs[static_cast<std::size_t>(spec.sub)];
+      }
+      entries_.push_back({first.kind, first.item, sub, first.table, spec, true});
+      continue;
+    }
+    switch (spec.cls) {
+      case ITEM_CLASS::offset:
+        if (spec.sub >= 0) {
+          if (static_cast<std::size_t>(spec.sub) >= subs.size()) fatal_error("C_CP_BLK", 1);
+          add_offset(own<C_CODE_OFFSET>(owner), *subs[static_cast<std::size_t>(spec.sub)], spec);
+          continue;
+        }
+        break;  // an offset nothing is behind: a plain item
       case ITEM_CLASS::skip:
         add_skip(spec.count, spec.gate);
-        break;
-      default: {
-        std::unique_ptr<C_CODE> item = make_item(spec, owner);
-        if (!item) fatal_error("C_CP_BLK", 2);
-        C_CODE& ref = *item;
-        owned_.push_back(std::move(item));
-        add(ref, spec.gate);
-        if (!spec.copied) do_not_copy(ref);
+        continue;
+      case ITEM_CLASS::table: {
+        C_CODE_VALUE* count = nullptr;
+        if (spec.rows == LENGTH_ENTRY) {
+          count = narrow_.length;
+        } else if (spec.rows != NO_ENTRY) {
+          const std::size_t at = base + static_cast<std::size_t>(spec.rows);
+          if (spec.rows < 0 || at >= entries_.size()) fatal_error("C_CP_BLK", 5);
+          count = dynamic_cast<C_CODE_VALUE*>(entries_[at].item);
+        }
+        std::unique_ptr<C_CP_TABLE> table = spec.make_table ? spec.make_table(owner, count) : nullptr;
+        if (!table) fatal_error("C_CP_BLK", 5);
+        C_CP_TABLE& ref = *table;
+        owned_.push_back(std::move(table));
+        entries_.push_back({KIND::table, &ref, nullptr, &ref, spec});
+        continue;
       }
+      default:
+        break;
     }
+    std::unique_ptr<C_CODE> item = make_item(spec, owner);
+    if (!item) fatal_error("C_CP_BLK", 2);
+    C_CODE& ref = *item;
+    owned_.push_back(std::move(item));
+    entries_.push_back({KIND::item, &ref, nullptr, nullptr, spec});
   }
 }
 
@@ -74,39 +131,46 @@ C_CODE* C_CP_SECTION::item_at(std::size_t index) {
 }
 
 void C_CP_SECTION::add(C_CODE& item, VERSION_GATE gate) {
-  entries_.push_back({KIND::item, &item, nullptr, gate, 0});
+  entries_.push_back({KIND::item, &item, nullptr, nullptr, ITEM_SPEC{.gate = gate}});
 }
 
-void C_CP_SECTION::add_table(C_CODE& table, VERSION_GATE gate) {
-  entries_.push_back({KIND::table, &table, nullptr, gate, 0});
+void C_CP_SECTION::add_table(C_CP_TABLE& table, VERSION_GATE gate) {
+  entries_.push_back(
+      {KIND::table, &table, nullptr, &table, ITEM_SPEC{.cls = ITEM_CLASS::table, .gate = gate}});
 }
 
-void C_CP_SECTION::add_offset(C_CODE_OFFSET& offset, C_CP_SECTION& sub, VERSION_GATE gate) {
-  entries_.push_back({KIND::offset, &offset, &sub, gate, 0});
+void C_CP_SECTION::add_offset(C_CODE_OFFSET& offset, C_CP_SECTION& sub, const ITEM_SPEC& rules) {
+  ITEM_SPEC spec = rules;
+  spec.cls = ITEM_CLASS::offset;
+  entries_.push_back({KIND::offset, &offset, &sub, nullptr, spec});
 }
 
 void C_CP_SECTION::add_skip(int count, VERSION_GATE gate) {
-  if (gate.holds(WRITTEN_VERSION)) fatal_error("C_CP_BLK", 3);
-  entries_.push_back({KIND::skip, nullptr, nullptr, gate, count});
+  // Skips hold bytes the written layout dropped; a layout of the section's
+  // own version writes them as zeros.
+  if (form_.layout == LAYOUT::version_7 && gate.holds(WRITTEN_VERSION)) fatal_error("C_CP_BLK", 3);
+  entries_.push_back({KIND::skip, nullptr, nullptr, nullptr,
+                      ITEM_SPEC{.cls = ITEM_CLASS::skip, .gate = gate, .count = count}});
 }
 
 void C_CP_SECTION::set_write_order(std::vector<C_CP_SECTION*> order) {
   write_order_ = std::move(order);
 }
 
-void C_CP_SECTION::do_not_copy(const C_CODE& item) {
-  for (auto& e : entries_)
-    if (e.item == &item) e.copied = false;
+void C_CP_SECTION::set_validate_order(std::vector<int> entries) {
+  for (int i : entries)
+    if (i < 0 || static_cast<std::size_t>(i) >= entries_.size()) fatal_error("C_CP_BLK", 6);
+  validate_order_ = std::move(entries);
 }
 
 bool C_CP_SECTION::present(const ENTRY& e) const {
   return e.kind == KIND::offset && e.item->get_value() != 0;
 }
 
-std::vector<const C_CP_SECTION::ENTRY*> C_CP_SECTION::offsets_in_write_order() const {
+std::vector<const C_CP_SECTION::ENTRY*> C_CP_SECTION::offsets_in_write_order(int v) const {
   std::vector<const ENTRY*> order;
   for (const auto& e : entries_)
-    if (e.kind == KIND::offset && e.gate.holds(WRITTEN_VERSION)) order.push_back(&e);
+    if (e.kind == KIND::offset && e.spec.gate.holds(v)) order.push_back(&e);
   if (!write_order_.empty()) {
     auto rank = [this](const ENTRY* e) {
       return std::find(write_order_.begin(), write_order_.end(), e->sub) - write_order_.begin();
@@ -117,84 +181,216 @@ std::vector<const C_CP_SECTION::ENTRY*> C_CP_SECTION::offsets_in_write_order() c
   return order;
 }
 
+std::vector<int> C_CP_SECTION::check_order() const {
+  if (!validate_order_.empty()) return validate_order_;
+  std::vector<int> order(entries_.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+  return order;
+}
+
+// Reading
+
 void C_CP_SECTION::read(C_IMAGE_CURSOR& cursor) {
   if (get_decode_error()) return;
   const int v = version();
-  const FRAME& f = frame(v);
+  // A table is empty before its row count is read, whatever follows.
+  for (auto& e : entries_)
+    if (e.kind == KIND::table && e.spec.gate.holds(v)) e.table->clear_rows();
   const std::size_t start = cursor.position();
-  f.length->read(cursor);
+  if (!read_head(cursor, v)) return;
+  read_entries(cursor, v);
+  read_tail(start, cursor, v);
+  read_children(cursor, v);
+  if (!get_decode_error()) after_read(v);
+}
+
+bool C_CP_SECTION::read_head(C_IMAGE_CURSOR& cursor, int v) {
+  frame(v).length->read(cursor);
   type_item_->read(cursor);
-  if (!type_item_->validate(0)) return;  // a wrong type byte: decoding stops here
-  for (auto& e : entries_) {
-    if (!e.gate.holds(v)) continue;
-    if (e.kind == KIND::skip)
-      cursor.skip(static_cast<std::size_t>(e.count));
-    else
-      e.item->read(cursor);
-  }
-  f.checksum->read_checksum(start, cursor);
+  if (get_decode_error()) return false;
+  if (type_item_->validate(0)) return true;
+  type_item_->assign_value(form_.type);  // T only ever holds this section's type
+  return false;
+}
+
+void C_CP_SECTION::read_entries(C_IMAGE_CURSOR& cursor, int v) {
   for (auto& e : entries_) {
     if (get_decode_error()) return;
-    if (!e.gate.holds(v) || !present(e)) continue;
-    C_IMAGE_CURSOR sub = cursor.at(static_cast<std::size_t>(e.item->get_value()));
-    e.sub->read(sub);
+    if (!e.spec.gate.holds(v)) continue;
+    if (e.kind == KIND::skip)
+      cursor.skip(static_cast<std::size_t>(e.spec.count));
+    else
+      e.item->read(cursor);
+    if (e.kind == KIND::offset && e.spec.inline_child) read_child(e, cursor, v);
   }
 }
 
-void C_CP_SECTION::write(C_IMAGE_CURSOR& cursor) {
-  const FRAME& f = frame(WRITTEN_VERSION);
+void C_CP_SECTION::read_tail(std::size_t start, C_IMAGE_CURSOR& cursor, int v) {
+  const FRAME& f = frame(v);
+  f.checksum->read_checksum(start, cursor);
+  if (form_.length != LENGTH::word_from_7) return;
+  // Both widths hold what was read, so a later validate or copy at either
+  // version sees this record's L and K.
+  const FRAME& other = &f == &narrow_ ? wide_ : narrow_;
+  other.length->assign_value(f.length->raw_value());
+  other.checksum->assign_checksum(*f.checksum);
+}
+
+void C_CP_SECTION::read_children(C_IMAGE_CURSOR& cursor, int v) {
+  for (auto& e : entries_) {
+    if (get_decode_error()) return;
+    if (e.kind == KIND::offset && !e.spec.inline_child && e.spec.gate.holds(v))
+      read_child(e, cursor, v);
+  }
+}
+
+void C_CP_SECTION::read_child(ENTRY& e, const C_IMAGE_CURSOR& cursor, int v) {
+  if (get_decode_error()) return;
+  if (!e.spec.followed.holds(v)) e.item->set_value(0);
+  if (!present(e)) {
+    if (e.spec.absent == ABSENT::empty) e.sub->empty_tables();
+    return;
+  }
+  C_IMAGE_CURSOR at = cursor.at(static_cast<std::size_t>(e.item->get_value()));
+  e.sub->read(at);
+}
+
+void C_CP_SECTION::read_row_children(C_CP_TABLE& offsets, const C_IMAGE_CURSOR& cursor,
+                                     int limit, const CHILD_FOR& child_for) {
+  const int rows = std::min(offsets.get_row_count(), limit);
+  for (int row = 0; row < rows; ++row) {
+    if (get_decode_error()) return;
+    const long at = offsets.get_cell_value(row, 0);
+    if (at <= 0) continue;
+    C_IMAGE_CURSOR place = cursor.at(static_cast<std::size_t>(at));
+    if (C_CP_SECTION* child = child_for(row, place)) child->read(place);
+  }
+}
+
+// Writing
+
+bool C_CP_SECTION::write(C_IMAGE_CURSOR& cursor) {
+  const int v = layout_version();
+  const FRAME& f = frame(v);
+  const int length = size(0);
+  const int widest = f.length->get_size(0) == 1 ? 0xFF : 0xFFFF;
+  const std::size_t bytes = frame_bytes(v) + static_cast<std::size_t>(length);
+  if (length > widest || !cursor.has(bytes)) return false;
+  // Bits of a shared byte that no item owns come out 0.
+  auto image = cursor.image().subspan(cursor.position(), bytes);
+  std::fill(image.begin(), image.end(), std::uint8_t{0});
+
+  RECORD record;
+  write_record(cursor, v, record);
+  const bool children = write_children(cursor, v, record);
+  reseal(cursor, record);
+  return children;
+}
+
+void C_CP_SECTION::write_record(C_IMAGE_CURSOR& cursor, int v, RECORD& record) {
+  const FRAME& f = frame(v);
   f.length->assign_value(size(0));
   f.checksum->start();
-  const std::size_t start = cursor.position();
+  record.start = cursor.position();
+  record.places.assign(entries_.size(), NOT_WRITTEN);
   f.length->write(cursor);
   type_item_->write(cursor);
-  std::vector<std::pair<const ENTRY*, std::size_t>> offset_places;
-  for (auto& e : entries_) {
-    if (!e.gate.holds(WRITTEN_VERSION) || e.kind == KIND::skip) continue;
-    if (e.kind == KIND::offset) offset_places.emplace_back(&e, cursor.position());
-    e.item->write(cursor);
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    const ENTRY& e = entries_[i];
+    if (!e.spec.gate.holds(v)) continue;
+    record.places[i] = cursor.position();
+    if (e.kind == KIND::skip)
+      cursor.skip(static_cast<std::size_t>(e.spec.count));
+    else
+      e.item->write(cursor);
   }
-  const std::size_t checksum_place = cursor.position();
-  f.checksum->write_checksum(start, cursor);
+  record.checksum_at = cursor.position();
+  f.checksum->write_checksum(record.start, cursor);
+}
 
-  bool moved_offsets = false;
-  for (const ENTRY* e : offsets_in_write_order()) {
-    if (!present(*e)) continue;
-    if (cursor.position() > 0xFFFF) {  // beyond what an offset can hold
-      set_decode_error();
-      return;
-    }
-    e->item->set_value(static_cast<long>(cursor.position()));
-    auto place = std::find_if(offset_places.begin(), offset_places.end(),
-                              [e](const auto& p) { return p.first == e; });
-    C_IMAGE_CURSOR at = cursor.at(place->second);
-    e->item->write(at);
-    moved_offsets = true;
-    e->sub->write(cursor);
+bool C_CP_SECTION::write_children(C_IMAGE_CURSOR& cursor, int v, const RECORD& record) {
+  for (const ENTRY* e : offsets_in_write_order(v))
+    if (present(*e) && !write_child(*e, cursor, record)) return false;
+  return true;
+}
+
+bool C_CP_SECTION::write_child(const ENTRY& e, C_IMAGE_CURSOR& cursor, const RECORD& record) {
+  if (cursor.position() > LAST_OFFSET) return false;
+  e.item->set_value(static_cast<long>(cursor.position()));
+  rewrite(cursor, record, *e.item);
+  return e.sub->write(cursor);
+}
+
+bool C_CP_SECTION::write_row_children(C_CP_TABLE& offsets,
+                                      std::span<C_CP_SECTION* const> children,
+                                      C_IMAGE_CURSOR& cursor, const RECORD& record) {
+  const int rows = offsets.get_row_count();
+  for (int row = 0; row < rows; ++row) {
+    const auto i = static_cast<std::size_t>(row);
+    C_CP_SECTION* child = i < children.size() ? children[i] : nullptr;
+    if (child && cursor.position() > LAST_OFFSET) return false;
+    offsets.set_cell_value(child ? static_cast<long>(cursor.position()) : 0, row, 0);
+    if (child && !child->write(cursor)) return false;
   }
-  if (moved_offsets) {  // the offsets are part of the record: sum it again
-    C_IMAGE_CURSOR at = cursor.at(checksum_place);
-    f.checksum->write_checksum(start, at);
+  rewrite(cursor, record, offsets);
+  return true;
+}
+
+void C_CP_SECTION::rewrite(const C_IMAGE_CURSOR& cursor, const RECORD& record,
+                           const C_CODE& item) {
+  for (std::size_t i = 0; i < entries_.size() && i < record.places.size(); ++i) {
+    if (entries_[i].item != &item || record.places[i] == NOT_WRITTEN) continue;
+    C_IMAGE_CURSOR at = cursor.at(record.places[i]);
+    entries_[i].item->write(at);
+    return;
   }
 }
 
-bool C_CP_SECTION::validate(int, C_DEPEND_LIST* list) {
+void C_CP_SECTION::reseal(const C_IMAGE_CURSOR& cursor, const RECORD& record) {
+  C_IMAGE_CURSOR at = cursor.at(record.checksum_at);
+  frame(layout_version()).checksum->write_checksum(record.start, at);
+}
+
+// Validating and checking
+
+bool C_CP_SECTION::validate(int reserved, C_DEPEND_LIST* list) {
   bool valid = true;
   auto check_item = [&](C_CODE* item) {
     if (item->validate(0)) return;
     valid = false;
     if (list) list->add(item->get_id(), 1, -1, -1);
   };
+  // A failing table lists each failing cell.
+  auto check_table = [&](C_CP_TABLE& table) {
+    if (table.validate(0)) return;
+    valid = false;
+    for (int row = 0; list && row < table.get_row_count(); ++row)
+      for (int col = 0; col < table.columns(); ++col)
+        if (!table.validate_cell(row, col, 0)) list->add(table.get_id(), 1, row, col);
+  };
   const int v = version();
-  const FRAME& f = frame(v);
-  check_item(f.length);
-  check_item(type_item_);
-  for (auto& e : entries_) {
-    if (e.kind == KIND::skip || !e.gate.holds(v)) continue;
-    check_item(e.item);
-    if (present(e) && !e.sub->validate(0, list)) valid = false;
+  const FRAME& f = frame(layout_version());
+  if (form_.frame_checked) {
+    check_item(f.length);
+    check_item(type_item_);
   }
-  check_item(f.checksum_item);
+  for (int i : check_order()) {
+    ENTRY& e = entries_[static_cast<std::size_t>(i)];
+    if (e.kind == KIND::skip) continue;
+    if (e.validated().holds(v)) {
+      if (e.kind == KIND::table)
+        check_table(*e.table);
+      else
+        check_item(e.item);
+    }
+    if (e.kind != KIND::offset || !e.spec.gate.holds(v)) continue;
+    if (present(e)) {
+      if (!e.sub->validate(reserved, list)) valid = false;
+    } else if (e.spec.required) {
+      valid = false;
+    }
+  }
+  if (form_.frame_checked) check_item(f.checksum_item);
   return valid;
 }
 
@@ -207,30 +403,46 @@ CHECK_RESULT C_CP_SECTION::check(int reserved) {
       invalid = true;
   };
   const int v = version();
-  for (auto& e : entries_) {
-    if (e.kind == KIND::skip || !e.gate.holds(v)) continue;
-    note(e.item->check_content(1));
-    if (present(e)) note(e.sub->check(reserved));
+  const FRAME& f = frame(layout_version());
+  if (form_.frame_checked) {
+    note(f.length->check_content(1));
+    note(type_item_->check_content(1));
   }
+  for (int i : check_order()) {
+    ENTRY& e = entries_[static_cast<std::size_t>(i)];
+    if (e.kind == KIND::skip) continue;
+    // A table has no value of its own: it answers through its validate.
+    if (e.spec.checked && e.validated().holds(v))
+      note(e.kind == KIND::table ? (e.table->validate(0) ? CHECK_VALID : CHECK_INVALID)
+                                 : e.item->check_content(1));
+    if (e.kind != KIND::offset || !e.spec.gate.holds(v)) continue;
+    if (present(e))
+      note(e.sub->check(reserved));
+    else if (e.spec.required)
+      note(CHECK_INVALID);
+  }
+  if (form_.frame_checked) note(f.checksum_item->check_content(1));
   return invalid ? CHECK_INVALID : dependent ? CHECK_DEPENDENT_RANGE : CHECK_VALID;
 }
 
+// Size, clear, mark, copy
+
 int C_CP_SECTION::size(int whole) {
+  const int v = layout_version();
   int bytes = type_item_->get_size(0);
   for (auto& e : entries_)
-    if (e.kind != KIND::skip && e.gate.holds(WRITTEN_VERSION)) bytes += e.item->get_size(0);
+    if (e.spec.gate.holds(v)) bytes += e.kind == KIND::skip ? e.spec.count : e.item->get_size(0);
   if (!whole) return bytes;
-  const FRAME& f = frame(WRITTEN_VERSION);
-  bytes += f.length->get_size(0) + f.checksum_item->get_size(0);
+  bytes += static_cast<int>(frame_bytes(v));
   for (auto& e : entries_)
-    if (e.gate.holds(WRITTEN_VERSION) && present(e)) bytes += e.sub->size(1);
+    if (e.spec.gate.holds(v) && present(e)) bytes += e.sub->size(1);
   return bytes;
 }
 
 void C_CP_SECTION::clear() {
   for (auto& e : entries_) {
     if (e.kind == KIND::table) {
-      e.item->clear();
+      e.table->clear_rows();
     } else if (e.kind == KIND::offset) {
       e.sub->clear();
       e.item->set_value(0);
@@ -238,26 +450,54 @@ void C_CP_SECTION::clear() {
   }
 }
 
-void C_CP_SECTION::mark() {
+void C_CP_SECTION::empty_tables() {
   for (auto& e : entries_) {
-    if (e.kind != KIND::offset) continue;
+    if (e.kind == KIND::table)
+      e.table->clear_rows();
+    else if (e.kind == KIND::offset)
+      e.sub->empty_tables();
+  }
+}
+
+int C_CP_SECTION::table_rows() {
+  for (auto& e : entries_)
+    if (e.kind == KIND::table) return e.table->get_row_count();
+  return 0;
+}
+
+void C_CP_SECTION::mark() {
+  const int layout = layout_version();
+  const int v = version();
+  for (auto& e : entries_) {
+    if (e.kind != KIND::offset || !e.spec.gate.holds(layout)) continue;
     e.sub->mark();
-    e.item->set_value(e.sub->mark_value());
+    if (e.spec.mark == MARK::keep) continue;
+    const long value = e.spec.mark == MARK::rows ? e.sub->table_rows() : 1;
+    e.item->set_value(e.spec.marked.holds(v) ? value : 0);
   }
 }
 
 void C_CP_SECTION::copy_from(const C_CP_SECTION& other) {
-  if (&other == this || other.entries_.size() != entries_.size() || other.type_ != type_) return;
+  if (&other == this || other.entries_.size() != entries_.size() || other.type() != type()) return;
   for (auto [mine, theirs] : {std::pair{&narrow_, &other.narrow_}, std::pair{&wide_, &other.wide_}}) {
     mine->length->copy_from(*theirs->length);
     mine->checksum_item->copy_from(*theirs->checksum_item);
   }
-  type_item_->copy_from(*other.type_item_);
+  const int v = version();
+  const bool by_version = form_.layout == LAYOUT::own_version;
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     ENTRY& mine = entries_[i];
     const ENTRY& theirs = other.entries_[i];
-    if (mine.kind == KIND::skip || !mine.copied) continue;
-    mine.item->copy_from(*theirs.item);
+    if (mine.kind == KIND::skip || mine.spec.copy == COPY::none) continue;
+    // Entries sharing an item copy it once, as the one this version holds.
+    if ((by_version || mine.shared) && !mine.spec.gate.holds(v)) continue;
+    if (mine.spec.copy == COPY::raw) {
+      mine.item->copy_from(*theirs.item);
+    } else if (auto* text = dynamic_cast<C_CODE_STRING*>(mine.item)) {
+      text->set_string(theirs.item->get_string());
+    } else {
+      mine.item->set_value(theirs.item->get_value());
+    }
     if (mine.kind == KIND::offset) mine.sub->copy_from(*theirs.sub);
   }
 }

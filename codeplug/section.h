@@ -8,90 +8,106 @@
 // record from L up to K. A sub-section is reached through a 16-bit offset item
 // counted from the image base; 0 means absent.
 //
-// A section class describes its record once (its items in record order with
-// their version gates, and its sub-sections); reading, writing, sizing,
-// validating, checking, clearing, marking and copying follow from that.
+// A section class describes its record once (a SECTION_FORM, and its entries
+// in record order as ITEM_SPECs: items with their version gates, offsets to
+// sub-sections, tables); reading, writing, sizing, validating, checking,
+// clearing, marking and copying follow from that. A section with an
+// algorithm of its own overrides one of the protected phases, never the loop.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
 
 #include "codeplug/c_code.h"
+#include "codeplug/item_spec.h"
 #include "codeplug/value_items.h"
 
 class C_DEPEND_LIST;
+class C_CP_TABLE;
 class CODEPLUG_CONTEXT;
-struct ITEM_SPEC;
 
-// Codeplug versions in which a record entry exists: from <= version < below.
-// Without a gate an entry exists in every version, also in a newer image's.
-struct VERSION_GATE {
-  int from = 0;
-  int below = 1 << 30;
-  bool holds(int version) const { return version >= from && version < below; }
-};
-
-// The layout every section writes.
+// The layout every section writes unless it writes its own version's.
 inline constexpr int WRITTEN_VERSION = 7;
+
+// L and K: one byte, two bytes, two bytes from codeplug version 7 on, or one
+// byte whose L is also the row count of the section's table (stored n + 1).
+enum class LENGTH { byte, word, word_from_7, count };
+// Which layout write and size follow.
+enum class LAYOUT { version_7, own_version };
+
+struct SECTION_FORM {
+  std::uint8_t type = 0;
+  LENGTH length = LENGTH::byte;
+  LAYOUT layout = LAYOUT::version_7;
+  int length_minimum = 0;    // validate demands L of at least this
+  int expected_length = -1;  // size(0) of a fresh section at version 7 (-1: not fixed)
+  bool frame_checked = true;  // validate and check look at L, T and K
+};
 
 class C_CP_SECTION {
  public:
-  // L and K are one byte, two bytes, or two bytes from codeplug version 7 on.
-  enum class LENGTH { byte, word, word_from_7 };
-
-  C_CP_SECTION(CODEPLUG_CONTEXT* owner, std::uint8_t type, LENGTH length = LENGTH::byte);
+  C_CP_SECTION(CODEPLUG_CONTEXT* owner, const SECTION_FORM& form);
+  C_CP_SECTION(CODEPLUG_CONTEXT* owner, std::uint8_t type, LENGTH length = LENGTH::byte)
+      : C_CP_SECTION(owner, SECTION_FORM{.type = type, .length = length}) {}
   virtual ~C_CP_SECTION();
   C_CP_SECTION(const C_CP_SECTION&) = delete;
   C_CP_SECTION& operator=(const C_CP_SECTION&) = delete;
 
   virtual void prepare() {}
   virtual void read(C_IMAGE_CURSOR& cursor);
-  virtual void write(C_IMAGE_CURSOR& cursor);
-  // Every item's silent validate; failing named items are added to `list`.
+  // The record and its present sub-sections; false when any of it did not fit
+  // (the buffer, an offset or L), with nothing written outside the buffer.
+  virtual bool write(C_IMAGE_CURSOR& cursor);
+  // Every entry's silent validate; failing named items are added to `list`.
   virtual bool validate(int reserved, C_DEPEND_LIST* list);
-  // Every item's check with report, so each failing item shows its message.
+  // Every checked entry's check with report, so each failing item shows its message.
   virtual CHECK_RESULT check(int reserved);
   // whole 0: T and the items (the value of L); whole 1: with L, K and the
   // present sub-sections.
   virtual int size(int whole);
   // Tables lose their rows, sub-sections are cleared, offsets become 0.
   virtual void clear();
-  // Marks the sub-sections, then sets each offset to 1 (or the row count of
-  // the table a sub-section exists to hold).
+  // Marks the sub-sections, then sets each offset by its mark rule.
   virtual void mark();
-  // What the parent's mark puts into this sub-section's offset.
-  virtual int mark_value() { return 1; }
-
-  // Takes the content of another section of the same class. Sections that
-  // copy only part of themselves override it; a parent copies its
-  // sub-sections through it.
+  // Takes the content of another section of the same class, entry by entry
+  // as each entry's copy rule says.
   virtual void copy_from(const C_CP_SECTION& other);
 
-  std::uint8_t type() const { return type_; }
+  std::uint8_t type() const { return form_.type; }
+  const SECTION_FORM& form() const { return form_; }
   // The item of that field number in this section or its sub-sections.
   C_CODE* find_item(int field);
-  const C_CODE_CHECKSUM& checksum() { return *frame(version()).checksum; }
   // The item of record entry `index` (counting every entry but skips), or nullptr.
   C_CODE* item_at(std::size_t index);
+  const C_CODE_CHECKSUM& checksum() const { return *frame(WRITTEN_VERSION).checksum; }
+  // The row count of the record's first table; 0 without one.
+  int table_rows();
+  // Empties every table here and below; offsets keep their values.
+  void empty_tables();
 
   CODEPLUG_CONTEXT* owner;
 
  protected:
-  // The version this section's gates look at: its own codeplug's, or the
+  // The codeplug version the gates look at: its own codeplug's, or the
   // program-wide one for the internal-part sections and the external root.
   virtual int version();
   bool uses_program_version = false;
+  // The version whose layout write and size follow.
+  int layout_version();
 
-  // Describing the record, in record order: a table of entries (offsets
-  // name their sub-section by its index in `subs`), or entry by entry.
   void describe(std::span<const ITEM_SPEC> record, std::span<C_CP_SECTION* const> subs = {});
+  // Entry by entry, for items made elsewhere.
   void add(C_CODE& item, VERSION_GATE gate = {});
-  void add_table(C_CODE& table, VERSION_GATE gate = {});
-  void add_offset(C_CODE_OFFSET& offset, C_CP_SECTION& sub, VERSION_GATE gate = {});
-  // Bytes that the versions of the gate hold and the written layout dropped
-  // (a gate that holds the written version is a fault of the description).
+  void add_table(C_CP_TABLE& table, VERSION_GATE gate = {});
+  void add_offset(C_CODE_OFFSET& offset, C_CP_SECTION& sub, const ITEM_SPEC& rules = {});
+  // Bytes that the versions of the gate hold and the written layout dropped.
   void add_skip(int count, VERSION_GATE gate);
+  // Sub-sections are written in the order their offsets were added unless set here.
+  void set_write_order(std::vector<C_CP_SECTION*> order);
+  // Validate and check go through the entries (indices in record order) in this order.
+  void set_validate_order(std::vector<int> entries);
   // An item this section owns.
   template <class T, class... A>
   T& own(A&&... args) {
@@ -108,10 +124,42 @@ class C_CP_SECTION {
     owned_sections_.push_back(std::move(sub));
     return ref;
   }
-  // Sub-sections are written in the order their offsets were added unless set here.
-  void set_write_order(std::vector<C_CP_SECTION*> order);
-  // The entry for `item` is left out of copy_from.
-  void do_not_copy(const C_CODE& item);
+
+  // The phases of read, each at codeplug version v: L and T (false on a
+  // wrong type byte, which T does not keep), the entries (inline children
+  // included), K, the children behind K, and a last step of the section's
+  // own that runs when all of that was read.
+  virtual bool read_head(C_IMAGE_CURSOR& cursor, int v);
+  virtual void read_entries(C_IMAGE_CURSOR& cursor, int v);
+  virtual void read_tail(std::size_t start, C_IMAGE_CURSOR& cursor, int v);
+  virtual void read_children(C_IMAGE_CURSOR& cursor, int v);
+  virtual void after_read(int) {}
+
+  // Where write put the record: its start, K, and each entry (by index).
+  struct RECORD {
+    std::size_t start = 0;
+    std::size_t checksum_at = 0;
+    std::vector<std::size_t> places;
+  };
+  // The phases of write at layout version v: L, T, the entries and K into
+  // zeroed bytes; the children behind it (their offsets rewritten in place);
+  // K again over the record as it then stands.
+  virtual void write_record(C_IMAGE_CURSOR& cursor, int v, RECORD& record);
+  virtual bool write_children(C_IMAGE_CURSOR& cursor, int v, const RECORD& record);
+  void reseal(const C_IMAGE_CURSOR& cursor, const RECORD& record);
+  // Rewrites entry `item` at the place write_record gave it.
+  void rewrite(const C_IMAGE_CURSOR& cursor, const RECORD& record, const C_CODE& item);
+
+  // Children behind a one-column table of offsets (tuning points,
+  // personalities). Reading: for each row below `limit` whose offset is not
+  // 0, `child_for` gives the section to read there (or nullptr). Writing:
+  // child i goes behind what was written before and row i takes its place,
+  // a missing child 0; then the table is rewritten in place.
+  using CHILD_FOR = std::function<C_CP_SECTION*(int row, const C_IMAGE_CURSOR& at)>;
+  void read_row_children(C_CP_TABLE& offsets, const C_IMAGE_CURSOR& cursor, int limit,
+                         const CHILD_FOR& child_for);
+  bool write_row_children(C_CP_TABLE& offsets, std::span<C_CP_SECTION* const> children,
+                          C_IMAGE_CURSOR& cursor, const RECORD& record);
 
  private:
   enum class KIND { item, table, offset, skip };
@@ -119,9 +167,10 @@ class C_CP_SECTION {
     KIND kind;
     C_CODE* item;
     C_CP_SECTION* sub;
-    VERSION_GATE gate;
-    int count;
-    bool copied = true;
+    C_CP_TABLE* table;
+    ITEM_SPEC spec;
+    bool shared = false;  // its item is also another entry's (an alias)
+    VERSION_GATE validated() const { return spec.validated.value_or(spec.gate); }
   };
 
   // The L item and the K item of one record width.
@@ -130,14 +179,17 @@ class C_CP_SECTION {
     C_CODE* checksum_item;
     C_CODE_CHECKSUM* checksum;
   };
-  FRAME make_frame(LENGTH width);
+  FRAME make_frame(bool wide);
   const FRAME& frame(int version) const;
+  std::size_t frame_bytes(int version) const;
 
   bool present(const ENTRY& e) const;  // an offset entry whose sub-section is there
-  std::vector<const ENTRY*> offsets_in_write_order() const;
+  std::vector<const ENTRY*> offsets_in_write_order(int v) const;
+  void read_child(ENTRY& e, const C_IMAGE_CURSOR& cursor, int v);
+  bool write_child(const ENTRY& e, C_IMAGE_CURSOR& cursor, const RECORD& record);
+  std::vector<int> check_order() const;
 
-  std::uint8_t type_;
-  LENGTH length_kind_;
+  SECTION_FORM form_;
   std::vector<std::unique_ptr<C_CODE>> owned_;
   std::vector<std::unique_ptr<C_CP_SECTION>> owned_sections_;
   FRAME narrow_;  // byte L and K
@@ -145,6 +197,7 @@ class C_CP_SECTION {
   C_CODE_TYPE* type_item_;
   std::vector<ENTRY> entries_;
   std::vector<C_CP_SECTION*> write_order_;
+  std::vector<int> validate_order_;
 };
 
 // The base of the trunked and conventional personality sections that the
@@ -155,7 +208,7 @@ class C_CP_PERSONALITY : public C_CP_SECTION {
       : C_CP_SECTION(owner, type), kind(kind) {}
   void prepare() override {}
   void read(C_IMAGE_CURSOR&) override {}
-  void write(C_IMAGE_CURSOR&) override {}
+  bool write(C_IMAGE_CURSOR&) override { return true; }
   bool validate(int, C_DEPEND_LIST*) override { return true; }
   CHECK_RESULT check(int) override { return CHECK_VALID; }
   int size(int) override { return 0; }

@@ -62,6 +62,7 @@ void C_CODE_BYTE::read(C_IMAGE_CURSOR& cursor) {
 }
 
 void C_CODE_BYTE::write(C_IMAGE_CURSOR& cursor) {
+  if (!cursor.has(1)) return;  // encoding never touches the decode error flag
   const auto old = cursor.peek_byte();
   if (!old) return;
   const unsigned bits = (mask & (static_cast<unsigned>(value) << shift)) | (~mask & *old);
@@ -103,6 +104,7 @@ void C_CODE_WORD::read(C_IMAGE_CURSOR& cursor) {
 }
 
 void C_CODE_WORD::write(C_IMAGE_CURSOR& cursor) {
+  if (!cursor.has(high_byte_only(mask) ? 1 : 2)) return;
   const auto old = peek_field(cursor, mask);
   if (!old) return;
   const unsigned raw = (*old & ~mask) | (mask & (static_cast<unsigned>(value) << shift));
@@ -133,10 +135,7 @@ void C_CODE_ARRAY::read(C_IMAGE_CURSOR& cursor) {
 }
 
 void C_CODE_ARRAY::write(C_IMAGE_CURSOR& cursor) {
-  if (!cursor.has(elements_.size())) {
-    set_decode_error();
-    return;
-  }
+  if (!cursor.has(elements_.size())) return;
   for (auto& e : elements_) e.write(cursor);
 }
 

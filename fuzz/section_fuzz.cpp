@@ -1,13 +1,16 @@
 // Random images through the section engine: nested sections, shared bytes,
-// words, gated entries and offsets; decoding must stay inside the image and
-// a decoded tree must encode again.
+// words, gated and aliased entries, inline children, tables and offsets;
+// decoding must stay inside the image, and a decoded tree must encode again
+// into exactly size(1) bytes without touching the decode error flag.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "codeplug/item_spec.h"
 #include "codeplug/section.h"
 #include "codeplug/test_context.h"
+#include "codeplug/test_table.h"
 
 namespace {
 
@@ -23,15 +26,29 @@ struct LEAF : C_CP_SECTION {
   }
 };
 
+struct LIST : C_CP_SECTION {
+  explicit LIST(CODEPLUG_CONTEXT* o) : C_CP_SECTION(o, 0x89) {
+    static constexpr ITEM_SPEC record[] = {
+        {.maximum = 40},
+        {.cls = ITEM_CLASS::table, .make_table = &make_test_table<40, 2, 0xFFFF>, .rows = 0},
+    };
+    describe(record);
+  }
+};
+
 struct MIDDLE : C_CP_SECTION {
   LEAF leaf;
-  explicit MIDDLE(CODEPLUG_CONTEXT* o) : C_CP_SECTION(o, 0x86, LENGTH::word), leaf(o, 0x33, LENGTH::byte) {
+  LIST list;
+  explicit MIDDLE(CODEPLUG_CONTEXT* o)
+      : C_CP_SECTION(o, 0x86, LENGTH::word), leaf(o, 0x33, LENGTH::word_from_7), list(o) {
     static constexpr ITEM_SPEC record[] = {
-        {.cls = ITEM_CLASS::offset, .sub = 0},
+        {.cls = ITEM_CLASS::offset, .sub = 0, .inline_child = true},
         {.field = 10, .maximum = 15, .mask = 0xF0},
         {.field = 11, .maximum = 15, .mask = 0x0F},
+        {.cls = ITEM_CLASS::offset, .gate = {.from = 2}, .sub = 1, .mark = MARK::rows,
+         .absent = ABSENT::empty},
     };
-    C_CP_SECTION* subs[] = {&leaf};
+    C_CP_SECTION* subs[] = {&leaf, &list};
     describe(record, subs);
   }
 };
@@ -39,13 +56,17 @@ struct MIDDLE : C_CP_SECTION {
 struct ROOT : C_CP_SECTION {
   MIDDLE middle;
   LEAF leaf;
-  explicit ROOT(CODEPLUG_CONTEXT* o) : C_CP_SECTION(o, 0x30), middle(o), leaf(o, 0x31, LENGTH::word) {
+  explicit ROOT(CODEPLUG_CONTEXT* o)
+      : C_CP_SECTION(o, {.type = 0x30, .layout = LAYOUT::own_version}),
+        middle(o),
+        leaf(o, 0x31, LENGTH::word) {
     static constexpr ITEM_SPEC record[] = {
-        {.cls = ITEM_CLASS::offset, .sub = 0},
-        {.cls = ITEM_CLASS::word, .field = 20, .maximum = 0xFFFF, .mask = 0xFFFF},
-        {.cls = ITEM_CLASS::offset, .gate = {.from = 3}, .sub = 1},
+        {.cls = ITEM_CLASS::offset, .gate = {.from = 2}, .sub = 0},
+        {.gate = {.below = 2}, .alias = 0, .sub = 2, .mark = MARK::rows},
+        {.cls = ITEM_CLASS::word, .field = 20, .maximum = 0xFFFF},
+        {.cls = ITEM_CLASS::offset, .gate = {.from = 3}, .sub = 1, .required = true},
     };
-    C_CP_SECTION* subs[] = {&middle, &leaf};
+    C_CP_SECTION* subs[] = {&middle, &leaf, &middle.list};
     describe(record, subs);
   }
 };
@@ -63,10 +84,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   C_IMAGE_CURSOR cursor(image);
   root.read(cursor);
   root.validate(0, nullptr);
-  std::vector<std::uint8_t> out(static_cast<std::size_t>(root.size(1)) + 8, 0);
-  C_IMAGE_CURSOR writer(out);
+  ROOT copy(&context);
+  copy.copy_from(root);
   clear_decode_error();
   root.mark();
-  root.write(writer);
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(root.size(1)), 0xA5);
+  C_IMAGE_CURSOR writer(out);
+  if (!root.write(writer) || writer.position() != out.size() || get_decode_error()) std::abort();
   return 0;
 }

@@ -151,9 +151,9 @@ TEST(FieldDictionary, ItemsComeFromTheResolverOnceInstalled) {
 }
 
 TEST(FieldDictionary, VersionSourceAndLabels) {
+  EXPECT_EQ(current_codeplug_version(), 7);  // a fresh codeplug's
+  set_codeplug_version_source([] { return 6; });
   EXPECT_EQ(current_codeplug_version(), 6);
-  set_codeplug_version_source([] { return 7; });
-  EXPECT_EQ(current_codeplug_version(), 7);
   set_codeplug_version_source(nullptr);
 
   find_field_by_number(10)->label = "Alert tones";

@@ -1,0 +1,22 @@
+#include "codeplug/codeplug_context.h"
+
+#include "codeplug/cp_table.h"
+#include "codeplug/section.h"
+
+C_CODE* CODEPLUG_CONTEXT::trunked_item(int field) {
+  return trunked ? trunked->find_item(field) : nullptr;
+}
+
+C_CP_TABLE* CODEPLUG_CONTEXT::trunked_table(int field) {
+  return dynamic_cast<C_CP_TABLE*>(trunked_item(field));
+}
+
+const CODEPLUG_FLAGS& CODEPLUG_CONTEXT::flags() const {
+  static const CODEPLUG_FLAGS none;
+  return state ? *state : none;
+}
+
+CODEPLUG_CONTEXT::DESIGNATION::DESIGNATION(CODEPLUG_CONTEXT& context, C_CP_PERSONALITY& entry)
+    : slot_(entry.kind == 1 ? &context.conventional : &context.trunked), previous_(*slot_) {
+  *slot_ = &entry;
+}
