@@ -34,11 +34,10 @@ std::function<std::int64_t()>& time_source() {
 // Only the low 32 bits fit the headers.
 std::uint32_t time_of_writing() {
   const auto& source = time_source();
-  const std::int64_t now =
-      source ? source()
-             : std::chrono::duration_cast<std::chrono::seconds>(
-                   std::chrono::system_clock::now().time_since_epoch())
-                   .count();
+  const std::int64_t now = source ? source()
+                                  : std::chrono::duration_cast<std::chrono::seconds>(
+                                        std::chrono::system_clock::now().time_since_epoch())
+                                        .count();
   return static_cast<std::uint32_t>(static_cast<std::uint64_t>(now));
 }
 
@@ -79,7 +78,9 @@ int HEADER_VALUES::version() const {
   return value;
 }
 
-bool FILE_HEADER::has_magic() const { return std::equal(MAGIC.begin(), MAGIC.end(), bytes.begin()); }
+bool FILE_HEADER::has_magic() const {
+  return std::equal(MAGIC.begin(), MAGIC.end(), bytes.begin());
+}
 
 int FILE_HEADER::kind() const {
   return static_cast<int>(get_little(std::span(bytes).subspan(AT_KIND, 2)));

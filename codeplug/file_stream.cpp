@@ -35,9 +35,9 @@ int create_temporary(const fs::path& target, fs::path& made) {
   static unsigned serial = 0;
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
   for (int attempt = 0; attempt < 100; ++attempt) {
-    fs::path candidate = folder / ("." + target.filename().string() + "." +
-                                   std::to_string(::getpid()) + "." + std::to_string(serial++) +
-                                   ".tmp");
+    fs::path candidate =
+        folder / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
+                  std::to_string(serial++) + ".tmp");
     const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
       made = std::move(candidate);
@@ -75,10 +75,11 @@ C_FILE_STREAM::C_FILE_STREAM(const fs::path& path, FILE_OPEN mode)
   target_ = fs::is_symlink(path, ec) ? fs::weakly_canonical(path, ec) : path;
   if (ec) target_ = path;
 
-  // Refuse what an ordinary open for writing would refuse, before any temporary exists.
+  // Refuse, before any temporary exists, what an ordinary open for writing
+  // would refuse, and anything but a plain file, which a rename would replace.
   struct stat st {};
   const bool exists = ::stat(target_.c_str(), &st) == 0;
-  if (exists && (S_ISDIR(st.st_mode) || ::access(target_.c_str(), W_OK) != 0)) {
+  if (exists && (!S_ISREG(st.st_mode) || ::access(target_.c_str(), W_OK) != 0)) {
     fail(FILE_ERROR_OPEN);
     return;
   }

@@ -171,9 +171,11 @@ TEST_F(FileStream, SavesThatCannotBeMadeFailBeforeTouchingAnything) {
   };
   fs::create_directory(folder / "taken");
   put(folder / "taken" / "inside", old_bytes);
+  ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
   const CASE cases[] = {
       {"folder does not exist", folder / "nowhere" / "a.net"},
       {"a folder where the file should be", folder / "taken"},
+      {"no plain file where the file should be", folder / "pipe"},
   };
   for (const CASE& c : cases) {
     last_error.set(0, 0);
@@ -184,7 +186,8 @@ TEST_F(FileStream, SavesThatCannotBeMadeFailBeforeTouchingAnything) {
     EXPECT_EQ(stream.commit(), 1) << c.what;
     expect_error(1, 4, c.what);
   }
-  EXPECT_EQ(entries(), std::set<std::string>{"taken"});
+  EXPECT_EQ(entries(), (std::set<std::string>{"pipe", "taken"}));
+  EXPECT_TRUE(fs::is_fifo(folder / "pipe"));
   EXPECT_EQ(get(folder / "taken" / "inside"), old_bytes);
 }
 
