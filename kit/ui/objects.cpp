@@ -435,6 +435,8 @@ int ListBox::row_of(const WindowObject* item) const {
   return -1;
 }
 
+std::string ListBox::text() const { return current() ? current()->text() : std::string(); }
+
 void ListBox::item_text_changed(const WindowObject& item) {
   const int row = row_of(&item);
   if (row < 0) return;
@@ -661,9 +663,17 @@ Table::Table(const ObjectSpec& spec) : WindowObject(class_id::table, "table", sp
   }
   grid->setColumnCount(static_cast<int>(columns_.size()));
   grid->setHorizontalHeaderLabels(captions);
-  for (int c = 0; c < static_cast<int>(columns_.size()); ++c)
-    if (QWidget* w = columns_[static_cast<std::size_t>(c)]->widget())
-      grid->setColumnWidth(c, std::max(grid->columnWidth(c), w->sizeHint().width()));
+  // Wide enough for every column: the grid never scrolls sideways.
+  int width = grid->verticalHeader()->sizeHint().width() + 2 * grid->frameWidth() + 4;
+  for (int c = 0; c < static_cast<int>(columns_.size()); ++c) {
+    const QWidget* w = columns_[static_cast<std::size_t>(c)]->widget();
+    const int caption =
+        grid->fontMetrics().horizontalAdvance(captions.at(c)) + 2 * cell_width();
+    grid->setColumnWidth(c, std::max(caption, w ? w->sizeHint().width() : 0));
+    width += grid->columnWidth(c);
+  }
+  grid->setMinimumWidth(width);
+  grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
   pass_keys(grid, *this);
   const Watched<Table> self(this);
@@ -750,7 +760,14 @@ bool Table::delete_record(int at) {
 void Table::set_cell_text(int row, int column, std::string_view text) {
   QTableWidget* g = grid();
   if (!g || row < 0 || row >= count_ || column < 0 || column >= g->columnCount()) return;
-  if (!g->item(row, column)) g->setItem(row, column, new QTableWidgetItem);
+  if (!g->item(row, column)) {
+    auto* item = new QTableWidgetItem;
+    // Numbers stand where their field shows them.
+    const WindowObject* field = columns_[static_cast<std::size_t>(column)];
+    if (auto* edit = qobject_cast<QLineEdit*>(field->handle()))
+      item->setTextAlignment(edit->alignment() | Qt::AlignVCenter);
+    g->setItem(row, column, item);
+  }
   g->item(row, column)->setText(q(text));
 }
 

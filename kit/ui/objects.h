@@ -171,6 +171,8 @@ class ListBox : public WindowObject {
   // The row of `item`, -1 when it is not an entry here.
   int row_of(const WindowObject* item) const;
   void item_text_changed(const WindowObject& item);
+  // The current entry's text.
+  std::string text() const override;
 
   int event(const Event& event) override;
 

@@ -274,7 +274,10 @@ void Window::attach(WindowObject& child) {
   }
   QMdiArea* area = mdi_area_of(widget());
   QWidget* content = inner->widget();
-  const QSize wanted = content->size().expandedTo(content->sizeHint());
+  // Its own size when it was given one, else what its objects need.
+  const QSize wanted = content->testAttribute(Qt::WA_Resized)
+                           ? content->size().expandedTo(content->minimumSizeHint())
+                           : content->sizeHint();
   // A window larger than the area scrolls its content inside its frame.
   auto* scroll = new QScrollArea;
   scroll->setObjectName("kit_content");
@@ -296,9 +299,15 @@ void Window::attach(WindowObject& child) {
                              : cascade_place(area, index),
               inner->placed_ ? QSize(inner->placed_->width(), inner->placed_->height())
                              : wanted + (sub->size() - sub->contentsRect().size()));
-  const QSize room = area->viewport()->size();
-  place.setWidth(std::min(place.width(), std::max(room.width() - place.left(), 8 * cell_width())));
-  place.setHeight(std::min(place.height(), std::max(room.height() - place.top(), 4 * cell_height())));
+  if (!inner->placed_) {
+    // Room for the title beside the frame's buttons.
+    place.setWidth(std::max(place.width(),
+                            sub->fontMetrics().horizontalAdvance(sub->windowTitle()) + 12 * cell_width()));
+    const QSize room = area->viewport()->size();
+    place.setWidth(std::min(place.width(), std::max(room.width() - place.left(), 8 * cell_width())));
+    place.setHeight(
+        std::min(place.height(), std::max(room.height() - place.top(), 4 * cell_height())));
+  }
   sub->setGeometry(place);
   sub->show();
 }

@@ -189,7 +189,7 @@ std::unique_ptr<WindowObject> WindowObject::replace(WindowObject* child,
       new_widget->setGeometry(old_widget->geometry());
     }
     QWidget::setTabOrder(old_widget, new_widget);
-    new_widget->setVisible(old_widget->isVisible() || !old_widget->isHidden());
+    new_widget->setVisible(!old_widget->isHidden());
     old_widget->hide();
     old_widget->setParent(nullptr);
   } else {

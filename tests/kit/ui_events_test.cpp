@@ -22,14 +22,6 @@ namespace {
 
 using KitEvents = KitFixture;
 
-// The codes `name` got, those from `from` up.
-std::vector<int> types_for(const std::vector<Call>& seen, const std::string& name, int from = INT_MIN) {
-  std::vector<int> out;
-  for (const Call& c : seen)
-    if (c.name == name && c.code >= from) out.push_back(c.code);
-  return out;
-}
-
 TEST_F(KitEvents, TypingIntoAStringAndLeavingItMakesItCurrentThenLeavesIt) {
   Window* window = show("W_ALL_CLASSES");
   window->make_current(window->find("WFI_BIG"));
@@ -75,17 +67,6 @@ TEST_F(KitEvents, ACheckBoxClickGivesAMouseReleaseAndTogglesTheSelectedBit) {
   windows().dispatch(Event{.type = event_code::raw, .raw_code = raw_message::left_release,
                            .target = window});
   EXPECT_EQ(calls(), (std::vector<Call>{{"WFI_CHECK", event_code::mouse_release}}));
-}
-
-// The rows the table's parts were told of, with the object told.
-std::vector<std::pair<std::string, long>>& rows_told() {
-  static std::vector<std::pair<std::string, long>> told;
-  return told;
-}
-
-int note_row(WindowObject& object, const Event& event, int code) {
-  if (code == event_code::row_changed) rows_told().emplace_back(object.name(), event.data);
-  return record_call(object, event, code);
 }
 
 TEST_F(KitEvents, ChangingTheTableRowTellsTheRecordAndTheHeader) {
