@@ -330,16 +330,21 @@ void Window::detach(WindowObject& child) {
   delete sub;
 }
 
+Window* Window::active_child() const {
+  QWidget* w = widget();
+  auto* area = w ? w->findChild<QMdiArea*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+  QMdiSubWindow* sub = area ? area->activeSubWindow() : nullptr;
+  if (!sub) return nullptr;
+  for (const auto& c : children())
+    if (Window* cw = c->as_window(); cw && cw->frame() == sub) return cw;
+  return nullptr;
+}
+
 int Window::event(const Event& event) {
   QWidget* f = frame();
   switch (event.type) {
     case event_code::close_active_child: {
-      Window* active = nullptr;
-      if (QWidget* w = widget())
-        if (auto* area = w->findChild<QMdiArea*>(QString(), Qt::FindDirectChildrenOnly))
-          if (QMdiSubWindow* sub = area->activeSubWindow())
-            for (const auto& c : children())
-              if (Window* cw = c->as_window(); cw && cw->frame() == sub) active = cw;
+      Window* active = active_child();
       if (!active)
         for (const auto& c : children())
           if (Window* cw = c->as_window()) active = cw;
@@ -360,6 +365,8 @@ int Window::event(const Event& event) {
       return event.type;
     case event_code::scroll_vertical:
     case event_code::scroll_horizontal: {
+      // On the main window it is for the active child window.
+      if (Window* active = active_child()) return active->event(event);
       const bool horizontal = event.type == event_code::scroll_horizontal;
       const auto step = static_cast<std::int16_t>(event.data & 0xFFFF);
       // The content of a window larger than the area moves, and so does the

@@ -79,6 +79,8 @@ class Window : public WindowObject {
  private:
   friend class WindowManager;
   void apply_frame_flags();
+  // The child window active in this window's area, or nullptr.
+  Window* active_child() const;
   // The scroll area of a child window's content, or nullptr.
   QScrollArea* content_area() const;
 

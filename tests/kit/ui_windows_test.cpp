@@ -263,7 +263,8 @@ TEST_F(KitWindows, AChildWindowLargerThanTheAreaScrollsItsContent) {
   ASSERT_GT(bar->maximum(), 0);  // the window is taller than its frame may be
   windows().dispatch(Event{.type = event_code::scroll_vertical, .data = 0x0750, .target = child});
   EXPECT_EQ(bar->value(), bar->maximum());
-  windows().dispatch(Event{.type = event_code::scroll_vertical, .data = 0xF8B1, .target = child});
+  // The main window's scroll commands move its active child.
+  windows().dispatch(Event{.type = event_code::scroll_vertical, .data = 0xF8B1, .target = main});
   EXPECT_EQ(bar->value(), 0);
 }
 
