@@ -134,6 +134,15 @@ TEST_F(KitWindows, AWindowBuiltInCodeHasTheFrameItsFlagsAsk) {
     ASSERT_TRUE(take(event_code::close_window, e)) << c.flags;
     windows().dispatch(e);
   }
+  // Inside the main window too.
+  Window* main = show("W_MAIN");
+  main->set_status(status::main_window);
+  Window* child = windows().add_child(
+      make_window("W_CONTEXT_HELP", Geometry{0, 0, 66, 12}, frame::border | frame::system_menu));
+  const Qt::WindowFlags f = child->frame()->windowFlags();
+  EXPECT_TRUE(f & Qt::WindowCloseButtonHint);
+  EXPECT_FALSE(f & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  EXPECT_NE(qobject_cast<QMdiSubWindow*>(child->frame()), nullptr);
 }
 
 // Every text an event carried to the window, whole.
