@@ -39,6 +39,19 @@ class C_DEPEND_LIST {
 };
 
 extern C_DEPEND_LIST invalid_field_list;
+
+// Switches invalid_field_list off for as long as it lives, then back to how
+// it was, on every path out of the scope.
+class INVALID_LIST_OFF {
+ public:
+  INVALID_LIST_OFF() : was_(invalid_field_list.is_enabled()) { invalid_field_list.set_enabled(0); }
+  ~INVALID_LIST_OFF() { invalid_field_list.set_enabled(was_); }
+  INVALID_LIST_OFF(const INVALID_LIST_OFF&) = delete;
+  INVALID_LIST_OFF& operator=(const INVALID_LIST_OFF&) = delete;
+
+ private:
+  int was_;
+};
 // Set by the re-check walk: the next report adds the "more follow" note and Cancel.
 extern int more_follow_flag;
 // Answer of the last box report_field_error showed for types 0, 4, 5, 6, 7 (32 OK, 0 Cancel).
