@@ -14,7 +14,7 @@ C_CODE* item_of(CODEPLUG_CONTEXT* owner, int field) {
 }
 
 // A field the personality lacks counts as 0.
-long value_of(CODEPLUG_CONTEXT* owner, int field) {
+long field_value(CODEPLUG_CONTEXT* owner, int field) {
   C_CODE* item = item_of(owner, field);
   return item ? item->get_value() : 0;
 }
@@ -141,8 +141,8 @@ void C_CODE_GROUP_DIGITS::reset_dependants() {
 }
 
 void C_CODE_UNIT_NUMBER::get_range(long& min, long& max, long& grid, int) {
-  const bool three_digits = value_of(owner, F_TWO_THREE_DIGIT_INDIV_DIAL) != 0;
-  const bool wide = value_of(owner, F_NETWORK_DIALLING_PLAN) != 0;
+  const bool three_digits = field_value(owner, F_TWO_THREE_DIGIT_INDIV_DIAL) != 0;
+  const bool wide = field_value(owner, F_NETWORK_DIALLING_PLAN) != 0;
   const VALUE_RANGE& r = ranges[(three_digits ? 2u : 0u) + (wide ? 1u : 0u)];
   min = r.minimum;
   max = r.maximum;
@@ -150,7 +150,7 @@ void C_CODE_UNIT_NUMBER::get_range(long& min, long& max, long& grid, int) {
 }
 
 void C_CODE_UNIT_NUMBER::set_default() {
-  set_value(value_of(owner, F_TWO_THREE_DIGIT_INDIV_DIAL) != 0 ? 200 : 20);
+  set_value(field_value(owner, F_TWO_THREE_DIGIT_INDIV_DIAL) != 0 ? 200 : 20);
 }
 
 CHECK_RESULT C_CODE_UNIT_NUMBER::check_value(long v, int report) {
@@ -165,7 +165,7 @@ CHECK_RESULT C_CODE_UNIT_NUMBER::check_value(long v, int report) {
 }
 
 bool C_CODE_UNIT_NUMBER::digits_to_blame(long v) {
-  return digits_differ(value_of(owner, F_TWO_THREE_DIGIT_INDIV_DIAL), v);
+  return digits_differ(field_value(owner, F_TWO_THREE_DIGIT_INDIV_DIAL), v);
 }
 
 int C_CODE_UNIT_NO::blame(long v, long) {
@@ -203,9 +203,9 @@ int C_CODE_CALLABLE_HIGH::blame(long v, long range_minimum) {
 }
 
 void C_CODE_GROUP_NO::get_range(long& min, long& max, long& grid, int) {
-  const long plan = value_of(owner, F_NETWORK_DIALLING_PLAN);
+  const long plan = field_value(owner, F_NETWORK_DIALLING_PLAN);
   std::size_t r = 2;
-  if (value_of(owner, F_TWO_THREE_DIGIT_GROUP_DIAL) == 0)
+  if (field_value(owner, F_TWO_THREE_DIGIT_GROUP_DIAL) == 0)
     r = 0;
   else if (plan == 1 || plan == 2)
     r = 1;
@@ -217,7 +217,7 @@ void C_CODE_GROUP_NO::get_range(long& min, long& max, long& grid, int) {
 CHECK_RESULT C_CODE_GROUP_NO::check_value(long v, int report) {
   const CHECK_RESULT result = C_CODE_3RANGE::check_value(v, 0);
   if (result == CHECK_DEPENDENT_RANGE)
-    note(digits_differ(value_of(owner, F_TWO_THREE_DIGIT_GROUP_DIAL), v)
+    note(digits_differ(field_value(owner, F_TWO_THREE_DIGIT_GROUP_DIAL), v)
              ? F_TWO_THREE_DIGIT_GROUP_DIAL
              : F_NETWORK_DIALLING_PLAN,
          report);
@@ -226,7 +226,7 @@ CHECK_RESULT C_CODE_GROUP_NO::check_value(long v, int report) {
 }
 
 long C_CODE_GROUP_NO::decode(int raw) const {
-  return value_of(owner, F_TWO_THREE_DIGIT_GROUP_DIAL) == 1 ? raw + 900L : raw;
+  return field_value(owner, F_TWO_THREE_DIGIT_GROUP_DIAL) == 1 ? raw + 900L : raw;
 }
 
 int C_CODE_GROUP_NO::encode(long shown) const {

@@ -183,7 +183,9 @@ TEST_F(Numbering, GroupNumberRangesFollowDigitsAndPlan) {
     group_digits.set_value(c.digits);
     plan.set_value(c.plan);
     EXPECT_EQ(highest_group.check_value(c.v, 1), c.result) << c.v << " plan " << c.plan;
-    if (c.result == CHECK_DEPENDENT_RANGE) EXPECT_EQ(listed(), c.blamed) << c.v;
+    if (c.result == CHECK_DEPENDENT_RANGE) {
+      EXPECT_EQ(listed(), c.blamed) << c.v;
+    }
   }
 }
 
@@ -218,8 +220,9 @@ TEST_F(Numbering, UnitNumberRangesAndTheFieldToBlame) {
     indiv.set_value(c.digits);
     plan.set_value(c.plan);
     EXPECT_EQ(c.item->check_value(c.v, 1), c.result) << c.item->get_id() << " " << c.v;
-    if (c.result == CHECK_DEPENDENT_RANGE)
+    if (c.result == CHECK_DEPENDENT_RANGE) {
       EXPECT_EQ(listed(), c.blamed) << c.item->get_id() << " " << c.v;
+    }
   }
   // A callable limit outside the range in force does not bound the other.
   indiv.set_value(1);
@@ -232,12 +235,12 @@ TEST_F(Numbering, UnitNumberRangesAndTheFieldToBlame) {
 }
 
 TEST_F(Numbering, DiallingPlanTrialNamesWhatTheNewPlanInvalidates) {
+  groups.add_row();
   plan.set_value(1);
   own.set_value(85);
   fleet_high.set_value(89);
   group_digits.set_value(1);
   highest_group.set_value(999);
-  groups.add_row();
   groups.set_cell_value(999, 0, 3);
   const auto before = raw_values();
 
