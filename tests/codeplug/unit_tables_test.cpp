@@ -156,6 +156,11 @@ TEST_F(UnitTables, AddressBookWidthsFromAnImageNeverReachPastARow) {
   EXPECT_FALSE(book.validate(0));  // 255 digits are more than any number may have
   count.set_value(2);               // a count with one row behind it
   EXPECT_EQ(book.get_size(0), 511);
+
+  count.set_value(200);  // more than the book holds: no row, and the count becomes 0
+  EXPECT_EQ(decode(wide, [&](C_IMAGE_CURSOR& c) { book.read_rows(c, 10, 12); }), 0u);
+  EXPECT_EQ(count.get_value(), 0);
+  EXPECT_EQ(book.get_size(0), 0);
 }
 
 TEST_F(UnitTables, AddressBookCellChecks) {
