@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include "codeplug/conventional_sections.h"
 #include "codeplug/item_spec.h"
 #include "codeplug/numbering_items.h"
 #include "codeplug/radio_tables.h"
 #include "codeplug/section.h"
+#include "codeplug/unit_children.h"
 #include "codeplug/unit_tables.h"
 #include "codeplug/test_context.h"
 #include "codeplug/test_table.h"
@@ -119,6 +121,15 @@ struct LISTS : C_CP_SECTION {
   }
 };
 
+// Marks the section and writes it into exactly size(1) bytes, leaving the decode flag alone.
+void encode_whole(C_CP_SECTION& section) {
+  clear_decode_error();
+  section.mark();
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(section.size(1)), 0xA5);
+  C_IMAGE_CURSOR writer(out);
+  if (!section.write(writer) || writer.position() != out.size() || get_decode_error()) std::abort();
+}
+
 void round_trip_lists(TEST_CONTEXT& context, std::vector<std::uint8_t>& image) {
   clear_decode_error();
   LISTS lists(&context);
@@ -131,12 +142,25 @@ void round_trip_lists(TEST_CONTEXT& context, std::vector<std::uint8_t>& image) {
   lists.validate(0, nullptr);
   LISTS copy(&context);
   copy.copy_from(lists);
-  clear_decode_error();
-  std::vector<std::uint8_t> out(static_cast<std::size_t>(lists.size(1)), 0xA5);
-  C_IMAGE_CURSOR writer(out);
-  if (!lists.write(writer) || writer.position() != out.size() || get_decode_error()) std::abort();
+  encode_whole(lists);
   context.trunked.clear();
   context.radio.clear();
+}
+
+// A whole section as the container moves it: decoded into a list entry,
+// copied to a working copy and back, then encoded. Whole conventional
+// personalities and the sections below a unit section go this way too.
+template <class SECTION>
+void move_and_encode(TEST_CONTEXT& context, std::vector<std::uint8_t>& image) {
+  clear_decode_error();
+  SECTION entry(&context);
+  C_IMAGE_CURSOR cursor(image);
+  entry.read(cursor);
+  entry.validate(0, nullptr);
+  SECTION working(&context), back(&context);
+  working.copy_from(entry);
+  back.copy_from(working);
+  encode_whole(back);
 }
 
 }  // namespace
@@ -147,18 +171,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TEST_CONTEXT context;
   context.version = data[0] % 9;
   std::vector<std::uint8_t> image(data + 1, data + size);
-  clear_decode_error();
-  ROOT root(&context);
-  C_IMAGE_CURSOR cursor(image);
-  root.read(cursor);
-  root.validate(0, nullptr);
-  ROOT copy(&context);
-  copy.copy_from(root);
-  clear_decode_error();
-  root.mark();
-  std::vector<std::uint8_t> out(static_cast<std::size_t>(root.size(1)), 0xA5);
-  C_IMAGE_CURSOR writer(out);
-  if (!root.write(writer) || writer.position() != out.size() || get_decode_error()) std::abort();
+  move_and_encode<ROOT>(context, image);
   round_trip_lists(context, image);
+  move_and_encode<C_CP_CONV_PERS>(context, image);
+  move_and_encode<C_CP_USER_OPTIONS>(context, image);
+  move_and_encode<C_CP_TEXT_STATUS>(context, image);
+  move_and_encode<C_CP_ADDRESS_BOOK>(context, image);
   return 0;
 }

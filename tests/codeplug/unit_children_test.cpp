@@ -7,12 +7,9 @@
 #include <tuple>
 #include <vector>
 
-#include "codeplug/depend_list.h"
 #include "codeplug/field_ids.h"
 #include "codeplug/unit_children.h"
 #include "section_images.h"
-#include "support/scripted_port.h"
-#include "test_context.h"
 
 namespace {
 
@@ -23,23 +20,14 @@ const BYTES FRESH_USER_OPTIONS = {0x1F, 0x91, 0x00, 0x00, 0x00, 0x05, 0x0A, 0x00
                                   0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x1E, 0x05, 0x01,
                                   0x08, 0x03, 0x03, 0x01, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE};
 
-class UnitChildren : public ::testing::Test {
+class UnitChildren : public SECTION_TEST {
  protected:
-  void SetUp() override { clear_decode_error(); }
-  void TearDown() override {
-    clear_decode_error();
-    invalid_field_list.clear();
-  }
-  static long value(C_CP_SECTION& s, int field) { return s.find_item(field)->get_value(); }
   static void add_groups(C_CP_OWN_GROUPS& groups, int rows) {
     for (int r = 0; r < rows; ++r) {
       ASSERT_TRUE(groups.table().add_row());
       groups.table().set_cell_value(2001 + r, r, 2);
     }
   }
-
-  SCRIPTED_PORT port;
-  TEST_CONTEXT context;
 };
 
 TEST_F(UnitChildren, FreshAndFilledRecordsEncodeAsStated) {
