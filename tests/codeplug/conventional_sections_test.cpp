@@ -114,8 +114,10 @@ TEST_F(ConventionalSections, ByteTwoOfEachVersion) {
 // back, through copy_from alone.
 TEST_F(ConventionalSections, ACopyToTheWorkingCopyAndBackKeepsEveryByte) {
   BYTES options = FRESH_OPTIONS;
-  options[2] = 0xE9;   // a text character above 0x7F
-  options[13] = 0x85;  // -5
+  options[2] = 0xE9;   // a text character above 0x7F ...
+  options[4] = 0x00;   // ... and bytes behind a NUL, which a copy as text would lose
+  options[5] = 'X';
+  options[13] = 0x80;  // "-0", which a copy by value would store as 0
   options[15] = 0xF3;  // the carried bits 7-5 set
   options[16] = 0xF4;
   reseal(options, 0, options.size(), false);
