@@ -38,6 +38,7 @@ class NetworkTest : public ::testing::Test {
     set_message_table(nullptr);
     free_field_labels();
     invalid_field_list.clear();
+    invalid_field_list.set_enabled(1);
   }
 
   std::vector<C_CODE*> items() {
