@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "codeplug/item_spec.h"
+#include "codeplug/network_tables.h"
 #include "codeplug/section.h"
 #include "codeplug/test_context.h"
 #include "codeplug/test_table.h"
@@ -45,7 +46,10 @@ struct MIDDLE : C_CP_SECTION {
         {.cls = ITEM_CLASS::offset, .sub = 0, .inline_child = true},
         {.field = 10, .maximum = 15, .mask = 0xF0},
         {.field = 11, .maximum = 15, .mask = 0x0F},
-        {.cls = ITEM_CLASS::offset, .gate = {.from = 2}, .sub = 1, .mark = MARK::rows,
+        {.cls = ITEM_CLASS::offset,
+         .gate = {.from = 2},
+         .sub = 1,
+         .mark = MARK::rows,
          .absent = ABSENT::empty},
     };
     C_CP_SECTION* subs[] = {&leaf, &list};
@@ -71,6 +75,58 @@ struct ROOT : C_CP_SECTION {
   }
 };
 
+// The network tables and the dependent items, finding each other through the
+// context as in a trunked personality.
+struct NETWORK : C_CP_SECTION {
+  explicit NETWORK(CODEPLUG_CONTEXT* o) : C_CP_SECTION(o, 0x88, LENGTH::word) {
+    using C = ITEM_CLASS;
+    static constexpr ITEM_SPEC record[] = {
+        {.cls = C::made, .field = F_NETWORK_TYPE, .make = &make_network_item<C_CODE_NETWORK_TYPE>},
+        {.cls = C::made,
+         .field = F_NETWORK_OPERATOR_ID_H,
+         .make = &make_network_item<C_CODE_OPERATOR_ID>},
+        {.cls = C::made, .field = F_LENGTH_OF_AREA, .make = &make_network_item<C_CODE_AREA_LENGTH>},
+        {.cls = C::made,
+         .field = F_HOME_ZONE,
+         .mask = 0xFFFF,
+         .make = &make_network_item<C_CODE_HOME_ZONE>},
+        {.cls = C::made,
+         .field = F_HOME_NETWORK,
+         .maximum = 11,
+         .make = &make_network_item<C_CODE_NETWORK_NO>},
+        {.cls = C::made,
+         .field = F_PREFERENTIAL_HUNT,
+         .maximum = 2,
+         .make = &make_network_item<C_CODE_PREFERENTIAL_HUNT>},
+        {.cls = C::made,
+         .field = F_LOWEST_SYSTEM_CHANNEL_NO,
+         .minimum = 1,
+         .maximum = 1023,
+         .mask = 0xFFFF,
+         .make = &make_network_item<C_CODE_SYS_CHANNEL_LOW>},
+        {.cls = C::made,
+         .field = F_HIGHEST_SYSTEM_CHANNEL_NO,
+         .minimum = 1,
+         .maximum = 1023,
+         .mask = 0xFFFF,
+         .make = &make_network_item<C_CODE_SYS_CHANNEL_HIGH>},
+        {.minimum = 1, .maximum = 48},
+        {.cls = C::table, .make_table = &make_network_table<C_TBL_CONTROL_CHANNEL>, .rows = 8},
+        {.maximum = 48},
+        {.cls = C::table, .make_table = &make_network_table<C_TBL_ACCESS_AUTH>, .rows = 10},
+        {.minimum = 1, .maximum = 32},
+        {.cls = C::table, .make_table = &make_network_table<C_TBL_FREQ_PLAN>, .rows = 12},
+        {.minimum = 1, .maximum = 12},
+        {.cls = C::table, .make_table = &make_network_table<C_TBL_NETWORK_DATA>, .rows = 14},
+        {},
+        {.cls = C::table, .make_table = &make_network_table<C_TBL_DEALER_PROG>, .rows = 16},
+        {},
+        {.cls = C::table, .make_table = &make_network_table<C_TBL_NDD>, .rows = 18},
+    };
+    describe(record);
+  }
+};
+
 }  // namespace
 
 // The first byte picks the codeplug version; the rest is the image.
@@ -91,5 +147,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::uint8_t> out(static_cast<std::size_t>(root.size(1)), 0xA5);
   C_IMAGE_CURSOR writer(out);
   if (!root.write(writer) || writer.position() != out.size() || get_decode_error()) std::abort();
+
+  // The network part from the same bytes: every rule looks its partners up.
+  clear_decode_error();
+  NETWORK network(&context);
+  for (int field : {F_NETWORK_TYPE, F_NETWORK_OPERATOR_ID_H, F_LENGTH_OF_AREA, F_HOME_ZONE,
+                    F_HOME_NETWORK, F_PREFERENTIAL_HUNT, F_LOWEST_SYSTEM_CHANNEL_NO,
+                    F_HIGHEST_SYSTEM_CHANNEL_NO, F_CONTROL_CHANNEL_LIST, F_ACCESS_AUTHORISATION,
+                    F_CHANNEL_FREQUENCY_PLAN, F_NETWORK_PROGRAMMER_DATA, F_PREFERENTIAL_NDD})
+    context.trunked[field] = network.find_item(field);
+  C_IMAGE_CURSOR at_start(image);
+  network.read(at_start);
+  network.validate(0, nullptr);
+  clear_decode_error();
+  std::vector<std::uint8_t> net_out(static_cast<std::size_t>(network.size(1)), 0xA5);
+  C_IMAGE_CURSOR net_writer(net_out);
+  if (!network.write(net_writer) || net_writer.position() != net_out.size()) std::abort();
   return 0;
 }
