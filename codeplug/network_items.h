@@ -135,6 +135,8 @@ class C_CODE_NETWORK_NO : public C_CODE_CELL<C_CODE_BYTE> {
  public:
   using C_CODE_CELL::C_CODE_CELL;
   void get_range(long& min, long& max, long& step, int report) override;
+  // Silent: the table reports a failing cell itself.
+  bool validate_cell(int, int, int) override { return check_value(get_value(), 0) == CHECK_VALID; }
 };
 
 class C_CODE_AA_NETWORK : public C_CODE_NETWORK_NO {
