@@ -67,7 +67,8 @@ CHECK_RESULT C_TBL_CONTROL_CHANNEL::check_cell_value(long value, int row, int co
   if (col == CC_CONTROL_COLUMN) {
     if (!is_unique(value, row, col)) result = CHECK_DUPLICATE;
   } else if (col == CC_HOME_COLUMN && field_value(owner, F_PREFERENTIAL_HUNT) == 1) {
-    TRIAL_VALUE trial(dynamic_cast<C_CODE_VALUE&>(cell_in_bounds(row, col)), value);
+    auto* home = static_cast<C_CODE_VALUE*>(&cell_in_bounds(row, col));  // made by make_row
+    TRIAL_VALUE trial(*home, value);
     if (!any_row_holds(this, CC_HOME_COLUMN, 1)) {
       note(F_PREFERENTIAL_HUNT, report);
       result = CHECK_DEPENDENT_RANGE;

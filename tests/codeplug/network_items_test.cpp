@@ -146,9 +146,14 @@ TEST_F(NetworkTest, NetworkNumbersNameARowOfTheNetworkData) {
   EXPECT_EQ(home_network.check_value(0, 0), CHECK_VALID);
   EXPECT_EQ(home_network.check_value(1, 0), CHECK_DEPENDENT_RANGE);
 
-  // Before version 6 the own range holds.
+  // Before version 6 the own range holds, and cells made then take 0..15.
   context.version = 5;
   EXPECT_EQ(home_network.check_value(11, 0), CHECK_VALID);
+  fill(access, {{0, 0, 0}});
+  EXPECT_EQ(access.check_cell_value(15, 0, AA_NETWORK_COLUMN, 0), CHECK_VALID);
+  context.version = 7;
+  fill(access, {{0, 0, 0}});
+  EXPECT_EQ(access.check_cell_value(12, 0, AA_NETWORK_COLUMN, 0), CHECK_INVALID);
 }
 
 TEST_F(NetworkTest, TheHomeZoneFollowsTheHomeNetworksRow) {
