@@ -1,11 +1,12 @@
 #include "kit/store/object_class.h"
 
+#include <algorithm>
 #include <array>
 
 namespace kit {
 
 namespace {
-constexpr std::array<ObjectClass, 25> classes{{
+constexpr std::array<ObjectClass, 26> classes{{
     {"window", class_id::window},
     {"title", class_id::title},
     {"group", class_id::group},
@@ -29,6 +30,7 @@ constexpr std::array<ObjectClass, 25> classes{{
     {"popup_item", class_id::popup_item},
     {"vt_list", class_id::vt_list},
     {"text", class_id::text},
+    {"icon", class_id::icon},
     {"UIW_TABLE", class_id::system_table},
     {"UIW_SCROLL_BAR", class_id::system_scroll_bar},
 }};
@@ -38,6 +40,13 @@ const ObjectClass* find_object_class(std::string_view name) {
   for (const auto& c : classes)
     if (c.name == name) return &c;
   return nullptr;
+}
+
+bool is_program_class_name(std::string_view name) {
+  if (name.empty() || name.front() < 'A' || name.front() > 'Z') return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  });
 }
 
 }  // namespace kit

@@ -25,14 +25,17 @@ inline constexpr int vt_list = 1012;
 inline constexpr int table = 1013;
 inline constexpr int table_record = 1014;
 inline constexpr int text = 1015;
+inline constexpr int icon = 1016;
 inline constexpr int spin_control = 1017;
 inline constexpr int table_header = 1023;
 inline constexpr int system_table = 3500;       // registered as "UIW_TABLE"
 inline constexpr int system_scroll_bar = 3501;  // registered as "UIW_SCROLL_BAR"
 }  // namespace class_id
 
-// The class names a window file may use, each with its id. Check box and
-// radio button share the button's id; the kit tells them apart by name.
+// The kit's class names a window file may use, each with its id. Check box
+// and radio button share the button's id; the kit tells them apart by name.
+// Besides these a file may name a class of the program (upper case, such as
+// "UIW_TABLE"), which the program registers with the kit.
 struct ObjectClass {
   std::string_view name;
   int id;
@@ -40,5 +43,9 @@ struct ObjectClass {
 
 // Returns nullptr for a name the kit does not know.
 const ObjectClass* find_object_class(std::string_view name);
+
+// Whether `name` can be a program's class: upper-case letters, digits and
+// underscores, starting with a letter.
+bool is_program_class_name(std::string_view name);
 
 }  // namespace kit

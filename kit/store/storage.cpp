@@ -102,30 +102,62 @@ void check_keys(const YAML::Node& map, std::initializer_list<std::string_view> a
   }
 }
 
-const ObjectClass& class_of(const YAML::Node& node) {
+// A kit class with its id, or a program's class (id 0), which the program
+// registers with the kit before it loads the window.
+ObjectClass class_of(const YAML::Node& node, std::string& name) {
   if (!node) throw Damaged("an object has no class");
-  const std::string name = scalar(node, "class");
-  const ObjectClass* c = find_object_class(name);
-  if (!c) fail(node, "unknown object class \"" + name + "\"");
-  return *c;
+  name = scalar(node, "class");
+  if (const ObjectClass* c = find_object_class(name)) return *c;
+  if (!is_program_class_name(name)) fail(node, "unknown object class \"" + name + "\"");
+  return ObjectClass{name, 0};
+}
+
+bool boolean(const YAML::Node& node, const char* key) {
+  const std::string text = scalar(node, key);
+  if (text == "true" || text == "yes") return true;
+  if (text == "false" || text == "no") return false;
+  fail(node, std::string(key) + " must be true or false, not \"" + text + "\"");
+}
+
+// Objects that take a place of their own in their window or group; entries of
+// lists and menus and the parts of a table are placed by their holder.
+bool placed_by_holder(int class_id) {
+  return class_id == class_id::menu_bar || class_id == class_id::title;
+}
+
+bool holds_placed_objects(int class_id) { return class_id == class_id::group; }
+
+// A grid window places every object by its geometry: one without is refused.
+void check_grid(const YAML::Node& node, const std::string& window,
+                const std::vector<ObjectSpec>& objects) {
+  for (const ObjectSpec& o : objects) {
+    if (placed_by_holder(o.class_id)) continue;
+    if (!o.geometry)
+      fail(node, "window " + window + " is laid out on the grid, but its object " +
+                     (o.name.empty() ? "of class " + o.class_name : o.name) + " has no geometry");
+    if (holds_placed_objects(o.class_id)) check_grid(node, window, o.objects);
+  }
 }
 
 std::vector<ObjectSpec> objects_of(const YAML::Node& node, int depth);
 
 ObjectSpec object_of(const YAML::Node& node, int depth) {
   if (!node.IsMap()) fail(node, "an object must be a mapping");
-  check_keys(node, {"class", "name", "text", "value", "flags", "geometry", "range",
-                    "user_function", "command", "objects"});
+  check_keys(node, {"class", "name", "text", "value", "flags", "geometry", "range", "length",
+                    "password", "user_function", "command", "objects"});
   ObjectSpec o;
-  const ObjectClass& c = class_of(node["class"]);
-  o.class_name = std::string(c.name);
-  o.class_id = c.id;
+  o.class_id = class_of(node["class"], o.class_name).id;
   if (auto n = node["name"]) o.name = scalar(n, "name");
   if (auto n = node["text"]) o.text = scalar(n, "text");
   if (auto n = node["value"]) o.value = scalar(n, "value");
   if (auto n = node["flags"]) o.flags = flags_of(n);
   if (auto n = node["geometry"]) o.geometry = geometry_of(n);
   if (auto n = node["range"]) o.range = scalar(n, "range");
+  if (auto n = node["length"]) {
+    o.length = small_integer(n, "length");
+    if (o.length < 0 || o.length > 32000) fail(n, "length out of range");
+  }
+  if (auto n = node["password"]) o.password = boolean(n, "password");
   if (auto n = node["user_function"]) o.user_function = scalar(n, "user_function");
   if (auto n = node["command"]) o.command = small_integer(n, "command");
   if (auto n = node["objects"]) o.objects = objects_of(n, depth + 1);
@@ -143,21 +175,26 @@ std::vector<ObjectSpec> objects_of(const YAML::Node& node, int depth) {
 
 WindowSpec window_of(const YAML::Node& node) {
   if (!node.IsMap()) fail(node, "a window must be a mapping");
-  check_keys(node, {"name", "title", "class", "flags", "geometry", "help", "objects"});
+  check_keys(node, {"name", "title", "class", "layout", "flags", "geometry", "help", "objects"});
   WindowSpec w;
   if (!node["name"]) fail(node, "a window has no name");
   w.name = scalar(node["name"], "name");
   if (w.name.empty()) fail(node, "a window has an empty name");
-  const ObjectClass& c = node["class"] ? class_of(node["class"]) : *find_object_class("window");
-  if (c.id != class_id::window)
-    fail(node["class"], "a window must be of class window, not \"" + std::string(c.name) + "\"");
-  w.class_name = std::string(c.name);
-  w.class_id = c.id;
+  w.class_name = "window";
+  if (node["class"] && class_of(node["class"], w.class_name).id != class_id::window)
+    fail(node["class"], "a window must be of class window, not \"" + w.class_name + "\"");
+  w.class_id = class_id::window;
+  if (auto n = node["layout"]) {
+    const std::string layout = scalar(n, "layout");
+    if (layout == "grid") w.layout = Layout::grid;
+    else if (layout != "form") fail(n, "layout must be grid or form, not \"" + layout + "\"");
+  }
   if (auto n = node["title"]) w.title = scalar(n, "title");
   if (auto n = node["flags"]) w.flags = flags_of(n);
   if (auto n = node["geometry"]) w.geometry = geometry_of(n);
   if (auto n = node["help"]) w.help = scalar(n, "help");
   if (auto n = node["objects"]) w.objects = objects_of(n, 1);
+  if (w.layout == Layout::grid) check_grid(node, w.name, w.objects);
   return w;
 }
 

@@ -33,13 +33,20 @@ struct ObjectSpec {
   unsigned long flags = 0;
   std::optional<Geometry> geometry;
   std::optional<std::string> range;  // "min..max" of a numeric field or scroll bar
+  int length = 0;                     // most characters a string field takes; 0 for no limit
+  bool password = false;              // a string field that hides what is typed
   std::string user_function;  // "callback", "compare_find_field" or empty
   int command = 0;            // event a button or menu item posts; 0 for none
   std::vector<ObjectSpec> objects;
 };
 
+// How a window places its objects: on the cell grid by their geometry, or
+// by itself as a form (rows of a prompt and its field, buttons at the bottom).
+enum class Layout { form, grid };
+
 struct WindowSpec {
   std::string name;
+  Layout layout = Layout::form;
   std::string title;
   std::string class_name;
   int class_id = 0;

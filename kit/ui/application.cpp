@@ -14,6 +14,16 @@ Application* running = nullptr;
 Application::Application(int& argc, char** argv)
     : qt_(std::make_unique<QApplication>(argc, argv)) {
   running = this;
+  set_object_hooks(ObjectHooks{
+      .forget =
+          [](const WindowObject* object) {
+            if (running) {
+              running->events().forget(object);
+              running->windows().forget(object);
+            }
+          },
+      .held = [](const WindowObject* object) { return running && running->windows().holds(object); },
+  });
   std::error_code ec;
   folders_.push_back(std::filesystem::current_path(ec));
   folders_.push_back(QCoreApplication::applicationDirPath().toStdString());
@@ -24,6 +34,7 @@ Application::~Application() {
   windows_.clear();
   if (translator_) QCoreApplication::removeTranslator(translator_.get());
   running = nullptr;
+  set_object_hooks(ObjectHooks{});
 }
 
 Application* Application::current() { return running; }

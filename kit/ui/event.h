@@ -3,6 +3,8 @@
 // up, 30000 and up) pass through unchanged; the kit's own codes are negative or
 // small, as below.
 
+#include <string>
+
 namespace kit {
 
 class WindowObject;
@@ -36,6 +38,8 @@ struct Event {
   // The object an event carries (-400 / -401, a window for the manager). Not owned.
   WindowObject* object = nullptr;
   Route route = Route::target;
+  // A text the event carries whole (a language code, a path).
+  std::string text = {};
 
   int kit_code() const { return code != 0 ? code : type; }
 };
@@ -50,11 +54,13 @@ inline constexpr int exit_program = 1000;
 inline constexpr int create = -9;            // the window is made, before it is first painted
 inline constexpr int close_window = -11;     // close this window
 inline constexpr int field_left = -13;       // the focus left the object
+inline constexpr int window_state = -10;     // minimised, maximised or restored (to the window)
 inline constexpr int deactivated = -14;      // the window is no longer the active one
 inline constexpr int redraw = -17;
 inline constexpr int closing = -20;          // the window is about to be deleted
 inline constexpr int restore = -25;          // show a minimised window again
 inline constexpr int move = -200;            // move or resize to the event's region
+inline constexpr int sized = -201;           // the user resized the window; region: its new place
 inline constexpr int child_placed = -202;    // a child now covers the region (to its parent)
 inline constexpr int child_uncovered = -203; // a child's region is shown again (to its parent)
 inline constexpr int made_current = -204;
@@ -79,6 +85,7 @@ inline constexpr int timer_tick = 70;
 inline constexpr int select = 1002;   // Enter in a field, an item chosen
 inline constexpr int spin_step = 1003;  // a spin control's arrow; data: +1 up, -1 down
 inline constexpr int slider_move = 1004;  // a scroll bar's slider is being dragged
+inline constexpr int empty_list = 1004;   // to a list or combo box: delete every entry
 inline constexpr int mouse_release = 1005;
 inline constexpr int exit_request = 1011;
 inline constexpr int double_click = 1012;

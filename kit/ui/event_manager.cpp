@@ -65,4 +65,9 @@ void post(const Event& event, EventManager::Place place) {
   if (auto* app = Application::current()) app->events().put(event, place);
 }
 
+int last_raw_code() {
+  auto* app = Application::current();
+  return app ? app->events().last_raw_code() : 0;
+}
+
 }  // namespace kit

@@ -49,5 +49,7 @@ class EventManager {
 
 // Puts an event on the running application's queue.
 void post(const Event& event, EventManager::Place place = EventManager::Place::end);
+// The raw code of the last event on the running application's queue, 0 for none.
+int last_raw_code();
 
 }  // namespace kit

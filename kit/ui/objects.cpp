@@ -1,20 +1,33 @@
 #include "kit/ui/objects.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QTableWidget>
+#include <QToolButton>
 #include <algorithm>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 
 #include "kit/store/object_class.h"
 #include "kit/ui/application.h"
 #include "kit/ui/event_source.h"
+#include "kit/ui/layout.h"
 #include "kit/ui/registry.h"
 
 namespace kit {
@@ -29,10 +42,18 @@ std::optional<double> number_of(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   if (text.empty()) return std::nullopt;
-  const std::string copy(text);
   bool ok = false;
-  const double v = QString::fromStdString(copy).toDouble(&ok);
+  const double v = q(text).toDouble(&ok);
   return ok ? std::optional<double>(v) : std::nullopt;
+}
+
+// A value from the window file: a number, or true / yes for 1.
+long file_value(const std::optional<std::string>& text) {
+  if (!text) return 0;
+  bool ok = false;
+  const long v = QString::fromStdString(*text).trimmed().toLong(&ok, 0);
+  if (ok) return v;
+  return *text == "true" || *text == "yes" ? 1 : 0;
 }
 
 // "h:mm:ss", "m:ss" or plain seconds, with a minus in front for a negative
@@ -59,6 +80,20 @@ QString time_text(long seconds) {
   return negative ? "-" + t : t;
 }
 
+// Lists and texts would take any height a layout offers; without a geometry
+// they get room for a few lines.
+void fit_lines(QWidget* w, const ObjectSpec& spec, int lines) {
+  const int height = (spec.geometry && spec.geometry->height > 1 ? spec.geometry->height : lines);
+  w->setMinimumHeight(std::min(lines, height) * cell_height() / 2 + 8);
+  if (!spec.geometry) w->setMaximumHeight(lines * cell_height());
+}
+
+// The object `T` a widget stands for, when it still does.
+template <typename T>
+T* owner_of(const QObject* handle) {
+  return dynamic_cast<T*>(object_of(handle));
+}
+
 }  // namespace
 
 std::optional<std::pair<double, double>> parse_range(std::string_view text) {
@@ -73,12 +108,128 @@ std::optional<std::pair<double, double>> parse_range(std::string_view text) {
 Title::Title() : WindowObject(class_id::title, "title", "") {}
 
 std::string Title::text() const {
-  const Window* w = dynamic_cast<const Window*>(parent());
+  WindowObject* p = parent();
+  Window* w = p ? p->as_window() : nullptr;
   return w ? w->title() : std::string();
 }
 
 void Title::set_text(std::string_view text) {
-  if (auto* w = dynamic_cast<Window*>(parent())) w->set_title(text);
+  WindowObject* p = parent();
+  if (Window* w = p ? p->as_window() : nullptr) w->set_title(text);
+}
+
+Prompt::Prompt(const ObjectSpec& spec) : WindowObject(class_id::prompt, "prompt", spec.name) {
+  set_handle(new QLabel(q(spec.value.value_or(spec.text))));
+}
+
+QLabel* Prompt::label() const { return qobject_cast<QLabel*>(handle()); }
+std::string Prompt::text() const { return label() ? label()->text().toStdString() : std::string(); }
+void Prompt::set_text(std::string_view text) {
+  if (label()) label()->setText(q(text));
+}
+void Prompt::flags_changed() {
+  if (QWidget* w = widget()) w->setEnabled(!(flags() & flag::not_selectable));
+}
+
+Button::Button(const ObjectSpec& spec) : WindowObject(class_id::button, spec.class_name, spec.name) {
+  QAbstractButton* b = nullptr;
+  if (spec.class_name == "check_box")
+    b = new QCheckBox(q(spec.text));
+  else if (spec.class_name == "radio_button")
+    b = new QRadioButton(q(spec.text));
+  else
+    b = new QPushButton(q(spec.text));
+  if (b->isCheckable()) b->setChecked(file_value(spec.value) != 0);
+  set_handle(b);
+  QObject::connect(b, &QAbstractButton::clicked, [b] {
+    WindowObject* o = object_of(b);
+    if (!o) return;
+    if (b->isCheckable() || o->command == 0)
+      put_for(o, event_code::mouse_release, raw_message::left_release);
+    else
+      post_command(o);
+  });
+}
+
+bool Button::checkable() const {
+  auto* b = qobject_cast<QAbstractButton*>(handle());
+  return b && b->isCheckable();
+}
+
+std::string Button::text() const {
+  auto* b = qobject_cast<QAbstractButton*>(handle());
+  return b ? b->text().toStdString() : std::string();
+}
+
+void Button::set_text(std::string_view text) {
+  if (auto* b = qobject_cast<QAbstractButton*>(handle())) b->setText(q(text));
+}
+
+long Button::value() const { return checkable() ? (is_selected() ? 1 : 0) : WindowObject::value(); }
+
+void Button::set_value(long value) {
+  if (checkable())
+    select(value != 0);
+  else
+    WindowObject::set_value(value);
+}
+
+bool Button::is_selected() const {
+  return checkable() && static_cast<QAbstractButton*>(handle())->isChecked();
+}
+
+void Button::select(bool on) {
+  if (checkable()) static_cast<QAbstractButton*>(handle())->setChecked(on);
+}
+
+Group::Group(const ObjectSpec& spec) : WindowObject(class_id::group, "group", spec.name) {
+  auto* box = new QGroupBox(q(spec.text));
+  set_handle(box);
+  if (!spec.objects.empty()) build_children(spec.objects, *this, box);
+}
+
+std::string Group::text() const {
+  auto* b = qobject_cast<QGroupBox*>(handle());
+  return b ? b->title().toStdString() : std::string();
+}
+
+void Group::set_text(std::string_view text) {
+  if (auto* b = qobject_cast<QGroupBox*>(handle())) b->setTitle(q(text));
+}
+
+void Group::flags_changed() {
+  if (QWidget* w = widget()) w->setEnabled(!(flags() & flag::not_selectable));
+}
+
+void Group::choose(WindowObject* button) {
+  if (!button || button->parent() != this) return;
+  button->set_value(1);
+  make_current(button);
+}
+
+WindowObject* Group::choice() const {
+  for (const auto& c : children())
+    if (qobject_cast<QRadioButton*>(c->handle()) && c->value() != 0) return c.get();
+  return nullptr;
+}
+
+Field::Field(const ObjectSpec& spec) : WindowObject(spec.class_id, spec.class_name, spec.name) {
+  auto* e = new QLineEdit;
+  set_handle(e);
+  if (spec.class_id != class_id::string) e->setAlignment(Qt::AlignRight);
+  set_range(spec.range.value_or(""));
+  set_max_length(spec.length);
+  set_password(spec.password);
+  e->setText(q(spec.value.value_or(spec.text)));
+  QObject::connect(e, &QLineEdit::returnPressed, [e] {
+    put_for(object_of(e), event_code::select, raw_message::key_down, Qt::Key_Return);
+  });
+}
+
+QLineEdit* Field::edit() const { return qobject_cast<QLineEdit*>(handle()); }
+bool Field::is_time() const { return class_id() == class_id::time; }
+bool Field::is_real() const {
+  return class_id() == class_id::real || class_id() == class_id::big_number;
 }
 
 void Field::set_range(std::string_view text) { range_text_ = std::string(text); }
@@ -88,27 +239,53 @@ bool Field::in_range(double value) const {
   return !r || (value >= r->first && value <= r->second);
 }
 
+void Field::set_max_length(int length) {
+  if (edit()) edit()->setMaxLength(length > 0 ? length : 32767);
+}
+
+int Field::max_length() const {
+  return edit() && edit()->maxLength() != 32767 ? edit()->maxLength() : 0;
+}
+
+void Field::set_password(bool on) {
+  if (edit()) edit()->setEchoMode(on ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+bool Field::password() const { return edit() && edit()->echoMode() == QLineEdit::Password; }
+
+std::string Field::text() const { return edit() ? edit()->text().toStdString() : std::string(); }
+
+void Field::set_text(std::string_view text) {
+  if (edit()) edit()->setText(q(text));
+}
+
 long Field::value() const {
-  if (class_name() == "time")
-    if (auto* e = qobject_cast<QLineEdit*>(handle())) return seconds_of(e->text());
-  return WindowObject::value();
+  if (!edit()) return 0;
+  if (is_time()) return seconds_of(edit()->text());
+  return to_long(edit()->text().trimmed().toDouble());
 }
 
 void Field::set_value(long value) {
-  if (class_name() == "time")
-    if (auto* e = qobject_cast<QLineEdit*>(handle())) {
-      e->setText(time_text(value));
-      return;
-    }
-  WindowObject::set_value(value);
+  if (edit()) edit()->setText(is_time() ? time_text(value) : QString::number(value));
+}
+
+double Field::real_value() const { return edit() ? edit()->text().trimmed().toDouble() : 0.0; }
+
+void Field::set_real_value(double value) {
+  if (edit()) edit()->setText(QString::number(value, 'g', 12));
+}
+
+void Field::flags_changed() {
+  if (!edit()) return;
+  edit()->setReadOnly(flags() & flag::view_only);
+  edit()->setEnabled(!(flags() & flag::not_selectable));
 }
 
 void Field::step(int count) {
   if (flags() & (flag::view_only | flag::not_selectable)) return;
-  const bool real = class_name() == "real" || class_name() == "big_number";
-  double v = (real ? real_value() : static_cast<double>(value())) + count;
+  double v = (is_real() ? real_value() : static_cast<double>(value())) + count;
   if (const auto r = parse_range(range_text_)) v = std::clamp(v, r->first, r->second);
-  if (real)
+  if (is_real())
     set_real_value(v);
   else
     set_value(to_long(v));
@@ -119,10 +296,66 @@ int Field::event(const Event& event) {
   return WindowObject::event(event);
 }
 
+TextField::TextField(const ObjectSpec& spec) : WindowObject(class_id::text, "text", spec.name) {
+  auto* t = new QPlainTextEdit(q(spec.value.value_or(spec.text)));
+  fit_lines(t, spec, 4);
+  set_handle(t);
+}
+
+std::string TextField::text() const {
+  auto* t = qobject_cast<QPlainTextEdit*>(handle());
+  return t ? t->toPlainText().toStdString() : std::string();
+}
+
+void TextField::set_text(std::string_view text) {
+  if (auto* t = qobject_cast<QPlainTextEdit*>(handle())) t->setPlainText(q(text));
+}
+
+void TextField::flags_changed() {
+  auto* t = qobject_cast<QPlainTextEdit*>(handle());
+  if (!t) return;
+  t->setReadOnly(flags() & flag::view_only);
+  t->setEnabled(!(flags() & flag::not_selectable));
+}
+
+Icon::Icon(const ObjectSpec& spec) : WindowObject(class_id::icon, "icon", spec.name) {
+  auto* w = new QWidget;
+  auto* box = new QVBoxLayout(w);
+  box->setContentsMargins(0, 0, 0, 0);
+  auto* picture = new QLabel;
+  picture->setObjectName("kit_picture");
+  picture->setAlignment(Qt::AlignHCenter);
+  QStyle* style = QApplication::style();
+  QIcon icon;
+  if (spec.name == "QUESTION") icon = style->standardIcon(QStyle::SP_MessageBoxQuestion);
+  else if (spec.name == "INFORMATION") icon = style->standardIcon(QStyle::SP_MessageBoxInformation);
+  else if (spec.name == "WARNING") icon = style->standardIcon(QStyle::SP_MessageBoxWarning);
+  else if (spec.name == "ERROR") icon = style->standardIcon(QStyle::SP_MessageBoxCritical);
+  else icon = program_icon();
+  picture->setPixmap(icon.pixmap(32, 32));
+  auto* caption = new QLabel(q(spec.text));
+  caption->setObjectName("kit_caption");
+  caption->setAlignment(Qt::AlignHCenter);
+  box->addWidget(picture);
+  box->addWidget(caption);
+  set_handle(w);
+}
+
+QLabel* Icon::caption() const {
+  return widget() ? widget()->findChild<QLabel*>("kit_caption") : nullptr;
+}
+std::string Icon::text() const { return caption() ? caption()->text().toStdString() : std::string(); }
+void Icon::set_text(std::string_view text) {
+  if (caption()) caption()->setText(q(text));
+}
+
 Item::Item(int class_id, std::string class_name, std::string name, std::string text, long value)
     : WindowObject(class_id, std::move(class_name), std::move(name)),
       text_(std::move(text)),
       value_(value) {}
+
+Item::Item(const ObjectSpec& spec)
+    : Item(spec.class_id, spec.class_name, spec.name, spec.text, file_value(spec.value)) {}
 
 void Item::set_text(std::string_view text) {
   text_ = std::string(text);
@@ -130,10 +363,67 @@ void Item::set_text(std::string_view text) {
   if (auto* list = dynamic_cast<ListBox*>(parent())) list->item_text_changed(*this);
 }
 
+void Item::flags_changed() {
+  if (auto* a = qobject_cast<QAction*>(handle())) a->setEnabled(!(flags() & flag::not_selectable));
+}
+
 int Item::event(const Event& event) {
   if (Window* window = shows(); window && event.type == event_code::select)
     if (auto* app = Application::current()) app->windows().bring_to_front(window);
   return WindowObject::event(event);
+}
+
+namespace {
+
+// The entry at `row` of the list or combo box `h` stands for.
+WindowObject* entry_at(const QObject* h, int row) {
+  WindowObject* list = object_of(h);
+  if (!list || row < 0 || static_cast<std::size_t>(row) >= list->children().size()) return nullptr;
+  return list->children()[static_cast<std::size_t>(row)].get();
+}
+
+void connect_list(QListWidget* w) {
+  auto item_at = [w](QListWidgetItem* item) { return entry_at(w, item ? w->row(item) : -1); };
+  QObject::connect(w, &QListWidget::currentRowChanged, [w](int row) {
+    if (WindowObject* o = entry_at(w, row)) note_focus(o);
+  });
+  // A click is both: the help list waits for 1055, the file lists for 1005.
+  QObject::connect(w, &QListWidget::itemClicked, [item_at](QListWidgetItem* i) {
+    WindowObject* o = item_at(i);
+    put_for(o, event_code::item_clicked, raw_message::left_release);
+    put_for(o, event_code::mouse_release, raw_message::left_release);
+  });
+  QObject::connect(w, &QListWidget::itemDoubleClicked, [item_at](QListWidgetItem* i) {
+    put_for(item_at(i), event_code::double_click, raw_message::left_release);
+  });
+  QObject::connect(w, &QListWidget::itemActivated,
+                   [item_at](QListWidgetItem* i) { put_for(item_at(i), event_code::select); });
+}
+
+}  // namespace
+
+ListBox::ListBox(const ObjectSpec& spec) : WindowObject(spec.class_id, spec.class_name, spec.name) {
+  if (spec.class_id == class_id::combo_box) {
+    auto* c = new QComboBox;
+    set_handle(c);
+    QObject::connect(c, qOverload<int>(&QComboBox::activated), [c](int row) {
+      if (WindowObject* o = entry_at(c, row)) note_focus(o);
+      put_for(object_of(c), event_code::select);
+    });
+  } else {
+    auto* w = new QListWidget;
+    fit_lines(w, spec, 5);
+    set_handle(w);
+    connect_list(w);
+  }
+  // Entries are rows of the list's widget, whatever class the file gives them.
+  for (const auto& entry : spec.objects) {
+    auto item = std::make_unique<Item>(entry);
+    item->set_user_function(entry.user_function);
+    item->command = entry.command;
+    add(std::move(item));
+  }
+  if (find_compare_function(spec.user_function)) sort(spec.user_function);
 }
 
 QListWidget* ListBox::list() const { return qobject_cast<QListWidget*>(widget()); }
@@ -144,6 +434,8 @@ int ListBox::row_of(const WindowObject* item) const {
     if (children()[i].get() == item) return static_cast<int>(i);
   return -1;
 }
+
+std::string ListBox::text() const { return current() ? current()->text() : std::string(); }
 
 void ListBox::item_text_changed(const WindowObject& item) {
   const int row = row_of(&item);
@@ -165,6 +457,23 @@ void ListBox::detach(WindowObject& child) {
   if (QComboBox* c = combo()) c->removeItem(row);
 }
 
+void ListBox::child_made_current(WindowObject&) { show_current(); }
+
+bool ListBox::child_selected(const WindowObject& child) const { return current() == &child; }
+
+void ListBox::select_child(WindowObject& child, bool on) {
+  if (on) make_current(&child);
+}
+
+void ListBox::show_current() {
+  const int row = row_of(current());
+  if (QListWidget* l = list(); l && row >= 0) {
+    l->setCurrentRow(row);
+    l->scrollToItem(l->item(row));
+  }
+  if (QComboBox* c = combo(); c && row >= 0) c->setCurrentIndex(row);
+}
+
 void ListBox::sort(std::string_view compare_function) {
   CompareFunction compare = find_compare_function(compare_function);
   if (!compare) return;
@@ -180,27 +489,54 @@ void ListBox::sort(std::string_view compare_function) {
 }
 
 int ListBox::event(const Event& event) {
-  if (event.type == event_code::show_current || event.type == event_code::redraw) {
-    const int row = row_of(current());
-    if (QListWidget* l = list(); l && row >= 0) {
-      l->setCurrentRow(row);
-      l->scrollToItem(l->item(row));
-    }
-    if (QComboBox* c = combo(); c && row >= 0) c->setCurrentIndex(row);
+  switch (event.type) {
+    case event_code::show_current:
+    case event_code::redraw:
+      show_current();
+      break;
+    case event_code::empty_list:
+      while (!children().empty()) destroy(children().back().get());
+      break;
+    default:
+      break;
   }
   return WindowObject::event(event);
 }
 
-// A menu bar or pop-up menu: entries are Qt actions of its widget.
+Menu::Menu(const ObjectSpec& spec) : WindowObject(spec.class_id, spec.class_name, spec.name) {
+  if (spec.class_id == class_id::menu_bar)
+    set_handle(new QMenuBar);
+  else
+    set_handle(new QMenu(q(spec.text)));
+  for (const auto& child : spec.objects)
+    if (auto made = make_object(child)) add(std::move(made));
+}
+
+std::string Menu::text() const {
+  auto* m = qobject_cast<QMenu*>(handle());
+  return m ? m->title().toStdString() : std::string();
+}
+
+void Menu::set_text(std::string_view text) {
+  if (auto* m = qobject_cast<QMenu*>(handle())) m->setTitle(q(text));
+}
+
+// Entries are Qt actions of the menu's widget.
 void Menu::attach(WindowObject& child) {
   QWidget* menu = widget();
   if (!menu) return;
   if (!child.handle()) {
-    if (dynamic_cast<Menu*>(&child))
-      child.set_handle(new QMenu(q(child.text()), menu));
-    else
-      child.set_handle(new QAction(q(child.text()), menu));
-    connect_object(child);
+    auto* action = new QAction(q(child.text()), menu);
+    child.set_handle(action);
+    child.flags_changed();
+    QObject::connect(action, &QAction::triggered, [action] {
+      WindowObject* o = object_of(action);
+      if (!o) return;
+      if (o->command != 0)
+        post_command(o);
+      else
+        put_for(o, event_code::select);
+    });
   }
   if (auto* action = qobject_cast<QAction*>(child.handle()))
     menu->addAction(action);
@@ -217,23 +553,153 @@ void Menu::detach(WindowObject& child) {
     menu->removeAction(sub->menuAction());
 }
 
-Table::Table(std::string name) : WindowObject(class_id::table, "table", std::move(name)) {}
+TablePart::TablePart(const ObjectSpec& spec) : WindowObject(spec.class_id, spec.class_name, spec.name) {
+  // A header shows the record number itself unless the file gives it objects.
+  if (spec.class_id == class_id::table_header && spec.objects.empty())
+    set_handle(new QLabel);
+  else
+    set_handle(new QWidget);
+}
 
-void Table::set_parts(WindowObject* record, WindowObject* header) {
-  record_ = record;
-  header_ = header;
-  QWidget* frame = widget();
-  if (auto* rows = frame ? frame->findChild<QListWidget*>("kit_rows") : nullptr) {
-    pass_keys(rows, *this);
-    QObject::connect(rows, &QListWidget::currentRowChanged, [frame](int row) {
-      if (auto* table = dynamic_cast<Table*>(object_of(frame)); table && row >= 0)
-        table->set_current_record(row);
-    });
+std::string TablePart::text() const {
+  auto* l = qobject_cast<QLabel*>(handle());
+  return l ? l->text().toStdString() : WindowObject::text();
+}
+
+void TablePart::set_text(std::string_view text) {
+  if (auto* l = qobject_cast<QLabel*>(handle())) l->setText(q(text));
+  WindowObject::set_text(text);
+}
+
+namespace {
+
+// The grid of a table's records; it tells when its cells moved, so that the
+// editors of the current row follow them.
+class RecordGrid : public QTableWidget {
+ public:
+  std::function<void()> moved;
+
+ protected:
+  void scrollContentsBy(int dx, int dy) override {
+    QTableWidget::scrollContentsBy(dx, dy);
+    if (moved) moved();
   }
-  show_rows();
+  void resizeEvent(QResizeEvent* e) override {
+    QTableWidget::resizeEvent(e);
+    if (moved) moved();
+  }
+  void updateGeometries() override {
+    QTableWidget::updateGeometries();
+    if (moved) moved();
+  }
+};
+
+// The most rows a table shows without scrolling.
+constexpr int visible_rows = 12;
+
+QString caption_of(const std::string& prompt) {
+  QString c = q(prompt).trimmed();
+  if (c.endsWith(':')) c.chop(1);
+  return c;
+}
+
+}  // namespace
+
+Table::Table(const ObjectSpec& spec) : WindowObject(class_id::table, "table", spec.name) {
+  auto* frame = new QGroupBox(q(spec.text));
+  set_handle(frame);
+  auto* column = new QVBoxLayout(frame);
+  auto* grid = new RecordGrid;
+  grid->setObjectName("kit_rows");
+  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid->horizontalHeader()->setStretchLastSection(true);
+  grid->verticalHeader()->setDefaultSectionSize(QLineEdit().sizeHint().height() + 2);
+
+  auto part_spec = [&](const char* class_name, int id) {
+    for (const auto& o : spec.objects)
+      if (o.class_name == class_name) return o;
+    ObjectSpec made;
+    made.class_name = class_name;
+    made.class_id = id;
+    return made;
+  };
+  const ObjectSpec header = part_spec("table_header", class_id::table_header);
+  const ObjectSpec record = part_spec("table_record", class_id::table_record);
+  for (const ObjectSpec* part : {&header, &record}) {
+    auto object = std::make_unique<TablePart>(*part);
+    object->widget()->setObjectName(q(part->name));
+    object->set_user_function(part->user_function.empty() ? spec.user_function : part->user_function);
+    WindowObject* made = add(std::move(object));
+    if (part == &header) {
+      header_ = made;
+      column->addWidget(made->widget());
+      if (!part->objects.empty()) build_children(part->objects, *made, made->widget());
+    } else {
+      record_ = made;
+      made->widget()->hide();  // its fields sit in the grid's current row
+      for (const ObjectSpec& o : part->objects)
+        if (auto child = make_object(o)) made->add(std::move(child));
+    }
+  }
+  column->addWidget(grid);
+
+  // The record's fields are the columns, each captioned by the prompt before it.
+  QStringList captions;
+  std::string prompt;
+  for (const auto& c : record_->children()) {
+    if (c->class_id() == class_id::prompt) {
+      prompt = c->text();
+      continue;
+    }
+    columns_.push_back(c.get());
+    captions << (prompt.empty() ? q(c->name()) : caption_of(prompt));
+    prompt.clear();
+    if (QWidget* w = c->widget()) {
+      w->setParent(grid->viewport());
+      w->hide();
+    }
+  }
+  grid->setColumnCount(static_cast<int>(columns_.size()));
+  grid->setHorizontalHeaderLabels(captions);
+  // Wide enough for every column: the grid never scrolls sideways.
+  int width = grid->verticalHeader()->sizeHint().width() + 2 * grid->frameWidth() + 4;
+  for (int c = 0; c < static_cast<int>(columns_.size()); ++c) {
+    const QWidget* w = columns_[static_cast<std::size_t>(c)]->widget();
+    const int caption =
+        grid->fontMetrics().horizontalAdvance(captions.at(c)) + 2 * cell_width();
+    grid->setColumnWidth(c, std::max(caption, w ? w->sizeHint().width() : 0));
+    width += grid->columnWidth(c);
+  }
+  grid->setMinimumWidth(width);
+  grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+  pass_keys(grid, *this);
+  const Watched<Table> self(this);
+  grid->moved = [self] {
+    if (Table* t = self.get()) t->place_editors();
+  };
+  QObject::connect(grid, &QTableWidget::currentCellChanged, [self](int row, int col, int, int) {
+    Table* t = self.get();
+    if (!t || row < 0) return;
+    t->set_current_record(row);
+    if (col >= 0 && static_cast<std::size_t>(col) < t->columns_.size())
+      if (QWidget* w = t->columns_[static_cast<std::size_t>(col)]->widget(); w && w->isEnabled())
+        w->setFocus(Qt::MouseFocusReason);
+  });
+  // The count from the file is set before anything can be told: nothing is
+  // sent to a window still being made.
+  set_record_count(static_cast<int>(std::clamp<long>(file_value(spec.value), 0, max_records)));
+  made_ = true;
+}
+
+QTableWidget* Table::grid() const {
+  return widget() ? widget()->findChild<QTableWidget*>("kit_rows") : nullptr;
 }
 
 void Table::set_record_count(int count) {
+  keep_row_texts();
   count_ = std::clamp(count, 0, max_records);
   const int before = current_;
   if (current_ >= count_) current_ = count_ - 1;
@@ -248,8 +714,10 @@ void Table::set_record_count(int count) {
 
 void Table::set_current_record(int row) {
   if (row < -1 || row >= count_ || row == current_) return;
+  keep_row_texts();
   current_ = row;
   show_rows();
+  if (!made_) return;
   // Sent at once: the fields show the new row before anything else happens.
   for (WindowObject* part : {record_, header_})
     if (alive(part)) part->event(Event{.type = event_code::row_changed, .data = row, .target = part});
@@ -257,6 +725,11 @@ void Table::set_current_record(int row) {
 
 bool Table::insert_record(int at) {
   if (at < 0 || at > count_ || count_ == max_records) return false;
+  keep_row_texts();
+  if (QTableWidget* g = grid()) {
+    const QSignalBlocker quiet(g);
+    g->insertRow(at);
+  }
   ++count_;
   current_ = -1;
   set_current_record(at);
@@ -269,6 +742,11 @@ bool Table::delete_record(int at) {
   WindowObject* current = record_ ? record_->current() : nullptr;
   while (current && current->current()) current = current->current();
   const Watched<WindowObject> field = current;
+  keep_row_texts();
+  if (QTableWidget* g = grid()) {
+    const QSignalBlocker quiet(g);
+    g->removeRow(at);
+  }
   --count_;
   const int row = std::min(current_, count_ - 1);
   current_ = -2;  // the row shown is gone: tell the record even when the number stays
@@ -279,19 +757,77 @@ bool Table::delete_record(int at) {
   return true;
 }
 
+void Table::set_cell_text(int row, int column, std::string_view text) {
+  QTableWidget* g = grid();
+  if (!g || row < 0 || row >= count_ || column < 0 || column >= g->columnCount()) return;
+  if (!g->item(row, column)) {
+    auto* item = new QTableWidgetItem;
+    // Numbers stand where their field shows them.
+    const WindowObject* field = columns_[static_cast<std::size_t>(column)];
+    if (auto* edit = qobject_cast<QLineEdit*>(field->handle()))
+      item->setTextAlignment(edit->alignment() | Qt::AlignVCenter);
+    g->setItem(row, column, item);
+  }
+  g->item(row, column)->setText(q(text));
+}
+
+std::string Table::cell_text(int row, int column) const {
+  QTableWidget* g = grid();
+  QTableWidgetItem* item = g ? g->item(row, column) : nullptr;
+  return item ? item->text().toStdString() : std::string();
+}
+
+// The row being left keeps what its fields showed.
+void Table::keep_row_texts() {
+  if (current_ < 0 || current_ >= count_) return;
+  for (std::size_t c = 0; c < columns_.size(); ++c)
+    if (alive(columns_[c])) set_cell_text(current_, static_cast<int>(c), columns_[c]->text());
+}
+
+void Table::place_editors() {
+  QTableWidget* g = grid();
+  if (!g) return;
+  for (std::size_t c = 0; c < columns_.size(); ++c) {
+    if (!alive(columns_[c])) continue;
+    QWidget* w = columns_[c]->widget();
+    if (!w || w->parentWidget() != g->viewport()) continue;
+    const QRect cell = current_ >= 0 ? g->visualRect(g->model()->index(current_, static_cast<int>(c)))
+                                     : QRect();
+    if (cell.isEmpty()) {
+      w->hide();
+    } else {
+      w->setGeometry(cell);
+      w->show();
+    }
+  }
+}
+
 void Table::show_rows() {
-  QWidget* w = widget();
-  if (!w) return;
-  if (auto* rows = w->findChild<QListWidget*>("kit_rows")) {
-    const QSignalBlocker quiet(rows);
-    while (rows->count() > count_) delete rows->takeItem(rows->count() - 1);
-    while (rows->count() < count_) rows->addItem(QString::number(rows->count() + 1));
-    rows->setCurrentRow(current_);
+  if (QTableWidget* g = grid()) {
+    const QSignalBlocker quiet(g);
+    g->setRowCount(count_);
+    if (current_ >= 0) {
+      g->setCurrentCell(current_, std::max(0, g->currentColumn()));
+      g->selectRow(current_);
+    } else {
+      g->clearSelection();
+    }
+    // Every row at once, up to a screenful; the grid scrolls beyond.
+    const int rows = std::clamp(count_, 1, visible_rows);
+    const int height = g->horizontalHeader()->sizeHint().height() +
+                       rows * g->verticalHeader()->defaultSectionSize() + 2 * g->frameWidth() + 2;
+    g->setMinimumHeight(height);
+    g->setMaximumHeight(height);
+    place_editors();
   }
   // A header with objects of its own is the program's to fill.
   if (header_ && header_->children().empty())
-    if (auto* label = qobject_cast<QLabel*>(header_->widget()))
-      label->setText(QString("%1 / %2").arg(current_ + 1).arg(count_));
+    header_->set_text(QString("%1 / %2").arg(current_ + 1).arg(count_).toStdString());
+}
+
+bool Table::key(long virtual_key) {
+  put_for(this, event_code::raw, raw_message::key_down, virtual_key);
+  return true;
 }
 
 int Table::event(const Event& event) {
@@ -301,8 +837,8 @@ int Table::event(const Event& event) {
       show_rows();
       break;
     case event_code::show_current:
-      if (auto* rows = widget() ? widget()->findChild<QListWidget*>("kit_rows") : nullptr)
-        if (QListWidgetItem* item = rows->item(current_)) rows->scrollToItem(item);
+      if (QTableWidget* g = grid(); g && current_ >= 0)
+        g->scrollTo(g->model()->index(current_, 0));
       break;
     case event_code::raw:
       if (event.raw_code == raw_message::key_down) {
@@ -318,8 +854,29 @@ int Table::event(const Event& event) {
   return WindowObject::event(event);
 }
 
-ScrollBar::ScrollBar(std::string name)
-    : WindowObject(class_id::scroll_bar, "scroll_bar", std::move(name)) {}
+ScrollBar::ScrollBar(const ObjectSpec& spec)
+    : WindowObject(class_id::scroll_bar, "scroll_bar", spec.name) {
+  const bool horizontal = (spec.geometry && spec.geometry->width > spec.geometry->height) ||
+                          spec.name.find("HZ") != std::string::npos;
+  auto* b = new QScrollBar(horizontal ? Qt::Horizontal : Qt::Vertical);
+  if (!horizontal) b->setMinimumHeight(4 * cell_height());
+  set_handle(b);
+  if (const auto r = parse_range(spec.range.value_or("")))
+    set_scroll(to_long(r->first), to_long(r->second), 10, 1);
+  set_value(file_value(spec.value));
+  QObject::connect(b, &QAbstractSlider::actionTriggered, [b](int action) {
+    int type = 0;
+    switch (action) {
+      case QAbstractSlider::SliderSingleStepSub: type = event_code::line_up; break;
+      case QAbstractSlider::SliderSingleStepAdd: type = event_code::line_down; break;
+      case QAbstractSlider::SliderPageStepSub: type = event_code::page_up; break;
+      case QAbstractSlider::SliderPageStepAdd: type = event_code::page_down; break;
+      case QAbstractSlider::SliderMove: type = event_code::slider_move; break;
+      default: return;
+    }
+    put_for(object_of(b), type, 0, action);
+  });
+}
 
 QScrollBar* ScrollBar::bar() const { return qobject_cast<QScrollBar*>(widget()); }
 
@@ -340,6 +897,13 @@ void ScrollBar::set_scroll(long minimum, long maximum, long page_step, long line
 
 bool ScrollBar::horizontal() const { return bar() && bar()->orientation() == Qt::Horizontal; }
 
+// Paging keys arrive as raw records, which the program may change before the
+// scroll bar acts on them.
+bool ScrollBar::key(long virtual_key) {
+  put_for(this, event_code::raw, raw_message::key_down, virtual_key);
+  return true;
+}
+
 int ScrollBar::event(const Event& event) {
   QScrollBar* b = bar();
   if (b && event.type == event_code::raw && event.raw_code == raw_message::key_down) {
@@ -356,6 +920,46 @@ int ScrollBar::event(const Event& event) {
     b->setValue(b->value() + step);
   }
   return WindowObject::event(event);
+}
+
+SpinControl::SpinControl(const ObjectSpec& spec)
+    : WindowObject(class_id::spin_control, "spin_control", spec.name) {
+  auto* w = new QWidget;
+  set_handle(w);
+  auto* box = new QHBoxLayout(w);
+  box->setContentsMargins(0, 0, 0, 0);
+  box->setSpacing(1);
+  // The arrows stacked at the field's end, up over down.
+  auto* arrows = new QVBoxLayout;
+  arrows->setContentsMargins(0, 0, 0, 0);
+  arrows->setSpacing(0);
+  const int arrow_height = QLineEdit().sizeHint().height() / 2;
+  for (int direction : {1, -1}) {
+    auto* arrow = new QToolButton;
+    arrow->setArrowType(direction > 0 ? Qt::UpArrow : Qt::DownArrow);
+    arrow->setObjectName(direction > 0 ? "kit_up" : "kit_down");
+    arrow->setFocusPolicy(Qt::NoFocus);
+    arrow->setFixedSize(arrow_height + 6, arrow_height);
+    arrows->addWidget(arrow);
+    QObject::connect(arrow, &QToolButton::clicked, [w, direction] {
+      auto* s = owner_of<SpinControl>(w);
+      if (WindowObject* f = s ? s->field() : nullptr)
+        post(Event{.type = event_code::spin_step, .raw_code = raw_message::left_release,
+                   .data = direction, .target = f});
+    });
+  }
+  box->addLayout(arrows);
+  ObjectSpec field;
+  if (!spec.objects.empty()) {
+    field = spec.objects.front();
+  } else {
+    field.class_name = "integer";
+    field.class_id = class_id::integer;
+    field.value = spec.value;
+    field.range = spec.range;
+    field.user_function = spec.user_function;
+  }
+  if (auto made = make_object(field)) add(std::move(made));
 }
 
 long SpinControl::value() const { return field() ? field()->value() : 0; }
@@ -376,6 +980,16 @@ void SpinControl::attach(WindowObject& child) {
   w->setParent(into);
   if (auto* box = qobject_cast<QBoxLayout*>(into->layout())) box->insertWidget(0, w, 1);
   w->show();
+}
+
+bool SpinControl::child_key(WindowObject& child, long virtual_key) {
+  if (virtual_key != virtual_key::up && virtual_key != virtual_key::down) return false;
+  put_for(&child, event_code::spin_step, raw_message::key_down, virtual_key == virtual_key::up ? 1 : -1);
+  return true;
+}
+
+Panel::Panel(const ObjectSpec& spec) : WindowObject(spec.class_id, spec.class_name, spec.name) {
+  set_handle(new QWidget);
 }
 
 }  // namespace kit

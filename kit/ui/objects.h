@@ -1,17 +1,20 @@
 #pragma once
-// The kit's object classes that do more than hold a widget: entries of lists
-// and menus, lists, tables, scroll bars and spin controls. The program derives
-// its own table and scroll bar from Table and ScrollBar and registers them
-// (registry.h), so that every table and scroll bar of the window file is one.
+// The kit's object classes. Each one makes its own widget from its
+// description and answers for it: text, value, flags, selected state, and the
+// events its widget gives. The program derives its own classes from them and
+// registers them by name (registry.h).
 
 #include <optional>
 #include <utility>
 
-#include "kit/ui/window_object.h"
+#include "kit/ui/window.h"
 
 class QListWidget;
 class QComboBox;
 class QScrollBar;
+class QLineEdit;
+class QLabel;
+class QTableWidget;
 
 namespace kit {
 
@@ -26,26 +29,109 @@ class Title : public WindowObject {
   void set_text(std::string_view text) override;
 };
 
-// A field that holds a number (integer, real, big number, time) and may have a
-// range. Its widget is a line edit; a time shows minutes and seconds.
+// A prompt (class 11): a line of text.
+class Prompt : public WindowObject {
+ public:
+  explicit Prompt(const ObjectSpec& spec);
+  std::string text() const override;
+  void set_text(std::string_view text) override;
+  void flags_changed() override;
+
+ private:
+  QLabel* label() const;
+};
+
+// A push button, check box or radio button (class 2). A check box or radio
+// button's value and selected state are whether it is checked; a click gives
+// 1005, or posts the button's command.
+class Button : public WindowObject {
+ public:
+  explicit Button(const ObjectSpec& spec);
+  std::string text() const override;
+  void set_text(std::string_view text) override;
+  long value() const override;
+  void set_value(long value) override;
+
+ protected:
+  bool is_selected() const override;
+  void select(bool on) override;
+
+ private:
+  bool checkable() const;
+};
+
+// A group (class 23) of objects under a caption; its radio buttons are one
+// choice.
+class Group : public WindowObject {
+ public:
+  explicit Group(const ObjectSpec& spec);
+  std::string text() const override;
+  void set_text(std::string_view text) override;
+  void flags_changed() override;
+  // Makes `button` (a radio button of the group) the choice and the current child.
+  void choose(WindowObject* button);
+  // The radio button that is the choice, or nullptr.
+  WindowObject* choice() const;
+};
+
+// A field that holds a string or a number (string, integer, real, big number,
+// time); a number field may have a range. Its widget is a line edit; a time
+// shows minutes and seconds. Enter gives 1002.
 class Field : public WindowObject {
  public:
-  using WindowObject::WindowObject;
+  explicit Field(const ObjectSpec& spec);
 
   const std::string& range_text() const { return range_text_; }
   void set_range(std::string_view text);
   // True without a range.
   bool in_range(double value) const;
+  // The most characters a string takes; 0 for no limit.
+  void set_max_length(int length);
+  int max_length() const;
+  // Hides what is typed (a password).
+  void set_password(bool on);
+  bool password() const;
 
+  std::string text() const override;
+  void set_text(std::string_view text) override;
   long value() const override;
   void set_value(long value) override;
+  double real_value() const override;
+  void set_real_value(double value) override;
+  void flags_changed() override;
   // One step per count, held inside the range.
-  void step(int count) override;
+  virtual void step(int count);
   // 1003 (a spin request) steps by the event's data.
   int event(const Event& event) override;
 
+ protected:
+  QLineEdit* edit() const;
+
  private:
+  bool is_time() const;
+  bool is_real() const;
   std::string range_text_;
+};
+
+// A multi-line text (class 1015).
+class TextField : public WindowObject {
+ public:
+  explicit TextField(const ObjectSpec& spec);
+  std::string text() const override;
+  void set_text(std::string_view text) override;
+  void flags_changed() override;
+};
+
+// An icon with its caption: the picture is named by the object's name
+// ("QUESTION", "INFORMATION", "WARNING", "ERROR"); its text is the caption.
+class Icon : public WindowObject {
+ public:
+  explicit Icon(const ObjectSpec& spec);
+  std::string text() const override;
+  void set_text(std::string_view text) override;
+
+ private:
+  QLabel* caption() const;
 };
 
 // An entry of a vertical list, a combo box or a menu. List and combo entries
@@ -53,11 +139,13 @@ class Field : public WindowObject {
 class Item : public WindowObject {
  public:
   Item(int class_id, std::string class_name, std::string name, std::string text, long value);
+  explicit Item(const ObjectSpec& spec);
 
   std::string text() const override { return text_; }
   void set_text(std::string_view text) override;
   long value() const override { return value_; }
   void set_value(long value) override { value_ = value; }
+  void flags_changed() override;
 
   // A Window-menu item brings its window to the front when chosen; once the
   // window is deleted the item shows nothing.
@@ -72,46 +160,67 @@ class Item : public WindowObject {
 };
 
 // A vertical list (class 1012) or combo box (1008) whose children are Items.
+// A click on an entry gives it 1055 and then 1005, a double click 1012, Enter
+// 1002. 1004 sent to the list deletes every entry.
 class ListBox : public WindowObject {
  public:
-  using WindowObject::WindowObject;
+  explicit ListBox(const ObjectSpec& spec);
 
   // Sorts the entries with the named compare function (registry.h).
   void sort(std::string_view compare_function);
   // The row of `item`, -1 when it is not an entry here.
   int row_of(const WindowObject* item) const;
   void item_text_changed(const WindowObject& item);
+  // The current entry's text.
+  std::string text() const override;
 
   int event(const Event& event) override;
 
  protected:
   void attach(WindowObject& child) override;
   void detach(WindowObject& child) override;
+  void child_made_current(WindowObject& child) override;
+  bool child_selected(const WindowObject& child) const override;
+  void select_child(WindowObject& child, bool on) override;
 
  private:
   QListWidget* list() const;
   QComboBox* combo() const;
+  void show_current();
 };
 
-// A pop-up menu (class 1010); its children are Items and pop-up menus.
+// A menu bar (class 1009) or pop-up menu (1010); its children are Items and
+// pop-up menus.
 class Menu : public WindowObject {
  public:
-  using WindowObject::WindowObject;
+  explicit Menu(const ObjectSpec& spec);
+  std::string text() const override;
+  void set_text(std::string_view text) override;
 
  protected:
   void attach(WindowObject& child) override;
   void detach(WindowObject& child) override;
 };
 
-// A table (class 1013): one record object (1014) whose children are the
-// column fields showing the current record, a header (1023) showing the
-// record number (a header with objects of its own is left to the program),
-// and a list of the records to move between them.
+// A table's record (1014) or header (1023): a holder of objects. A header
+// without objects shows the current record's number itself.
+class TablePart : public WindowObject {
+ public:
+  explicit TablePart(const ObjectSpec& spec);
+  std::string text() const override;
+  void set_text(std::string_view text) override;
+};
+
+// A table (class 1013): every record is a row of a grid whose columns are the
+// fields of the record object (1014), captioned by the prompts before them.
+// The record object's fields show the current record, which is the
+// highlighted row, and are edited in place in it; the header (1023) shows the
+// record number. Clicking a row or the paging keys change the current record.
 class Table : public WindowObject {
  public:
-  explicit Table(std::string name);
+  explicit Table(const ObjectSpec& spec);
 
-  // Each record is listed on screen, so a table holds no more than this.
+  // A table holds no more records than this.
   static constexpr int max_records = 100000;
 
   int record_count() const { return count_; }
@@ -129,28 +238,37 @@ class Table : public WindowObject {
 
   WindowObject* record() const { return record_; }
   WindowObject* header() const { return header_; }
+  // The fields of the record, one per column.
+  const std::vector<WindowObject*>& columns() const { return columns_; }
+  // What a row that is not current shows in a column; the current row shows
+  // the record's fields. A row keeps what its fields showed when it was left.
+  void set_cell_text(int row, int column, std::string_view text);
+  std::string cell_text(int row, int column) const;
 
   // -17 and -308 show the record count again; -304 shows the current record;
   // raw page and arrow keys move between records.
   int event(const Event& event) override;
-
-  // The loader hands over the record and header it made.
-  void set_parts(WindowObject* record, WindowObject* header);
+  bool key(long virtual_key) override;
 
  private:
+  QTableWidget* grid() const;
   void show_rows();
+  void keep_row_texts();
+  void place_editors();
 
   int count_ = 0;
   int current_ = -1;
   WindowObject* record_ = nullptr;
   WindowObject* header_ = nullptr;
+  std::vector<WindowObject*> columns_;
+  bool made_ = false;  // nothing is told while the table is being made
 };
 
 // A scroll bar (class 1005). Raw keys move it by a line or a page; -300 and
 // -301 move it by the step they carry.
 class ScrollBar : public WindowObject {
  public:
-  explicit ScrollBar(std::string name);
+  explicit ScrollBar(const ObjectSpec& spec);
 
   long value() const override;
   void set_value(long value) override;
@@ -158,16 +276,18 @@ class ScrollBar : public WindowObject {
   bool horizontal() const;
 
   int event(const Event& event) override;
+  bool key(long virtual_key) override;
 
  private:
   QScrollBar* bar() const;
 };
 
-// A spin control (class 1017) around one field: its arrows, and the up and
-// down keys in the field, ask the field to step (event 1003).
+// A spin control (class 1017) around one field: its arrows, stacked at the
+// field's end, and the up and down keys in the field ask the field to step
+// (event 1003).
 class SpinControl : public WindowObject {
  public:
-  using WindowObject::WindowObject;
+  explicit SpinControl(const ObjectSpec& spec);
 
   WindowObject* field() const { return first_child(); }
   long value() const override;
@@ -177,6 +297,13 @@ class SpinControl : public WindowObject {
 
  protected:
   void attach(WindowObject& child) override;
+  bool child_key(WindowObject& child, long virtual_key) override;
+};
+
+// An object that only holds a place (a class without a widget of its own).
+class Panel : public WindowObject {
+ public:
+  explicit Panel(const ObjectSpec& spec);
 };
 
 }  // namespace kit

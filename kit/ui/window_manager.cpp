@@ -194,7 +194,15 @@ void WindowManager::close(Window* window) {
   closing_.push_back(window);
   window->event(Event{.type = event_code::closing, .target = window});
   std::erase(closing_, window);
-  if (auto owned = subtract(window)) closed_.push_back(std::move(owned));
+  auto owned = subtract(window);
+  if (!owned) return;
+  // A window that survives its close goes back to its keeper, hidden.
+  if (std::unique_ptr<Window>* home = owned->home()) {
+    if (QWidget* w = owned->widget()) w->hide();
+    *home = std::move(owned);
+    return;
+  }
+  closed_.push_back(std::move(owned));
 }
 
 void WindowManager::delete_closed() {
@@ -271,7 +279,7 @@ int WindowManager::deliver(const Event& event) {
   if (event.route == Route::main_window) target = main_window();
   if (!target) target = front();
   if (!target) return event.type;
-  auto* window = dynamic_cast<Window*>(target);
+  Window* window = target->as_window();
   if (event.type == event_code::close_window && window && is_added(window)) {
     close(window);
     return event.type;
@@ -280,7 +288,7 @@ int WindowManager::deliver(const Event& event) {
 }
 
 int WindowManager::dispatch_to_manager(const Event& event) {
-  auto* carried = dynamic_cast<Window*>(event.object);
+  Window* carried = event.object ? event.object->as_window() : nullptr;
   switch (event.type) {
     case event_code::exit_request:
       return exit_function_ ? exit_function_() : event_code::exit_program;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "kit/ui/event.h"
-#include "kit/ui/window_object.h"
+#include "kit/ui/window.h"
 
 namespace kit {
 
@@ -63,7 +63,8 @@ class WindowManager {
 
   // Closes a window: it gets -20, then leaves the screen, its queued events
   // are forgotten, and it is deleted once the event being dispatched is done
-  // (outside any dispatch: when the next one starts).
+  // (outside any dispatch: when the next one starts). A window with a home
+  // (Window::set_home) is not deleted but handed back to it.
   void close(Window* window);
 
   // Hands the event to its target (see Route). Returns the target's answer,

@@ -1,8 +1,7 @@
 #pragma once
-// Window objects: each object of a window file, with its class id, name and a
-// real Qt widget (or, for menu items and list entries, the Qt object standing
-// for it). A window owns its objects; a child's widget lives inside its
-// parent's widget.
+// The base of every window object: the tree, the flags, the status bits and
+// the events. What an object shows and holds (its widget, text, value) is its
+// class's business; the base only asks through the virtual operations below.
 
 #include <QPointer>
 #include <algorithm>
@@ -12,7 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "kit/store/storage.h"
 #include "kit/ui/event.h"
 
 class QObject;
@@ -62,6 +60,15 @@ class Watched {
   std::uint64_t serial_ = 0;
 };
 
+// What the application is told of objects: one going (its queued events and
+// the window manager's references must go too), and whether the window
+// manager owns one. Set by the application while it runs.
+struct ObjectHooks {
+  void (*forget)(const WindowObject* object) = nullptr;
+  bool (*held)(const WindowObject* object) = nullptr;
+};
+void set_object_hooks(ObjectHooks hooks);
+
 // Every object is registered while it lives. Deleting one, by whatever
 // route, makes the kit forget it everywhere: its queued and deferred events,
 // and the window manager's references (a window's Window-menu item goes too).
@@ -83,22 +90,23 @@ class WindowObject {
   unsigned long flags() const { return flags_; }
   void set_flags(unsigned long bits);
   void clear_flags(unsigned long bits);
-  // Shows the flags on the widget: not selectable greys it out, view only
-  // makes it read-only.
+  // Shows the flags on the widget: by default not selectable or view only
+  // disable it.
   virtual void flags_changed();
 
   unsigned long status() const;
   void set_status(unsigned long bits);
   void clear_status(unsigned long bits);
 
-  virtual std::string text() const;
-  virtual void set_text(std::string_view text);
+  // An object without text or value of its own keeps what it is given.
+  virtual std::string text() const { return text_; }
+  virtual void set_text(std::string_view text) { text_ = std::string(text); }
   // A number field's value, a button's selected state, a scroll bar's
   // position, or the value an item carries.
-  virtual long value() const;
-  virtual void set_value(long value);
-  double real_value() const;
-  void set_real_value(double value);
+  virtual long value() const { return value_; }
+  virtual void set_value(long value) { value_ = value; }
+  virtual double real_value() const { return static_cast<double>(value()); }
+  virtual void set_real_value(double value);
 
   // The tree. Windows inside a window are children like any other object.
   WindowObject* parent() const { return parent_; }
@@ -111,6 +119,10 @@ class WindowObject {
   WindowObject* add(std::unique_ptr<WindowObject> child);
   // Takes `child` out of the tree and hands it back; nullptr when it is no child.
   std::unique_ptr<WindowObject> remove(WindowObject* child);
+  // Puts `with` where `child` is: the same place among the children (and so
+  // in the tab order) and on screen. Hands `child` back; nullptr (and `with`
+  // is dropped) when it is no child.
+  std::unique_ptr<WindowObject> replace(WindowObject* child, std::unique_ptr<WindowObject> with);
   // Whether `object` is this object or one of its ancestors.
   bool is_within(const WindowObject* object) const;
   // Removes and deletes `child`.
@@ -122,10 +134,11 @@ class WindowObject {
 
   // The window this object belongs to (itself for a window).
   Window* window();
+  virtual Window* as_window() { return nullptr; }
 
   // Position and size in pixels, in the parent's widget.
-  Region region() const;
-  void set_region(const Region& region);
+  virtual Region region() const;
+  virtual void set_region(const Region& region);
 
   // The user function named in the window file, bound by name when called.
   const std::string& user_function() const { return user_function_; }
@@ -134,7 +147,8 @@ class WindowObject {
 
   QObject* handle() const { return handle_; }
   QWidget* widget() const;
-  void set_handle(QObject* handle) { handle_ = handle; }
+  // The object's widget or Qt object; the object owns it and connects it.
+  void set_handle(QObject* handle);
 
   // Handles an event sent to this object; returns the answer for the sender.
   // The kit's own codes are carried out here; an object with a user function
@@ -147,8 +161,9 @@ class WindowObject {
   //       is refused.
   virtual int event(const Event& event);
 
-  // A spin control's step request: `count` steps up (positive) or down.
-  virtual void step(int count);
+  // A paging or arrow key pressed in the object's widget (a virtual key);
+  // true when the object took it. By default the parent is asked.
+  virtual bool key(long virtual_key);
 
  protected:
   // Where the children's widgets go (the object's own widget by default).
@@ -156,6 +171,21 @@ class WindowObject {
   // Puts a child added at run time on screen, or takes it off.
   virtual void attach(WindowObject& child);
   virtual void detach(WindowObject& child);
+  // A child was made current: by default it takes the focus.
+  virtual void child_made_current(WindowObject& child);
+  // Takes the keyboard focus.
+  virtual void take_focus();
+  // A key in a child's widget.
+  virtual bool child_key(WindowObject& child, long virtual_key);
+  // Whether `child` is the selected one of this object (a list's entry).
+  virtual bool child_selected(const WindowObject& child) const;
+  virtual void select_child(WindowObject& child, bool on);
+  // Selected state of the object itself, and being asked to change it.
+  virtual bool is_selected() const;
+  virtual void select(bool on);
+  virtual bool is_minimised() const { return false; }
+  virtual void set_minimised(bool) {}
+
   int call_user_function(const Event& event);
   // Reorders the children; `before` is a strict weak order.
   template <typename Before>
@@ -170,6 +200,7 @@ class WindowObject {
   std::string class_name_;
   std::string name_;
   std::string user_function_;
+  std::string text_;
   unsigned long flags_ = 0;
   unsigned long status_ = 0;
   long value_ = 0;
@@ -184,49 +215,6 @@ class WindowObject {
 // Records that `object` has the focus: each ancestor's current child is the
 // one on the way to it.
 void note_focus(WindowObject* object);
-
-class Window : public WindowObject {
- public:
-  Window(std::string name, int class_id = 1007, std::string class_name = "window");
-  ~Window() override;
-
-  bool loaded() const { return !(status() & status::not_loaded); }
-  std::string title() const;
-  void set_title(std::string_view title);
-  // The child with class id -5 that stands for the title bar.
-  WindowObject* title_object();
-  const std::string& help_topic() const { return help_topic_; }
-  void set_help_topic(std::string help) { help_topic_ = std::move(help); }
-
-  // Places the window in the middle of its screen (or of its parent window).
-  void centre();
-
-  // The top-level widget on screen: the window itself, or the frame of a
-  // child window inside its parent's area.
-  QWidget* frame() const;
-
-  int event(const Event& event) override;
-
- protected:
-  QWidget* container() const override;
-  void attach(WindowObject& child) override;
-  void detach(WindowObject& child) override;
-
- private:
-  friend class WindowManager;
-  std::string help_topic_;
-  bool created_ = false;  // the window manager has sent it -9
-};
-
-// Makes window `name` of `storage` with its objects and widgets. A window
-// that the file does not hold (or a damaged file) gives an empty window
-// marked not loaded. Objects with a geometry for every child are placed on
-// the cell grid; otherwise the window lays them out itself.
-std::unique_ptr<Window> load_window(const Storage& storage, std::string_view name);
-
-// Makes one object with its widget from a description, for objects the
-// program builds in code; add it to its parent with add().
-std::unique_ptr<WindowObject> make_object(const ObjectSpec& spec);
 
 // A number typed or read from a file as a long, held inside long's range
 // (NaN gives 0).

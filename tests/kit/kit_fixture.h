@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
+#include <climits>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -47,6 +48,16 @@ inline int record_call(WindowObject& object, const Event&, int code) {
   return code;
 }
 
+// The rows a table's parts were told of (-700), with the object told.
+inline std::vector<std::pair<std::string, long>>& rows_told() {
+  static std::vector<std::pair<std::string, long>> told;
+  return told;
+}
+inline int note_row(WindowObject& object, const Event& event, int code) {
+  if (code == event_code::row_changed) rows_told().emplace_back(object.name(), event.data);
+  return record_call(object, event, code);
+}
+
 // Orders list entries by text, letters folded.
 inline int compare_texts(const WindowObject& a, const WindowObject& b) {
   return QString::compare(QString::fromStdString(a.text()), QString::fromStdString(b.text()),
@@ -58,6 +69,15 @@ inline std::vector<Call> drain() {
   std::vector<Call> out;
   Event e;
   while (events().get(e, false)) out.push_back({e.target ? e.target->name() : "", e.type});
+  return out;
+}
+
+// The codes `name` got, those from `from` up.
+inline std::vector<int> types_for(const std::vector<Call>& seen, const std::string& name,
+                                  int from = INT_MIN) {
+  std::vector<int> out;
+  for (const Call& c : seen)
+    if (c.name == name && c.code >= from) out.push_back(c.code);
   return out;
 }
 

@@ -165,6 +165,20 @@ TEST(Storage, DamagedTextGivesAnErrorStateNamingTheLine) {
            // A window is a window, whatever else the file says.
            {"windows:\n  - name: A\n    class: string\n", "line 3: a window must be of class window"},
            {"windows:\n  - name: A\n    class: UIW_TABLE\n", "must be of class window"},
+           // A grid window places every object by its geometry, in groups too.
+           {"windows:\n  - name: A\n    layout: grid\n    objects:\n      - class: string\n"
+            "        name: WFI_X\n",
+            "line 2: window A is laid out on the grid, but its object WFI_X has no geometry"},
+           {"windows:\n  - name: A\n    layout: grid\n    objects:\n      - class: group\n"
+            "        name: WFI_G\n        geometry: [0, 0, 9, 4]\n        objects:\n"
+            "          - class: check_box\n            name: WFI_C\n",
+            "its object WFI_C has no geometry"},
+           {"windows:\n  - name: A\n    layout: table\n", "layout must be grid or form"},
+           {"windows:\n  - name: A\n    objects:\n      - class: string\n        password: maybe\n",
+            "password must be true or false"},
+           {"windows:\n  - name: A\n    objects:\n      - class: string\n        length: -1\n",
+            "length out of range"},
+           {"windows:\n  - name: A\n    objects:\n      - class: c_lower\n", "unknown object class"},
        }) {
     const Storage s = Storage::parse(c.text, "w_test.en");
     EXPECT_EQ(s.error(), StorageError::damaged) << c.text;
@@ -208,6 +222,34 @@ TEST(Storage, OpenReportsMissingAndReadsRealFiles) {
   EXPECT_NE(real.window("W_FATAL_ERROR"), nullptr);
   ASSERT_NE(real.messages(), nullptr);
   EXPECT_TRUE(real.messages()->count(50));
+}
+
+TEST(Storage, WindowsStateTheirLayoutAndObjectsMayBeOfTheProgramsClasses) {
+  const Storage s = Storage::parse(R"(
+windows:
+  - name: W_GRID
+    layout: grid
+    objects:
+      - class: menu_bar
+        name: WFM_BAR
+      - class: C_SPIN_INT
+        name: WFI_CHANNEL
+        geometry: [1, 1, 6, 1]
+        length: 5
+        password: true
+  - name: W_FORM
+    objects:
+      - class: string
+        name: WFI_NAME
+)");
+  ASSERT_EQ(s.error(), StorageError::none) << s.error_text();
+  EXPECT_EQ(s.window("W_GRID")->layout, kit::Layout::grid);
+  EXPECT_EQ(s.window("W_FORM")->layout, kit::Layout::form);
+  const kit::ObjectSpec& spin = s.window("W_GRID")->objects.at(1);
+  EXPECT_EQ(spin.class_name, "C_SPIN_INT");
+  EXPECT_EQ(spin.class_id, 0);  // the program's, known to the kit once registered
+  EXPECT_EQ(spin.length, 5);
+  EXPECT_TRUE(spin.password);
 }
 
 }  // namespace

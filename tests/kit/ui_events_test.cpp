@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <climits>
@@ -20,14 +21,6 @@ namespace kit_test {
 namespace {
 
 using KitEvents = KitFixture;
-
-// The codes `name` got, those from `from` up.
-std::vector<int> types_for(const std::vector<Call>& seen, const std::string& name, int from = INT_MIN) {
-  std::vector<int> out;
-  for (const Call& c : seen)
-    if (c.name == name && c.code >= from) out.push_back(c.code);
-  return out;
-}
 
 TEST_F(KitEvents, TypingIntoAStringAndLeavingItMakesItCurrentThenLeavesIt) {
   Window* window = show("W_ALL_CLASSES");
@@ -76,17 +69,6 @@ TEST_F(KitEvents, ACheckBoxClickGivesAMouseReleaseAndTogglesTheSelectedBit) {
   EXPECT_EQ(calls(), (std::vector<Call>{{"WFI_CHECK", event_code::mouse_release}}));
 }
 
-// The rows the table's parts were told of, with the object told.
-std::vector<std::pair<std::string, long>>& rows_told() {
-  static std::vector<std::pair<std::string, long>> told;
-  return told;
-}
-
-int note_row(WindowObject& object, const Event& event, int code) {
-  if (code == event_code::row_changed) rows_told().emplace_back(object.name(), event.data);
-  return record_call(object, event, code);
-}
-
 TEST_F(KitEvents, ChangingTheTableRowTellsTheRecordAndTheHeader) {
   Window* window = show("W_ALL_CLASSES");
   auto* table = dynamic_cast<Table*>(window->find("WFI_TABLE"));
@@ -95,8 +77,11 @@ TEST_F(KitEvents, ChangingTheTableRowTellsTheRecordAndTheHeader) {
   EXPECT_EQ(table->current_record(), 0);
   register_user_function("callback", note_row);
   rows_told().clear();
-  auto* rows = table->widget()->findChild<QListWidget*>("kit_rows");
-  QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(rows->item(2)).center());
+  auto* rows = table->widget()->findChild<QTableWidget*>("kit_rows");
+  ASSERT_NE(rows, nullptr);
+  // A cell of the third row outside the editors, which sit in the current row only.
+  QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
+                    rows->visualRect(rows->model()->index(2, 0)).center());
   // Sent at once, the record first: the fields show the row before anything queued runs.
   EXPECT_EQ(rows_told(), (std::vector<std::pair<std::string, long>>{{"WFI_TABLE_RECORD", 2},
                                                                      {"WFI_TABLE_HEADER", 2}}));
@@ -128,12 +113,12 @@ TEST_F(KitEvents, ChangingTheTableRowTellsTheRecordAndTheHeader) {
   // Redraw, update and show-current keep the list of records in step.
   for (int type : {event_code::redraw, event_code::table_update, event_code::show_current}) {
     windows().dispatch(Event{.type = type, .target = table});
-    EXPECT_EQ(rows->count(), 3) << type;
+    EXPECT_EQ(rows->rowCount(), 3) << type;
     EXPECT_EQ(rows->currentRow(), 2) << type;
   }
   table->set_record_count(0);
   EXPECT_EQ(table->current_record(), -1);
-  EXPECT_EQ(rows->count(), 0);
+  EXPECT_EQ(rows->rowCount(), 0);
 }
 
 TEST_F(KitEvents, ListItemsTellClicksDoubleClicksAndEnter) {

@@ -13,13 +13,6 @@ namespace {
 
 using KitModal = KitFixture;
 
-std::vector<int> types_for(const std::vector<Call>& seen, const std::string& name, int from = INT_MIN) {
-  std::vector<int> out;
-  for (const Call& c : seen)
-    if (c.name == name && c.code >= from) out.push_back(c.code);
-  return out;
-}
-
 TEST_F(KitModal, TheModalCurrentWindowClosesItselfDuringItsRun) {
   struct CASE {
     const char* how;

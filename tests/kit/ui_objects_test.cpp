@@ -44,11 +44,11 @@ class SystemScrollBar : public ScrollBar {
   }
 };
 
-std::unique_ptr<WindowObject> make_system_table(const std::string& name) {
-  return std::make_unique<SystemTable>(name);
+std::unique_ptr<WindowObject> make_system_table(const ObjectSpec& spec) {
+  return std::make_unique<SystemTable>(spec);
 }
-std::unique_ptr<WindowObject> make_system_scroll_bar(const std::string& name) {
-  return std::make_unique<SystemScrollBar>(name);
+std::unique_ptr<WindowObject> make_system_scroll_bar(const ObjectSpec& spec) {
+  return std::make_unique<SystemScrollBar>(spec);
 }
 
 template <typename W>

@@ -55,6 +55,7 @@ windows:
         text: OK
         command: 10000
   - name: W_GRID
+    layout: grid
     geometry: [0, 0, 40, 10]
     objects:
       - class: prompt

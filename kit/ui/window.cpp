@@ -1,0 +1,465 @@
+#include "kit/ui/window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "kit/store/object_class.h"
+#include "kit/ui/application.h"
+#include "kit/ui/layout.h"
+#include "kit/ui/objects.h"
+
+namespace kit {
+
+namespace {
+
+QString q(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+Region region_of(const QRect& r) { return {r.left(), r.top(), r.right(), r.bottom()}; }
+
+// The deepest current object below `object`.
+WindowObject* deepest_current(WindowObject* object) {
+  while (object->current()) object = object->current();
+  return object;
+}
+
+Qt::WindowFlags qt_flags(unsigned frame_flags) {
+  if (!(frame_flags & frame::border)) return Qt::Window | Qt::FramelessWindowHint;
+  Qt::WindowFlags f = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  if (frame_flags & frame::system_menu) f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (frame_flags & frame::minimise) f |= Qt::WindowMinimizeButtonHint;
+  if (frame_flags & frame::maximise) f |= Qt::WindowMaximizeButtonHint;
+  return f;
+}
+
+// Size changes the user makes reach the window as -201 and -10, once it is shown.
+void tell_size(Window* owner, QWidget* frame, const QSize& old_size) {
+  if (!frame->isVisible() || !old_size.isValid() || old_size == frame->size()) return;
+  post(Event{.type = event_code::sized, .region = region_of(frame->geometry()), .target = owner});
+}
+
+void tell_state(Window* owner, QWidget* frame) {
+  if (frame->isVisible()) post(Event{.type = event_code::window_state, .target = owner});
+}
+
+// A top-level window: closing it from the title bar becomes -11 in the kit's
+// queue, so the program decides what closing means.
+class WindowWidget : public QWidget {
+ public:
+  explicit WindowWidget(Window* owner) : owner_(owner) {}
+
+ protected:
+  void closeEvent(QCloseEvent* e) override {
+    e->ignore();
+    if (isWindow()) post(Event{.type = event_code::close_window, .target = owner_});
+  }
+  void resizeEvent(QResizeEvent* e) override {
+    QWidget::resizeEvent(e);
+    if (isWindow()) tell_size(owner_, this, e->oldSize());
+  }
+  void changeEvent(QEvent* e) override {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange && isWindow()) tell_state(owner_, this);
+  }
+
+ private:
+  Window* owner_;
+};
+
+// The frame of a child window in the main window's area: its close asks the
+// main window to close its active child, which this one becomes first.
+class ChildFrame : public QMdiSubWindow {
+ public:
+  explicit ChildFrame(Window* owner) : owner_(owner) {}
+
+ protected:
+  void closeEvent(QCloseEvent* e) override {
+    e->ignore();
+    if (QMdiArea* area = mdiArea()) area->setActiveSubWindow(this);
+    post(Event{.type = event_code::close_active_child, .route = Route::main_window});
+  }
+  void resizeEvent(QResizeEvent* e) override {
+    QMdiSubWindow::resizeEvent(e);
+    tell_size(owner_, this, e->oldSize());
+  }
+  void changeEvent(QEvent* e) override {
+    QMdiSubWindow::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange) tell_state(owner_, this);
+  }
+
+ private:
+  Window* owner_;
+};
+
+// The area child windows live in, made the first time one is added.
+QMdiArea* mdi_area_of(QWidget* window) {
+  if (auto* area = window->findChild<QMdiArea*>(QString(), Qt::FindDirectChildrenOnly)) return area;
+  auto* area = new QMdiArea(window);
+  area->setObjectName("kit_window_area");
+  area->setMinimumSize(40 * cell_width(), 14 * cell_height());
+  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  if (auto* box = qobject_cast<QBoxLayout*>(window->layout())) {
+    box->addWidget(area, 1);
+  } else {
+    area->setGeometry(0, window->minimumHeight(), std::max(window->width(), area->minimumWidth()),
+                      area->minimumHeight());
+    window->setMinimumSize(std::max(window->minimumWidth(), area->geometry().right() + 1),
+                           area->geometry().bottom() + 1);
+  }
+  area->show();
+  return area;
+}
+
+// Where the next child window goes: each one a cell lower and three cells
+// further right than the one before, back to the top when it would come too
+// close to the bottom of the area.
+QPoint cascade_place(QMdiArea* area, int index) {
+  const int cw = cell_width();
+  const int ch = cell_height();
+  int x = 0;
+  int y = 0;
+  for (int i = 0; i < index; ++i) {
+    y += ch;
+    x += 3 * cw;
+    if (y + 5 * ch > area->viewport()->height()) y = 0;
+  }
+  return {x, y};
+}
+
+}  // namespace
+
+QIcon program_icon() {
+  if (!QApplication::windowIcon().isNull()) return QApplication::windowIcon();
+  // A radio with its aerial, drawn once.
+  QPixmap pixmap(32, 32);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(40, 40, 40), 2));
+  p.drawLine(22, 12, 22, 2);
+  p.setBrush(QColor(30, 90, 160));
+  p.drawRoundedRect(QRectF(8, 11, 17, 19), 3, 3);
+  p.setBrush(QColor(220, 230, 240));
+  p.drawRect(QRectF(11, 14, 11, 6));
+  p.end();
+  QIcon icon(pixmap);
+  QApplication::setWindowIcon(icon);
+  return icon;
+}
+
+Window::Window(std::string name) : WindowObject(class_id::window, "window", std::move(name)) {
+  auto* widget = new WindowWidget(this);
+  widget->setObjectName(q(this->name()));
+  widget->setWindowIcon(program_icon());
+  set_handle(widget);
+}
+
+Window::~Window() {
+  // The frame of a child window belongs to its parent's area; take it with us.
+  if (child_frame_) {
+    if (QWidget* w = widget()) w->setParent(nullptr);
+    delete child_frame_.data();
+  }
+}
+
+void Window::set_load_error(std::string text) {
+  load_error_ = std::move(text);
+  if (!load_error_.empty()) set_status(status::not_loaded);
+}
+
+std::string Window::title() const {
+  QWidget* w = widget();
+  return w ? w->windowTitle().toStdString() : std::string();
+}
+
+void Window::set_title(std::string_view title) {
+  if (QWidget* w = widget()) w->setWindowTitle(q(title));
+  if (child_frame_) child_frame_->setWindowTitle(q(title));
+}
+
+WindowObject* Window::title_object() {
+  for (const auto& c : children())
+    if (c->class_id() == class_id::title) return c.get();
+  return nullptr;
+}
+
+void Window::set_frame_flags(unsigned flags) {
+  frame_flags_ = flags;
+  apply_frame_flags();
+}
+
+void Window::apply_frame_flags() {
+  if (child_frame_) {
+    child_frame_->setWindowFlags(qt_flags(frame_flags_) & ~Qt::Window);
+  } else if (QWidget* w = widget(); w && w->isWindow()) {
+    const bool shown = w->isVisible();
+    w->setWindowFlags(qt_flags(frame_flags_));
+    if (shown) w->show();
+  }
+}
+
+QWidget* Window::frame() const {
+  if (child_frame_) return child_frame_.data();
+  return widget();
+}
+
+QScrollArea* Window::content_area() const {
+  return child_frame_ ? qobject_cast<QScrollArea*>(child_frame_->widget()) : nullptr;
+}
+
+Region Window::region() const {
+  QWidget* f = frame();
+  return f ? region_of(f->geometry()) : Region{};
+}
+
+void Window::set_region(const Region& r) {
+  QWidget* f = frame();
+  if (!f) return;
+  f->setGeometry(r.left, r.top, std::max(1, r.width()), std::max(1, r.height()));
+  if (!child_frame_) placed_ = r;
+}
+
+void Window::centre() {
+  QWidget* f = frame();
+  if (!f) return;
+  if (f == widget()) f->adjustSize();
+  QRect area;
+  if (child_frame_ && child_frame_->mdiArea()) {
+    area = child_frame_->mdiArea()->viewport()->rect();
+  } else {
+    QScreen* screen = f->screen() ? f->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    area = screen->availableGeometry();
+  }
+  QRect r = f->frameGeometry();
+  r.moveCenter(area.center());
+  f->move(std::max(area.left(), r.left()), std::max(area.top(), r.top()));
+}
+
+QWidget* Window::container() const { return widget(); }
+
+void Window::take_focus() {
+  if (child_frame_ && child_frame_->mdiArea()) child_frame_->mdiArea()->setActiveSubWindow(child_frame_);
+}
+
+bool Window::is_minimised() const {
+  QWidget* f = frame();
+  return f && f->isMinimized();
+}
+
+void Window::set_minimised(bool on) {
+  QWidget* f = frame();
+  if (!f) return;
+  if (on)
+    f->showMinimized();
+  else
+    f->showNormal();
+}
+
+void Window::attach(WindowObject& child) {
+  Window* inner = child.as_window();
+  if (!inner || !widget() || !inner->widget()) {
+    WindowObject::attach(child);
+    return;
+  }
+  QMdiArea* area = mdi_area_of(widget());
+  QWidget* content = inner->widget();
+  // Its own size when it was given one, else what its objects need.
+  const QSize wanted = content->testAttribute(Qt::WA_Resized)
+                           ? content->size().expandedTo(content->minimumSizeHint())
+                           : content->sizeHint();
+  // A window larger than the area scrolls its content inside its frame.
+  auto* scroll = new QScrollArea;
+  scroll->setObjectName("kit_content");
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidget(content);
+  auto* sub = new ChildFrame(inner);
+  sub->setWidget(scroll);
+  sub->setAttribute(Qt::WA_DeleteOnClose, false);
+  sub->setWindowTitle(content->windowTitle());
+  sub->setWindowIcon(program_icon());
+  inner->child_frame_ = sub;
+  inner->apply_frame_flags();
+  area->addSubWindow(sub);
+  content->show();
+  // Placed where the program put it, else in the cascade; never Qt's own placement.
+  const int index = static_cast<int>(area->subWindowList().size()) - 1;
+  QRect place(inner->placed_ ? QPoint(inner->placed_->left, inner->placed_->top)
+                             : cascade_place(area, index),
+              inner->placed_ ? QSize(inner->placed_->width(), inner->placed_->height())
+                             : wanted + (sub->size() - sub->contentsRect().size()));
+  if (!inner->placed_) {
+    // Room for the title beside the frame's buttons.
+    place.setWidth(std::max(place.width(),
+                            sub->fontMetrics().horizontalAdvance(sub->windowTitle()) + 12 * cell_width()));
+    const QSize room = area->viewport()->size();
+    place.setWidth(std::min(place.width(), std::max(room.width() - place.left(), 8 * cell_width())));
+    place.setHeight(
+        std::min(place.height(), std::max(room.height() - place.top(), 4 * cell_height())));
+  }
+  sub->setGeometry(place);
+  sub->show();
+}
+
+void Window::detach(WindowObject& child) {
+  Window* inner = child.as_window();
+  if (!inner) {
+    WindowObject::detach(child);
+    return;
+  }
+  QWidget* w = inner->widget();
+  QMdiSubWindow* sub = inner->child_frame_.data();
+  inner->child_frame_ = nullptr;
+  if (!sub || !w) return;
+  if (QMdiArea* area = sub->mdiArea()) area->removeSubWindow(sub);
+  w->hide();
+  if (auto* scroll = qobject_cast<QScrollArea*>(sub->widget())) static_cast<void>(scroll->takeWidget());
+  w->setParent(nullptr);
+  w->setWindowFlags(qt_flags(inner->frame_flags_));
+  delete sub;
+}
+
+Window* Window::active_child() const {
+  QWidget* w = widget();
+  auto* area = w ? w->findChild<QMdiArea*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+  QMdiSubWindow* sub = area ? area->activeSubWindow() : nullptr;
+  if (!sub) return nullptr;
+  for (const auto& c : children())
+    if (Window* cw = c->as_window(); cw && cw->frame() == sub) return cw;
+  return nullptr;
+}
+
+int Window::event(const Event& event) {
+  QWidget* f = frame();
+  switch (event.type) {
+    case event_code::close_active_child: {
+      Window* active = active_child();
+      if (!active)
+        for (const auto& c : children())
+          if (Window* cw = c->as_window()) active = cw;
+      if (active)
+        if (auto* app = Application::current()) app->windows().close(active);
+      return event.type;
+    }
+    case event_code::restore:
+      if (f) f->showNormal();
+      return event.type;
+    case event_code::move:
+      set_region(event.region);
+      return event.type;
+    case event_code::child_placed:
+    case event_code::child_uncovered:
+    case event_code::deactivated:
+      if (QWidget* w = widget()) w->update();
+      return event.type;
+    case event_code::scroll_vertical:
+    case event_code::scroll_horizontal: {
+      // On the main window it is for the active child window.
+      if (Window* active = active_child()) return active->event(event);
+      const bool horizontal = event.type == event_code::scroll_horizontal;
+      const auto step = static_cast<std::int16_t>(event.data & 0xFFFF);
+      // The content of a window larger than the area moves, and so does the
+      // window's own scroll bar when it has one.
+      if (QScrollArea* area = content_area()) {
+        QScrollBar* bar = horizontal ? area->horizontalScrollBar() : area->verticalScrollBar();
+        bar->setValue(bar->value() + step);
+      }
+      std::vector<WindowObject*> todo{this};
+      while (!todo.empty()) {
+        WindowObject* o = todo.back();
+        todo.pop_back();
+        if (auto* bar = dynamic_cast<ScrollBar*>(o); bar && bar->horizontal() == horizontal)
+          return bar->event(event);
+        for (const auto& c : o->children())
+          if (!c->as_window()) todo.push_back(c.get());
+      }
+      return event.type;
+    }
+    case event_code::raw:
+      // Raw input for a window goes to the object that has its focus.
+      if (WindowObject* target = deepest_current(this); target != this) {
+        Event e = event;
+        e.target = target;
+        if (e.raw_code == raw_message::left_release) e.code = event_code::mouse_release;
+        return target->event(e);
+      }
+      return event.type;
+    default:
+      return WindowObject::event(event);
+  }
+}
+
+bool load_window(const Storage& storage, Window& window) {
+  const WindowSpec* spec =
+      storage.error() == StorageError::none ? storage.window(window.name()) : nullptr;
+  if (!spec) {
+    window.set_load_error(storage.error() != StorageError::none
+                              ? storage.error_text()
+                              : storage.origin() + ": no window " + window.name());
+    return false;
+  }
+  if (std::string unknown = unregistered_class(spec->objects); !unknown.empty()) {
+    window.set_load_error(storage.origin() + ": window " + spec->name + ": " + unknown);
+    return false;
+  }
+  window.set_flags(spec->flags);
+  window.set_title(spec->title);
+  window.set_help_topic(spec->help);
+  if (std::none_of(spec->objects.begin(), spec->objects.end(),
+                   [](const ObjectSpec& o) { return o.class_id == class_id::title; })) {
+    ObjectSpec title;
+    title.class_name = "title";
+    title.class_id = class_id::title;
+    window.add(make_object(title));
+  }
+  build_children(spec->objects, window, window.widget(), spec->layout);
+  if (spec->geometry)
+    window.widget()->resize(spec->geometry->width * cell_width(),
+                            spec->geometry->height * cell_height());
+  return true;
+}
+
+std::unique_ptr<Window> load_window(const Storage& storage, std::string_view name,
+                                    const WindowMaker& make) {
+  std::unique_ptr<Window> window = make(std::string(name));
+  if (window) load_window(storage, *window);
+  return window;
+}
+
+std::unique_ptr<Window> load_window(const Storage& storage, std::string_view name) {
+  return load_window(storage, name,
+                     [](std::string n) { return std::make_unique<Window>(std::move(n)); });
+}
+
+void make_window(Window& window, const Geometry& cells, unsigned frame_flags) {
+  if (!window.title_object()) {
+    ObjectSpec title;
+    title.class_name = "title";
+    title.class_id = class_id::title;
+    window.add(make_object(title));
+  }
+  window.set_frame_flags(frame_flags);
+  if (QWidget* w = window.widget()) {
+    w->resize(std::max(1, cells.width) * cell_width(), std::max(1, cells.height) * cell_height());
+    w->move(cells.column * cell_width(), cells.line * cell_height());
+  }
+}
+
+std::unique_ptr<Window> make_window(std::string name, const Geometry& cells, unsigned frame_flags) {
+  auto window = std::make_unique<Window>(std::move(name));
+  make_window(*window, cells, frame_flags);
+  return window;
+}
+
+}  // namespace kit
