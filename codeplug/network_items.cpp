@@ -7,10 +7,11 @@
 #include "codeplug/depend_list.h"
 #include "codeplug/network_lookup.h"
 
-// The one place that reads a network type. Type 1 selects the wide ranges
-// (operator 0..3, lengths 0..9, home zone 0..511, identity width 9); every
-// other value, a damaged one included, selects those of type 0.
-bool wide_network(long type) { return type == 1; }
+// The one place that decides by a network type. Type 1 selects the first
+// ranges and widths (operator 0..3, lengths 0..9, home zone 0..511, idents of
+// 9 bits); every other value, a damaged one included, those of type 0
+// (operator 0..127, lengths 0..4, home zone 0..15, idents of 4 bits).
+bool type_one_network(long type) { return type == 1; }
 
 int network_no_maximum(int version) { return version < 6 ? 15 : 11; }
 
@@ -56,12 +57,12 @@ bool column_valid(CODEPLUG_CONTEXT* owner, int table_field, int col, int report)
   return valid;
 }
 
-namespace {
-
 CHECK_RESULT reported(CHECK_RESULT result, int report, int field) {
   if (report) report_field_error(result, field);
   return result;
 }
+
+namespace {
 
 // The fixed-range part of a check: 0 outside the item's limits, 4 off its
 // step, else 1.
@@ -105,7 +106,7 @@ C_CODE_NETWORK_RANGES::C_CODE_NETWORK_RANGES(CODEPLUG_CONTEXT* owner, int id, VA
 VALUE_RANGE C_CODE_NETWORK_RANGES::range_for(int row) {
   const long type =
       table_ ? table_->get_cell_value(row, ND_TYPE_COLUMN) : field_value(owner, F_NETWORK_TYPE);
-  return ranges[wide_network(type) ? 0 : 1];
+  return ranges[type_one_network(type) ? 0 : 1];
 }
 
 void C_CODE_NETWORK_RANGES::get_range(long& min, long& max, long& grid, int) {
@@ -154,7 +155,7 @@ void C_CODE_HOME_ZONE::get_range(long& min, long& max, long& grid, int report) {
         type = data->get_cell_value(static_cast<int>(home), ND_TYPE_COLUMN);
     }
   }
-  const VALUE_RANGE r = ranges[wide_network(type) ? 0 : 1];
+  const VALUE_RANGE r = ranges[type_one_network(type) ? 0 : 1];
   min = r.minimum;
   max = r.maximum;
   grid = step;
@@ -186,7 +187,7 @@ IDENT_WIDTH ident_width(CODEPLUG_CONTEXT* owner, long cls, long network) {
       bits = field_value(owner, w.blame);
     } else {
       w.blame = F_NETWORK_TYPE;
-      bits = wide_network(field_value(owner, F_NETWORK_TYPE)) ? 9 : 4;
+      bits = type_one_network(field_value(owner, F_NETWORK_TYPE)) ? 9 : 4;
     }
   } else {
     C_CP_TABLE* data = table_of(owner, F_NETWORK_PROGRAMMER_DATA);
@@ -194,7 +195,7 @@ IDENT_WIDTH ident_width(CODEPLUG_CONTEXT* owner, long cls, long network) {
     if (rows_of(data) > 0) w.blame = data->get_column_id(col);
     if (network >= 0 && network < rows_of(data)) {
       const long cell = data->get_cell_value(static_cast<int>(network), col);
-      bits = col == ND_TYPE_COLUMN ? (wide_network(cell) ? 9 : 4) : cell;
+      bits = col == ND_TYPE_COLUMN ? (type_one_network(cell) ? 9 : 4) : cell;
     }
   }
   // Image bytes: a width outside 0..9 must not reach the shift.

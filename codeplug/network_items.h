@@ -23,7 +23,7 @@
 class C_CP_TABLE;
 
 // Whether a network type selects the type-1 ranges and widths.
-bool wide_network(long type);
+bool type_one_network(long type);
 
 // Identity widths and lengths above this many bits are damaged image bytes.
 inline constexpr int MAX_WIDTH_BITS = 9;

@@ -18,6 +18,9 @@ bool any_row_holds(C_CP_TABLE* table, int col, long value, int except_row = -1);
 void note(int field, int report);
 void note_column(C_CP_TABLE* table, int col, int report);
 
+// The result, reported on `field` when report is on.
+CHECK_RESULT reported(CHECK_RESULT result, int report, int field);
+
 // Whether the item validates silently; noted when not. An absent item is valid.
 bool item_valid(CODEPLUG_CONTEXT* owner, int field, int report);
 // Whether a column of a table validates silently with the uniqueness rules

@@ -13,11 +13,6 @@ namespace {
 constexpr int MSG_TABLE_MINIMUM = 115;
 constexpr int MSG_FIRST_ROW = 122;
 
-CHECK_RESULT reported(CHECK_RESULT result, int report, int field) {
-  if (report) report_field_error(result, field);
-  return result;
-}
-
 // A row of cells that need nothing but their entry.
 C_CP_TABLE::ROW plain_row(std::span<const ITEM_SPEC> columns, CODEPLUG_CONTEXT* owner) {
   C_CP_TABLE::ROW row;
