@@ -1,16 +1,20 @@
 // Random images through the section engine: nested sections, shared bytes,
-// words, gated and aliased entries, inline children, tables and offsets;
-// decoding must stay inside the image, and a decoded tree must encode again
-// into exactly size(1) bytes without touching the decode error flag.
+// words, gated and aliased entries, inline children, tables and offsets,
+// then through the internal part; decoding must stay inside the image, and
+// a decoded tree must encode again into exactly size(1) bytes without
+// touching the decode error flag.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
+#include "codeplug/field_def.h"
+#include "codeplug/internal_sections.h"
 #include "codeplug/item_spec.h"
 #include "codeplug/section.h"
 #include "codeplug/test_context.h"
 #include "codeplug/test_table.h"
+#include "services/c_error.h"
 
 namespace {
 
@@ -91,5 +95,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::uint8_t> out(static_cast<std::size_t>(root.size(1)), 0xA5);
   C_IMAGE_CURSOR writer(out);
   if (!root.write(writer) || writer.position() != out.size() || get_decode_error()) std::abort();
+
+  // The internal part, at the program-wide version: a write either fills
+  // exactly size(1) bytes of its room or says why it could not.
+  set_codeplug_version_source([v = context.version] { return v; });
+  clear_decode_error();
+  C_CP_INTERNAL internal(&context);
+  C_IMAGE_CURSOR at(image);
+  internal.read(at);
+  internal.validate(0, nullptr);
+  C_CP_INTERNAL internal_copy(&context);
+  internal_copy.copy_from(internal);
+  clear_decode_error();
+  last_error.set(0, 0);
+  internal.mark();
+  const auto whole = static_cast<std::size_t>(internal.size(1));
+  std::vector<std::uint8_t> part(INTERNAL_PART_BYTES + 16, 0xA5);
+  C_IMAGE_CURSOR part_writer(part);
+  const bool written = internal.write(part_writer);
+  if (written ? part_writer.position() != whole : last_error.code != INTERNAL_PART_TOO_LARGE)
+    std::abort();
+  if (get_decode_error() || part[INTERNAL_PART_BYTES] != 0xA5) std::abort();
   return 0;
 }
