@@ -150,6 +150,7 @@ bool C_CP_TABLE::add_row() {
   const int n = get_row_count();
   if (n == 0) {
     create_row(0);
+    set_row_count(1);  // the cells of a row are reached only while it is counted
     set_row_default(0);
   } else {
     if (n >= maximum_rows_) {

@@ -16,9 +16,14 @@ class TEST_CONTEXT : public CODEPLUG_CONTEXT {
     const auto it = trunked.find(field);
     return it == trunked.end() ? nullptr : it->second;
   }
+  C_CODE* radio_item(int field) override {
+    const auto it = radio.find(field);
+    return it == radio.end() ? nullptr : it->second;
+  }
 
   int version = 7;
   C_CODE* model_number = nullptr;
   long band = 0;
   std::map<int, C_CODE*> trunked;  // field number -> item
+  std::map<int, C_CODE*> radio;    // field number -> radio-wide item
 };
