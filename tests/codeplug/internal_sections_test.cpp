@@ -37,7 +37,7 @@ BYTES softpot_image(const std::vector<bool>& rows) {
   for (std::size_t row = n; row-- > 0;) {
     if (!rows[row]) continue;
     set_word(image, 3 + 2 * row, static_cast<int>(at));
-    BYTES point(10, 0);
+    BYTES point(11, 0);
     point[0] = 0x0A;
     point[1] = 0x09;
     point[3] = static_cast<std::uint8_t>(100 + row);
@@ -84,6 +84,7 @@ class InternalPart : public ::testing::Test {
     root.section_02.band_code().set_value(4120);
     root.section_02.section_07.item_at(0)->set_value(0x42);
     decode(root.section_02.softpot_table, softpot_image(std::vector<bool>(7, true)));
+    EXPECT_EQ(get_decode_error(), 0);
     root.rssi_levels.level(0).set_value(-40);
   }
 
