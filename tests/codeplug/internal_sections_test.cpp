@@ -55,8 +55,8 @@ std::unique_ptr<C_CP_SECTION> make(CODEPLUG_CONTEXT* owner) {
   return std::make_unique<SECTION>(owner);
 }
 
-long channel(const C_CP_SOFTPOT_POINT& point) {
-  return const_cast<C_CP_SOFTPOT_POINT&>(point).find_item(F_INTERP_FREQ_INCREMENT)->get_value();
+long channel(C_CP_SOFTPOT_POINT& point) {
+  return point.find_item(F_INTERP_FREQ_INCREMENT)->get_value();
 }
 
 class InternalPart : public ::testing::Test {
