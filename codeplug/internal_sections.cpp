@@ -5,16 +5,13 @@
 #include "codeplug/field_ids.h"
 #include "codeplug/internal_layout.h"
 #include "codeplug/radio_tables.h"
+#include "codeplug/unit_tables.h"
 #include "services/c_error.h"
 #include "services/format.h"
 
 namespace {
 
 using enum ITEM_CLASS;
-
-std::unique_ptr<C_CP_TABLE> make_bytes(CODEPLUG_CONTEXT* owner, C_CODE_VALUE* count) {
-  return std::make_unique<C_TBL_SECTION_7F>(owner, count);
-}
 
 // The record indices of the ESN parts in the root.
 constexpr std::size_t ESN_PART_1 = 3, ESN_PART_2 = 4, ESN_SERIAL_HIGH = 6, ESN_SERIAL_LOW = 7;
@@ -85,7 +82,7 @@ C_CP_SECTION_02::C_CP_SECTION_02(CODEPLUG_CONTEXT* owner)
 C_CP_SECTION_7F::C_CP_SECTION_7F(CODEPLUG_CONTEXT* owner)
     : C_CP_SECTION(owner, {.type = 0x7F, .length = LENGTH::count, .expected_length = 1}) {
   static constexpr ITEM_SPEC record[] = {
-      {.cls = table, .checked = false, .make_table = &make_bytes, .rows = LENGTH_ENTRY},
+      {.cls = table, .checked = false, .make_table = &make_cp_table<C_TBL_SECTION_7F>, .rows = LENGTH_ENTRY},
   };
   describe(record);
 }

@@ -1,18 +1,13 @@
 #include "codeplug/softpot_sections.h"
 
-#include <algorithm>
-
 #include "codeplug/field_ids.h"
 #include "codeplug/internal_layout.h"
 #include "codeplug/radio_tables.h"
+#include "codeplug/unit_tables.h"
 
 namespace {
 
 using enum ITEM_CLASS;
-
-std::unique_ptr<C_CP_TABLE> make_offsets(CODEPLUG_CONTEXT* owner, C_CODE_VALUE* count) {
-  return std::make_unique<C_TBL_SOFTPOT_OFFSETS>(owner, count);
-}
 
 }  // namespace
 
@@ -38,7 +33,7 @@ C_CP_SOFTPOT_TABLE::C_CP_SOFTPOT_TABLE(CODEPLUG_CONTEXT* owner)
     : C_CP_SECTION(owner, {.type = 0x08, .expected_length = 2}) {
   static constexpr ITEM_SPEC record[] = {
       {},  // the point count
-      {.cls = table, .make_table = &make_offsets, .rows = 0},
+      {.cls = table, .make_table = &make_cp_table<C_TBL_SOFTPOT_OFFSETS>, .rows = 0},
   };
   describe(record);
   offsets_ = dynamic_cast<C_TBL_SOFTPOT_OFFSETS*>(item_at(1));
