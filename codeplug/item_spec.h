@@ -95,6 +95,7 @@ struct ITEM_SPEC {
   ABSENT absent = ABSENT::keep;
   bool required = false;  // absent makes validate false and check 0
   bool inline_child = false;  // the child is read right after the offset, not after K
+  bool cleared = true;  // whether clear empties the child and sets the offset 0
 
   TABLE_MAKER make_table = nullptr;
   int rows = NO_ENTRY;  // table: the entry holding its row count, or LENGTH_ENTRY

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "codeplug/item_spec.h"
+#include "codeplug/network_sections.h"
 #include "codeplug/section.h"
 #include "codeplug/test_context.h"
 #include "codeplug/test_table.h"
@@ -71,6 +72,33 @@ struct ROOT : C_CP_SECTION {
   }
 };
 
+// Reads, validates, copies and writes a tree; what is written is exactly size(1).
+void round_trip(C_CP_SECTION& tree, C_CP_SECTION& copy, const C_IMAGE_CURSOR& at) {
+  clear_decode_error();
+  C_IMAGE_CURSOR cursor = at;
+  tree.read(cursor);
+  tree.validate(0, nullptr);
+  copy.copy_from(tree);
+  clear_decode_error();
+  tree.mark();
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(tree.size(1)), 0xA5);
+  C_IMAGE_CURSOR writer(out);
+  if (!tree.write(writer) || writer.position() != out.size() || get_decode_error()) std::abort();
+}
+
+// The network part of a trunked personality, its dependent items finding one
+// another: 0x83 at the image base, 0x88 where the image's first byte says.
+void network_trees(TEST_CONTEXT& context, std::vector<std::uint8_t>& image) {
+  C_CP_NETWORK network(&context), network_copy(&context);
+  C_CP_HUNT hunt(&context), hunt_copy(&context);
+  context.designate({&network, &hunt});
+  const C_IMAGE_CURSOR base(image);
+  round_trip(network, network_copy, base);
+  if (!image.empty()) round_trip(hunt, hunt_copy, base.at(image[0]));
+  network.seed_network_data();
+  round_trip(network, network_copy, base);
+}
+
 }  // namespace
 
 // The first byte picks the codeplug version; the rest is the image.
@@ -79,17 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TEST_CONTEXT context;
   context.version = data[0] % 9;
   std::vector<std::uint8_t> image(data + 1, data + size);
-  clear_decode_error();
-  ROOT root(&context);
-  C_IMAGE_CURSOR cursor(image);
-  root.read(cursor);
-  root.validate(0, nullptr);
-  ROOT copy(&context);
-  copy.copy_from(root);
-  clear_decode_error();
-  root.mark();
-  std::vector<std::uint8_t> out(static_cast<std::size_t>(root.size(1)), 0xA5);
-  C_IMAGE_CURSOR writer(out);
-  if (!root.write(writer) || writer.position() != out.size() || get_decode_error()) std::abort();
+  ROOT root(&context), copy(&context);
+  round_trip(root, copy, C_IMAGE_CURSOR(image));
+  network_trees(context, image);
   return 0;
 }

@@ -7,20 +7,15 @@
 #include "codeplug/codeplug_context.h"
 #include "codeplug/depend_list.h"
 #include "codeplug/item_spec.h"
+#include "codeplug/network_sections.h"
 #include "codeplug/section.h"
+#include "section_bytes.h"
 #include "test_context.h"
 #include "test_table.h"
 
 namespace {
 
-using BYTES = std::vector<std::uint8_t>;
 using enum ITEM_CLASS;
-
-std::uint8_t sum8(const BYTES& bytes) {
-  unsigned s = 0;
-  for (auto b : bytes) s += b;
-  return static_cast<std::uint8_t>(s - 0x55);
-}
 
 // Four 16-bit words, as in an 8-bit record with four offsets; a word
 // without a mask is a whole word.
@@ -90,31 +85,7 @@ struct ROOT : C_CP_SECTION {
   }
 };
 
-long value_of(C_CP_SECTION& s, int field) { return s.find_item(field)->get_value(); }
-
-BYTES encode(C_CP_SECTION& s, std::size_t room = 512) {
-  BYTES image(room, 0);
-  C_IMAGE_CURSOR cursor(image);
-  s.mark();
-  EXPECT_TRUE(s.write(cursor));
-  image.resize(cursor.position());
-  return image;
-}
-
-void decode(C_CP_SECTION& s, BYTES image) {
-  C_IMAGE_CURSOR cursor(image);
-  s.read(cursor);
-}
-
-class Sections : public ::testing::Test {
- protected:
-  void SetUp() override { clear_decode_error(); }
-  void TearDown() override {
-    clear_decode_error();
-    invalid_field_list.clear();
-  }
-  TEST_CONTEXT context;
-};
+class Sections : public SECTION_TEST {};
 
 TEST_F(Sections, RecordsCarryLengthTypeAndChecksum) {
   WORDS words(&context);
@@ -941,6 +912,18 @@ TEST_F(Sections, EveryDescriptionHasItsStatedLengthAndReadsBackItsWrite) {
       {"hunt", [](auto* o) { return std::make_unique<HUNT>(o); }},
       {"inline", [](auto* o) { return std::make_unique<INLINE>(o); }},
       {"points", [](auto* o) { return std::make_unique<POINTS>(o); }},
+      {"0x82", [](auto* o) { return std::make_unique<C_CP_SECTION_82>(o); }},
+      {"0x89", [](auto* o) { return std::make_unique<C_CP_CONTROL_CHANNELS>(o); }},
+      {"0x8A", [](auto* o) { return std::make_unique<C_CP_ACCESS_AUTH>(o); }},
+      {"0x90", [](auto* o) { return std::make_unique<C_CP_FREQ_PLAN>(o); }},
+      {"0x94", [](auto* o) { return std::make_unique<C_CP_NETWORK_DATA>(o); }},
+      {"0x97", [](auto* o) { return std::make_unique<C_CP_DEALER_PROG>(o); }},
+      {"0x98", [](auto* o) { return std::make_unique<C_CP_NDD>(o); }},
+      {"0x95", [](auto* o) { return std::make_unique<C_CP_NETWORK_EXTRA>(o); }},
+      {"0x83", [](auto* o) { return std::make_unique<C_CP_NETWORK>(o); }},
+      {"0x8F", [](auto* o) { return std::make_unique<C_CP_CHANNEL_LISTS>(o); }},
+      {"0x96", [](auto* o) { return std::make_unique<C_CP_SECTION_96>(o); }},
+      {"0x88", [](auto* o) { return std::make_unique<C_CP_HUNT>(o); }},
   };
   for (const auto& [name, make] : sections) {
     SCOPED_TRACE(name);
