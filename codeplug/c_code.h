@@ -59,7 +59,8 @@ class C_CODE {
   virtual void clear() {}
   // Field number of a table column; NO_FIELD for anything but a table.
   virtual int get_column_id(int col);
-  int get_id() const { return id; }
+  // The field the item answers for; a table may answer for another view of itself.
+  virtual int get_id() const { return id; }
   virtual void copy_from(const C_CODE& other);
   // Bytes the item advances the cursor by.
   virtual int get_size(int flag);

@@ -7,6 +7,10 @@ C_CODE* CODEPLUG_CONTEXT::trunked_item(int field) {
   return trunked ? trunked->find_item(field) : nullptr;
 }
 
+C_CODE* CODEPLUG_CONTEXT::radio_item(int field) {
+  return external_root ? external_root->find_item(field) : nullptr;
+}
+
 C_CP_TABLE* CODEPLUG_CONTEXT::trunked_table(int field) {
   return dynamic_cast<C_CP_TABLE*>(trunked_item(field));
 }

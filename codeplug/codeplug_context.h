@@ -8,6 +8,7 @@
 
 class C_CODE;
 class C_CP_PERSONALITY;
+class C_CP_SECTION;
 class C_CP_TABLE;
 
 // The container's state flags; the main window sets and tests them.
@@ -37,6 +38,8 @@ class CODEPLUG_CONTEXT {
   virtual C_CODE* trunked_item(int field);
   // The table of that field in the designated trunked personality, or nullptr.
   C_CP_TABLE* trunked_table(int field);
+  // A radio-wide item of the external root (the power levels of 0x9E); nullptr if none.
+  virtual C_CODE* radio_item(int field);
   // All 0 until the container has installed its flags.
   const CODEPLUG_FLAGS& flags() const;
 
@@ -55,8 +58,9 @@ class CODEPLUG_CONTEXT {
     C_CP_PERSONALITY* previous_;
   };
 
-  // Set by the container: its working copies and its flags.
+  // Set by the container: its working copies, its external root and its flags.
   C_CP_PERSONALITY* trunked = nullptr;
   C_CP_PERSONALITY* conventional = nullptr;
+  C_CP_SECTION* external_root = nullptr;
   CODEPLUG_FLAGS* state = nullptr;
 };

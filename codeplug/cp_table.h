@@ -104,6 +104,7 @@ class C_CP_TABLE : public C_CODE {
   // The cell inside the bounds; a missing one there is a program fault.
   C_CODE& cell_in_bounds(int row, int col) const;
   std::vector<ROW>& rows() { return rows_; }
+  const std::vector<ROW>& rows() const { return rows_; }
 
  private:
   C_CODE_VALUE* row_count_;

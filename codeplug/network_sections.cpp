@@ -2,6 +2,7 @@
 
 #include "codeplug/field_ids.h"
 #include "codeplug/network_items.h"
+#include "codeplug/numbering_items.h"
 
 namespace {
 
@@ -184,7 +185,8 @@ C_CP_NETWORK::C_CP_NETWORK(CODEPLUG_CONTEXT* owner)
       {.field = F_TS, .maximum = 10},
       {.field = F_TT, .maximum = 60, .step = 10},
       {.field = F_TW, .minimum = 10, .maximum = 120, .step = 10},
-      {.field = F_NETWORK_DIALLING_PLAN},
+      {.cls = made, .field = F_NETWORK_DIALLING_PLAN,
+       .make = &make_numbering_item<C_CODE_DIALLING_PLAN>},
       {.cls = freq, .field = F_RX_BASE_FREQ, .copy = COPY::by_value, .direction = 0},
       {.cls = freq, .field = F_TX_BASE_FREQ, .copy = COPY::by_value, .direction = 1},
       {.cls = word, .field = F_CHANNEL_NO_OFFSET, .maximum = 1023},

@@ -1,16 +1,15 @@
 // Random images through the section engine: nested sections, shared bytes,
 // words, gated and aliased entries, inline children, tables and offsets;
 // decoding must stay inside the image, and a decoded tree must encode again
-// into exactly size(1) bytes without touching the decode error flag.
+// into exactly size(1) bytes without touching the decode error flag. The
+// model's own sections come from the section_fuzz_*.cpp files.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
 #include "codeplug/item_spec.h"
-#include "codeplug/network_sections.h"
-#include "codeplug/section.h"
-#include "codeplug/test_context.h"
+#include "section_fuzz.h"
 #include "codeplug/test_table.h"
 
 namespace {
@@ -46,7 +45,10 @@ struct MIDDLE : C_CP_SECTION {
         {.cls = ITEM_CLASS::offset, .sub = 0, .inline_child = true},
         {.field = 10, .maximum = 15, .mask = 0xF0},
         {.field = 11, .maximum = 15, .mask = 0x0F},
-        {.cls = ITEM_CLASS::offset, .gate = {.from = 2}, .sub = 1, .mark = MARK::rows,
+        {.cls = ITEM_CLASS::offset,
+         .gate = {.from = 2},
+         .sub = 1,
+         .mark = MARK::rows,
          .absent = ABSENT::empty},
     };
     C_CP_SECTION* subs[] = {&leaf, &list};
@@ -72,34 +74,29 @@ struct ROOT : C_CP_SECTION {
   }
 };
 
-// Reads, validates, copies and writes a tree; what is written is exactly size(1).
-void round_trip(C_CP_SECTION& tree, C_CP_SECTION& copy, const C_IMAGE_CURSOR& at) {
-  clear_decode_error();
-  C_IMAGE_CURSOR cursor = at;
-  tree.read(cursor);
-  tree.validate(0, nullptr);
-  copy.copy_from(tree);
-  clear_decode_error();
-  tree.mark();
-  std::vector<std::uint8_t> out(static_cast<std::size_t>(tree.size(1)), 0xA5);
-  C_IMAGE_CURSOR writer(out);
-  if (!tree.write(writer) || writer.position() != out.size() || get_decode_error()) std::abort();
-}
-
-// The network part of a trunked personality, its dependent items finding one
-// another: 0x83 at the image base, 0x88 where the image's first byte says.
-void network_trees(TEST_CONTEXT& context, std::vector<std::uint8_t>& image) {
-  C_CP_NETWORK network(&context), network_copy(&context);
-  C_CP_HUNT hunt(&context), hunt_copy(&context);
-  context.designate({&network, &hunt});
-  const C_IMAGE_CURSOR base(image);
-  round_trip(network, network_copy, base);
-  if (!image.empty()) round_trip(hunt, hunt_copy, base.at(image[0]));
-  network.seed_network_data();
-  round_trip(network, network_copy, base);
+std::vector<SECTION_ROUND_TRIP>& round_trips() {
+  static std::vector<SECTION_ROUND_TRIP> all;
+  return all;
 }
 
 }  // namespace
+
+SECTION_FUZZ_REGISTRATION::SECTION_FUZZ_REGISTRATION(SECTION_ROUND_TRIP round_trip) {
+  round_trips().push_back(round_trip);
+}
+
+void round_trip_section(C_CP_SECTION& section, C_CP_SECTION& copy, std::span<std::uint8_t> image) {
+  clear_decode_error();
+  C_IMAGE_CURSOR cursor(image);
+  section.read(cursor);
+  section.validate(0, nullptr);
+  copy.copy_from(section);
+  clear_decode_error();
+  section.mark();
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(section.size(1)), 0xA5);
+  C_IMAGE_CURSOR writer(out);
+  if (!section.write(writer) || writer.position() != out.size() || get_decode_error()) std::abort();
+}
 
 // The first byte picks the codeplug version; the rest is the image.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -107,8 +104,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TEST_CONTEXT context;
   context.version = data[0] % 9;
   std::vector<std::uint8_t> image(data + 1, data + size);
-  ROOT root(&context), copy(&context);
-  round_trip(root, copy, C_IMAGE_CURSOR(image));
-  network_trees(context, image);
+  ROOT root(&context);
+  ROOT copy(&context);
+  round_trip_section(root, copy, image);
+  for (SECTION_ROUND_TRIP round_trip : round_trips()) {
+    context.trunked.clear();
+    context.radio.clear();
+    round_trip(context, image);
+  }
   return 0;
 }

@@ -28,7 +28,8 @@ class CHANNEL_TABLE : public C_TBL_NUMERIC {
   ROW make_row(int) override {
     ROW row;
     row.push_back(std::make_unique<C_CODE_BYTE>(nullptr, F_CONTROL_CHANNEL_CONTROL, 5, 50, 1, 0xFFu));
-    row.push_back(std::make_unique<C_CODE_BYTE>(nullptr, F_CONTROL_CHANNEL_HOME, 0, 1, 1, 0xFFu));
+    // Made at 1: a new row of an empty table still starts at the minimum.
+    row.push_back(std::make_unique<C_CODE_BYTE>(nullptr, F_CONTROL_CHANNEL_HOME, 0, 1, 1, 0xFFu, 1));
     return row;
   }
 };

@@ -19,6 +19,10 @@ class TEST_CONTEXT : public CODEPLUG_CONTEXT {
     const auto it = trunked.find(field);
     return it == trunked.end() ? nullptr : it->second;
   }
+  C_CODE* radio_item(int field) override {
+    const auto it = radio.find(field);
+    return it == radio.end() ? nullptr : it->second;
+  }
 
   // The fields of these sections become the trunked personality's, and no others.
   void designate(std::initializer_list<C_CP_SECTION*> sections) {
@@ -32,4 +36,5 @@ class TEST_CONTEXT : public CODEPLUG_CONTEXT {
   C_CODE* model_number = nullptr;
   long band = 0;
   std::map<int, C_CODE*> trunked;  // field number -> item
+  std::map<int, C_CODE*> radio;    // field number -> radio-wide item
 };
