@@ -123,6 +123,15 @@ TEST_F(NetworkSections, WhatEachTableSectionValidates) {
   EXPECT_TRUE(access.validate(0, nullptr));
   EXPECT_EQ(access.check(0), CHECK_VALID);
 
+  // A cell outside what its row allows checks 4, not 0: class 0 with no area
+  // bits leaves ident 5 no room.
+  context.version = 5;
+  C_CP_ACCESS_AUTH narrow(&context);
+  decode(narrow, {0x04, 0x8A, 0x01, 0x00, 0x05, 0x00});
+  EXPECT_FALSE(narrow.validate(0, nullptr));
+  EXPECT_EQ(narrow.check(0), CHECK_DEPENDENT_RANGE);
+  context.version = 7;
+
   // Network data: a cell outside its fixed range fails check and validate,
   // listed by row and column.
   C_CP_NETWORK_DATA data(&context);
