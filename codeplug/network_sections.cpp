@@ -36,6 +36,7 @@ C_CP_SECTION_82::C_CP_SECTION_82(CODEPLUG_CONTEXT* owner)
       {.maximum = 3},
   };
   describe(record);
+  // Validate and check take byte 4 from its low bits up.
   set_validate_order({0, 1, 5, 4, 3, 2, 6, 7, 8});
 }
 
@@ -119,7 +120,7 @@ C_CP_NETWORK_EXTRA::C_CP_NETWORK_EXTRA(CODEPLUG_CONTEXT* owner)
       {.field = F_RADIO_CONFIG_BYTE5_4A, .gate = FROM_7, .validated = ALWAYS},
   };
   describe(record);
-  // The named items only, the option byte from its low bit up.
+  // Shared bytes from their low bits up; the unnamed bits are left out.
   set_validate_order({1, 0, 3, 2, 5, 4, 6, 7, 8, 10, 9, 11, 12, 13, 14, 21, 19, 18, 17, 16,
                       23, 24, 25, 27, 28, 29, 30, 31});
 }
@@ -310,6 +311,7 @@ C_CP_HUNT::C_CP_HUNT(CODEPLUG_CONTEXT* owner)
   };
   C_CP_SECTION* subs[] = {&lists, &channels, &channels.control, &access};
   describe(record, subs);
+  // Validate and check take byte 2 from its low bits up, and byte 3 likewise.
   set_validate_order({5, 0, 4, 3, 1, 2, 7, 6, 8, 9, 10, 11, 12, 13, 14});
 }
 
