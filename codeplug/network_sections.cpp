@@ -63,9 +63,8 @@ CHECK_RESULT C_CP_NETWORK_TABLE::check_table(C_CP_TABLE& table) {
   CHECK_RESULT folded = CHECK_VALID;
   for (int row = 0; row < table.get_row_count(); ++row) {
     for (int col = 0; col < table.columns(); ++col) {
-      const CHECK_RESULT r = table.check_cell_value(table.get_cell_value(row, col), row, col, 0);
-      if (r == CHECK_DEPENDENT_RANGE && folded == CHECK_VALID) folded = r;
-      if (r != CHECK_VALID && r != CHECK_DEPENDENT_RANGE) folded = CHECK_INVALID;
+      folded = fold_check(folded,
+                          table.check_cell_value(table.get_cell_value(row, col), row, col, 0));
     }
   }
   return folded;

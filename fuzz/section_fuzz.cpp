@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "codeplug/field_ids.h"
 #include "codeplug/item_spec.h"
 #include "section_fuzz.h"
 #include "codeplug/test_table.h"
@@ -17,9 +18,9 @@ namespace {
 struct LEAF : C_CP_SECTION {
   LEAF(CODEPLUG_CONTEXT* o, std::uint8_t type, LENGTH length) : C_CP_SECTION(o, type, length) {
     static constexpr ITEM_SPEC record[] = {
-        {.field = 43, .maximum = 50},
-        {.cls = ITEM_CLASS::word, .field = 12, .maximum = 4095, .mask = 0x0FFF},
-        {.field = 113, .maximum = 1, .gate = {.from = 5}},
+        {.field = F_CALL_IN_ABSENCE_TIMER, .maximum = 50},
+        {.cls = ITEM_CLASS::word, .field = F_ALERT_TONE_ENABLE, .maximum = 4095, .mask = 0x0FFF},
+        {.field = F_INDICATE_TRAFFIC_CHANNEL, .maximum = 1, .gate = {.from = 5}},
         {.cls = ITEM_CLASS::skip, .gate = {.below = 5}, .count = 3},
     };
     describe(record);
@@ -43,8 +44,8 @@ struct MIDDLE : C_CP_SECTION {
       : C_CP_SECTION(o, 0x86, LENGTH::word), leaf(o, 0x33, LENGTH::word_from_7), list(o) {
     static constexpr ITEM_SPEC record[] = {
         {.cls = ITEM_CLASS::offset, .sub = 0, .inline_child = true},
-        {.field = 10, .maximum = 15, .mask = 0xF0},
-        {.field = 11, .maximum = 15, .mask = 0x0F},
+        {.field = F_ALERT_TONES_IN_NPD_CALLS, .maximum = 15, .mask = 0xF0},
+        {.field = F_ALERT_TONES_IN_SHORT_DATA, .maximum = 15, .mask = 0x0F},
         {.cls = ITEM_CLASS::offset,
          .gate = {.from = 2},
          .sub = 1,
@@ -66,7 +67,7 @@ struct ROOT : C_CP_SECTION {
     static constexpr ITEM_SPEC record[] = {
         {.cls = ITEM_CLASS::offset, .gate = {.from = 2}, .sub = 0},
         {.gate = {.below = 2}, .alias = 0, .sub = 2, .mark = MARK::rows},
-        {.cls = ITEM_CLASS::word, .field = 20, .maximum = 0xFFFF},
+        {.cls = ITEM_CLASS::word, .field = F_ANN_MINI_FLEET_NUMBER, .maximum = 0xFFFF},
         {.cls = ITEM_CLASS::offset, .gate = {.from = 3}, .sub = 1, .required = true},
     };
     C_CP_SECTION* subs[] = {&middle, &leaf, &middle.list};

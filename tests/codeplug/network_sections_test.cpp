@@ -8,37 +8,44 @@
 
 #include "codeplug/depend_list.h"
 #include "codeplug/field_ids.h"
-#include "section_bytes.h"
+#include "section_images.h"
+#include "test_context.h"
 
 namespace {
 
-// [L][T and items][K]
-BYTES record8(const BYTES& body) {
-  BYTES r{static_cast<std::uint8_t>(body.size())};
-  r.insert(r.end(), body.begin(), body.end());
-  r.push_back(sum8(r));
-  return r;
+using namespace section_images;
+
+std::uint8_t sum8(const BYTES& bytes) {
+  return static_cast<std::uint8_t>(checksum(bytes, bytes.size(), false));
 }
+
+long value_of(C_CP_SECTION& s, int field) { return s.find_item(field)->get_value(); }
+
 
 void put_word(BYTES& b, std::size_t at, unsigned v) {
   b[at] = static_cast<std::uint8_t>(v >> 8);
   b[at + 1] = static_cast<std::uint8_t>(v);
 }
 
-// The 8-bit checksum of the record at `at`, taken again after a change.
-void reseal(BYTES& b, std::size_t at = 0) {
-  const std::size_t k = at + 1 + b[at];
-  b[k] = sum8(b, at, k);
-}
+// The checksum of the 8-bit record at the start, taken again after a change.
+void reseal(BYTES& b) { section_images::reseal(b, 0, b[0] + 2u, false); }
 
-class NetworkSections : public SECTION_TEST {};
+class NetworkSections : public ::testing::Test {
+ protected:
+  void SetUp() override { clear_decode_error(); }
+  void TearDown() override {
+    clear_decode_error();
+    invalid_field_list.clear();
+  }
+  TEST_CONTEXT context;
+};
 
 TEST_F(NetworkSections, Section82KeepsItsSharedBitsThroughARoundTrip) {
   C_CP_SECTION_82 fresh(&context);
   BYTES cleared = {0x09, 0x82, 0, 0, 0, 0, 0, 0, 0, 0, 0x36};
   EXPECT_EQ(encode(fresh), cleared);
 
-  BYTES image = record8({0x82, 0x11, 0x22, 0xB1, 0x23, 0x01, 0x00, 0x33, 0x02});
+  BYTES image = record(0x82, {0x11, 0x22, 0xB1, 0x23, 0x01, 0x00, 0x33, 0x02}, false);
   C_CP_SECTION_82 section(&context);
   decode(section, image);
   EXPECT_EQ(get_decode_error(), 0);
@@ -109,7 +116,7 @@ TEST_F(NetworkSections, ACountAboveTheMaximumRowsReadsNoRowAndBecomesZero) {
 TEST_F(NetworkSections, WhatEachTableSectionValidates) {
   // Control channels: a count of 0 reads no row and fails on the count.
   C_CP_CONTROL_CHANNELS control(&context);
-  decode(control, record8({0x89, 0x00}));
+  decode(control, record(0x89, {0x00}, false));
   EXPECT_EQ(control.table().get_row_count(), 0);
   C_DEPEND_LIST list;
   EXPECT_FALSE(control.validate(0, &list));
@@ -135,7 +142,7 @@ TEST_F(NetworkSections, WhatEachTableSectionValidates) {
   // Network data: a cell outside its fixed range fails check and validate,
   // listed by row and column.
   C_CP_NETWORK_DATA data(&context);
-  decode(data, record8({0x94, 0x02, 0, 0, 0, 0, 0, 0, 0, 12}));
+  decode(data, record(0x94, {0x02, 0, 0, 0, 0, 0, 0, 0, 12}, false));
   ASSERT_EQ(data.table().get_row_count(), 2);
   EXPECT_EQ(data.check(0), CHECK_INVALID);
   C_DEPEND_LIST cells;
@@ -162,7 +169,7 @@ BYTES extras_record(int version) {
     const BYTES tail = {0x71, 0x72, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE};
     body.insert(body.end(), tail.begin(), tail.end());
   }
-  return record8(body);
+  return record(body[0], BYTES(body.begin() + 1, body.end()), false);
 }
 
 TEST_F(NetworkSections, ExtrasReadTheirVersionsTailAndWriteTheNewest) {
@@ -263,7 +270,7 @@ BYTES network_image(int version) {
       version <= 4 ? BYTES{0xAB, 0xCD} : BYTES{0, static_cast<std::uint8_t>(extras_at)});
   if (version >= 5) r.insert(r.end(), extras.begin(), extras.end());
   if (version >= 6) {
-    const BYTES data = record8({0x94, 0x01, 1, 2, 6, 3});
+    const BYTES data = record(0x94, {0x01, 1, 2, 6, 3}, false);
     r.insert(r.end(), data.begin(), data.end());
   }
   return r;
@@ -334,7 +341,7 @@ TEST_F(NetworkSections, ANetworkSectionNeedsItsNetworkDataFromVersion6) {
   EXPECT_EQ(image[59 + 25 + 1], 0x94);
   EXPECT_EQ(image[59 + 25 + 2], 0);  // no rows
   EXPECT_EQ(image.size(), 59u + 25u + 4u);
-  EXPECT_EQ(image[58], sum8(image, 0, 58));
+  EXPECT_EQ(image[58], checksum(image, 58, false));
   EXPECT_FALSE(network.validate(0, &list));
   EXPECT_EQ(list.count(), 0);
   EXPECT_EQ(network.check(0), CHECK_INVALID);
@@ -420,8 +427,8 @@ BYTES hunt_image(int version) {
   reseal(r);
   // Below version 2 the offset leads to one control channel, else to an
   // empty 0x8F.
-  BYTES child = version < 2 ? record8({0x89, 0x01, 0x40, 0x07})
-                            : record8({0x8F, 0x00, 0, 0, 0, 0, 0, 0, 0, 0});
+  BYTES child = version < 2 ? record(0x89, {0x01, 0x40, 0x07}, false)
+                            : record(0x8F, {0x00, 0, 0, 0, 0, 0, 0, 0, 0}, false);
   r.insert(r.end(), child.begin(), child.end());
   return r;
 }
@@ -464,9 +471,9 @@ TEST_F(NetworkSections, TheHuntingSectionReadsAndWritesItsOwnVersionsLayout) {
 
 // 0x96 at versions 5, 6 and 7, with a dealer programmer and an NDD list.
 BYTES section96_image() {
-  BYTES r = record8({0x96, 0x00, 14, 0x31, 0x32, 0x33, 0x34, 0x35, 0x36, 0x37, 0x00, 19});
-  const BYTES dealer = record8({0x97, 0x01, 0x06});
-  const BYTES ndd = record8({0x98, 0x01, 0xA1, 0x00, 0x84});
+  BYTES r = record(0x96, {0x00, 14, 0x31, 0x32, 0x33, 0x34, 0x35, 0x36, 0x37, 0x00, 19}, false);
+  const BYTES dealer = record(0x97, {0x01, 0x06}, false);
+  const BYTES ndd = record(0x98, {0x01, 0xA1, 0x00, 0x84}, false);
   r.insert(r.end(), dealer.begin(), dealer.end());
   r.insert(r.end(), ndd.begin(), ndd.end());
   return r;
@@ -580,7 +587,7 @@ TEST_F(NetworkSections, ALengthBelowItsLeastIsInvalid) {
       BYTES image = encode(*source);
       const std::size_t k = static_cast<std::size_t>(1 + image[0]);
       image[0] = static_cast<std::uint8_t>(length);
-      image[k] = sum8(image, 0, k);
+      image[k] = static_cast<std::uint8_t>(checksum(image, k, false));
       auto section = make(&context);
       decode(*section, image);
       EXPECT_EQ(section->validate(0, nullptr), length == least) << length;
