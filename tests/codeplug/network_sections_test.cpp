@@ -30,15 +30,7 @@ void put_word(BYTES& b, std::size_t at, unsigned v) {
 // The checksum of the 8-bit record at the start, taken again after a change.
 void reseal(BYTES& b) { section_images::reseal(b, 0, b[0] + 2u, false); }
 
-class NetworkSections : public ::testing::Test {
- protected:
-  void SetUp() override { clear_decode_error(); }
-  void TearDown() override {
-    clear_decode_error();
-    invalid_field_list.clear();
-  }
-  TEST_CONTEXT context;
-};
+class NetworkSections : public section_images::FIXTURE {};
 
 TEST_F(NetworkSections, Section82KeepsItsSharedBitsThroughARoundTrip) {
   C_CP_SECTION_82 fresh(&context);

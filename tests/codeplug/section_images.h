@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "codeplug/depend_list.h"
 #include "codeplug/image_cursor.h"
 #include "codeplug/section.h"
+#include "test_context.h"
 
 namespace section_images {
 
@@ -63,5 +65,16 @@ inline void reseal(BYTES& image, std::size_t at, std::size_t size, bool wide) {
     image[at + k_at] = static_cast<std::uint8_t>(k);
   }
 }
+
+// A test of sections: it leaves no decode error and no listed field behind.
+class FIXTURE : public ::testing::Test {
+ protected:
+  void SetUp() override { clear_decode_error(); }
+  void TearDown() override {
+    clear_decode_error();
+    invalid_field_list.clear();
+  }
+  TEST_CONTEXT context;
+};
 
 }  // namespace section_images

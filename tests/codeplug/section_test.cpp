@@ -99,15 +99,7 @@ long value_of(C_CP_SECTION& s, int field) { return s.find_item(field)->get_value
 using section_images::decode;
 using section_images::encode;
 
-class Sections : public ::testing::Test {
- protected:
-  void SetUp() override { clear_decode_error(); }
-  void TearDown() override {
-    clear_decode_error();
-    invalid_field_list.clear();
-  }
-  TEST_CONTEXT context;
-};
+class Sections : public section_images::FIXTURE {};
 
 TEST_F(Sections, RecordsCarryLengthTypeAndChecksum) {
   WORDS words(&context);
