@@ -239,8 +239,11 @@ void C_CP_SECTION::read_tail(std::size_t start, C_IMAGE_CURSOR& cursor, int v) {
 void C_CP_SECTION::read_children(C_IMAGE_CURSOR& cursor, int v) {
   for (auto& e : entries_) {
     if (get_decode_error()) return;
-    if (e.kind == KIND::offset && !e.spec.inline_child && e.spec.gate.holds(v))
+    if (e.kind != KIND::offset || e.spec.inline_child) continue;
+    if (e.spec.gate.holds(v))
       read_child(e, cursor, v);
+    else if (!e.spec.followed.holds(v))
+      e.item->set_value(0);  // a record without the offset: its child is absent
   }
 }
 

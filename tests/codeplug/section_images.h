@@ -26,9 +26,11 @@ inline BYTES encode(C_CP_SECTION& s, std::size_t room = 8192) {
   return image;
 }
 
-inline void decode(C_CP_SECTION& s, BYTES image) {
+// Reads the section from the image; where its cursor stopped.
+inline std::size_t decode(C_CP_SECTION& s, BYTES image) {
   C_IMAGE_CURSOR cursor(image);
   s.read(cursor);
+  return cursor.position();
 }
 
 // The checksum of the bytes before `end`: 8-bit sum - 0x55, or 16-bit sum - 0x5555.

@@ -7,6 +7,7 @@
 #include "codeplug/codeplug_context.h"
 #include "codeplug/depend_list.h"
 #include "codeplug/field_ids.h"
+#include "codeplug/internal_sections.h"
 #include "codeplug/item_spec.h"
 #include "codeplug/network_sections.h"
 #include "codeplug/section.h"
@@ -17,8 +18,8 @@
 
 namespace {
 
-using BYTES = std::vector<std::uint8_t>;
 using enum ITEM_CLASS;
+using section_images::BYTES;
 
 std::uint8_t sum8(const BYTES& bytes) {
   unsigned s = 0;
@@ -459,6 +460,29 @@ TEST_F(Sections, AGatedOffsetIsNotFollowedInOlderVersions) {
   decode(middle, image);
   EXPECT_EQ(get_decode_error(), 0);
   EXPECT_EQ(value_of(middle, 20), 3);
+}
+
+// An offset that an older record does not hold, and that such a record's
+// read does not follow, becomes 0: its child is absent.
+TEST_F(Sections, AnOffsetAnOlderRecordLacksCanMakeItsChildAbsent) {
+  struct NEWER : C_CP_SECTION {
+    LEAF leaf;
+    explicit NEWER(CODEPLUG_CONTEXT* o) : C_CP_SECTION(o, 0x40), leaf(o, 0x41) {
+      static constexpr ITEM_SPEC record[] = {
+          {.field = F_ANN_MINI_FLEET_NUMBER, .maximum = 9},
+          {.cls = offset, .gate = {.from = 5}, .sub = 0, .followed = {.from = 5}},
+      };
+      C_CP_SECTION* subs[] = {&leaf};
+      describe(record, subs);
+    }
+  };
+  context.version = 4;
+  NEWER newer(&context);  // a new offset: 0xFFFF
+  BYTES image = {0x02, 0x40, 0x03};
+  image.push_back(sum8(image));
+  decode(newer, image);
+  EXPECT_EQ(get_decode_error(), 0);
+  EXPECT_EQ(newer.item_at(1)->get_value(), 0);
 }
 
 TEST_F(Sections, ClearAndCopyReachIntoSubSections) {
@@ -942,6 +966,13 @@ TEST_F(Sections, EveryDescriptionHasItsStatedLengthAndReadsBackItsWrite) {
       {"0x8F", [](auto* o) { return std::make_unique<C_CP_CHANNEL_LISTS>(o); }},
       {"0x96", [](auto* o) { return std::make_unique<C_CP_SECTION_96>(o); }},
       {"0x88", [](auto* o) { return std::make_unique<C_CP_HUNT>(o); }},
+      {"internal root", [](auto* o) { return std::make_unique<C_CP_INTERNAL>(o); }},
+      {"byte list 7F", [](auto* o) { return std::make_unique<C_CP_SECTION_7F>(o); }},
+      {"RSSI levels", [](auto* o) { return std::make_unique<C_CP_RSSI_LEVELS>(o); }},
+      {"section 02", [](auto* o) { return std::make_unique<C_CP_SECTION_02>(o); }},
+      {"section 07", [](auto* o) { return std::make_unique<C_CP_SECTION_07>(o); }},
+      {"softpot table", [](auto* o) { return std::make_unique<C_CP_SOFTPOT_TABLE>(o); }},
+      {"tuning point", [](auto* o) { return std::make_unique<C_CP_SOFTPOT_POINT>(o); }},
   };
   for (const auto& [name, make] : sections) {
     SCOPED_TRACE(name);
