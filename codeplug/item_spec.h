@@ -83,6 +83,7 @@ struct ITEM_SPEC {
   // checked in the versions of `gate` whatever these say.
   std::optional<VERSION_GATE> validated{};
   bool checked = true;
+  bool reported = true;  // check shows the item's own message when it fails
   COPY copy = COPY::raw;
   // An earlier item or offset entry whose item this one is, at the versions
   // of this gate (an offset's `sub` may then name another child).

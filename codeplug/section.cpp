@@ -414,7 +414,7 @@ CHECK_RESULT C_CP_SECTION::check(int reserved) {
     // A table has no value of its own: it answers through its validate.
     if (e.spec.checked && e.validated().holds(v))
       note(e.kind == KIND::table ? (e.table->validate(0) ? CHECK_VALID : CHECK_INVALID)
-                                 : e.item->check_content(1));
+                                 : e.item->check_content(e.spec.reported ? 1 : 0));
     if (e.kind != KIND::offset || !e.spec.gate.holds(v)) continue;
     if (present(e))
       note(e.sub->check(reserved));
@@ -457,6 +457,12 @@ void C_CP_SECTION::empty_tables() {
     else if (e.kind == KIND::offset)
       e.sub->empty_tables();
   }
+}
+
+bool C_CP_SECTION::child_present(const C_CP_SECTION& sub) const {
+  for (const auto& e : entries_)
+    if (e.kind == KIND::offset && e.sub == &sub) return present(e);
+  return false;
 }
 
 int C_CP_SECTION::table_rows() {

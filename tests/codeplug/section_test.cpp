@@ -7,13 +7,14 @@
 #include "codeplug/codeplug_context.h"
 #include "codeplug/depend_list.h"
 #include "codeplug/item_spec.h"
+#include "codeplug/radio_sections.h"
 #include "codeplug/section.h"
+#include "section_io.h"
 #include "test_context.h"
 #include "test_table.h"
 
 namespace {
 
-using BYTES = std::vector<std::uint8_t>;
 using enum ITEM_CLASS;
 
 std::uint8_t sum8(const BYTES& bytes) {
@@ -91,20 +92,6 @@ struct ROOT : C_CP_SECTION {
 };
 
 long value_of(C_CP_SECTION& s, int field) { return s.find_item(field)->get_value(); }
-
-BYTES encode(C_CP_SECTION& s, std::size_t room = 512) {
-  BYTES image(room, 0);
-  C_IMAGE_CURSOR cursor(image);
-  s.mark();
-  EXPECT_TRUE(s.write(cursor));
-  image.resize(cursor.position());
-  return image;
-}
-
-void decode(C_CP_SECTION& s, BYTES image) {
-  C_IMAGE_CURSOR cursor(image);
-  s.read(cursor);
-}
 
 class Sections : public ::testing::Test {
  protected:
@@ -934,6 +921,12 @@ TEST_F(Sections, EveryDescriptionHasItsStatedLengthAndReadsBackItsWrite) {
       {"list", [](auto* o) { return std::make_unique<LIST>(o, 0x89); }},
       {"root", [](auto* o) { return std::make_unique<ROOT>(o); }},
       {"widening", [](auto* o) { return std::make_unique<WIDENING>(o); }},
+      {"radio options 8D", [](auto* o) { return std::make_unique<C_CP_RADIO_OPTIONS>(o); }},
+      {"audio power 9E", [](auto* o) { return std::make_unique<C_CP_AUDIO_POWER>(o); }},
+      {"section 81", [](auto* o) { return std::make_unique<C_CP_SECTION_81>(o); }},
+      {"section 92", [](auto* o) { return std::make_unique<C_CP_SECTION_92>(o); }},
+      {"section 93", [](auto* o) { return std::make_unique<C_CP_SECTION_93>(o); }},
+      {"section 99", [](auto* o) { return std::make_unique<C_CP_SECTION_99>(o); }},
       {"middle", [](auto* o) { return std::make_unique<MIDDLE>(o); }},
       {"outer", [](auto* o) { return std::make_unique<OUTER>(o); }},
       {"every class", [](auto* o) { return std::make_unique<EVERY_CLASS>(o); }},
