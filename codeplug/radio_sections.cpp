@@ -116,12 +116,16 @@ void C_CP_SECTION_81::after_read(int version) {
 
 C_CP_AUDIO_POWER::C_CP_AUDIO_POWER(CODEPLUG_CONTEXT* owner)
     : C_CP_SECTION(owner, {.type = 0x9E, .expected_length = 10}) {
-  // The levels bound each other; a section check names neither twice.
+  // The levels bound each other; the section checks them without a message.
   static constexpr ITEM_SPEC record[] = {
       {.field = F_MINIMUM_AUDIO_VOLUME},
-      {.cls = made, .field = F_LOW_POWER_LEVEL, .reported = false,
+      {.cls = made,
+       .field = F_LOW_POWER_LEVEL,
+       .reported = false,
        .make = &make_numbering_item<C_CODE_POWER_LOW>},
-      {.cls = made, .field = F_HIGH_POWER_LEVEL, .reported = false,
+      {.cls = made,
+       .field = F_HIGH_POWER_LEVEL,
+       .reported = false,
        .make = &make_numbering_item<C_CODE_POWER_HIGH>},
       {.copy = COPY::none},
       {.copy = COPY::none},
@@ -172,7 +176,8 @@ void C_CP_RADIO_OPTIONS::after_read(int version) {
 bool C_CP_RADIO_OPTIONS::fill_old_conventional(C_CP_SECTION& conventional,
                                                const C_IMAGE_CURSOR& image) const {
   if (!old_conventional_) return false;
-  if (auto* channels = dynamic_cast<C_CP_TABLE*>(conventional.find_item(F_CONVENTIONAL_PERSONALITIES)))
+  if (auto* channels =
+          dynamic_cast<C_CP_TABLE*>(conventional.find_item(F_CONVENTIONAL_PERSONALITIES)))
     channels->clear_rows();
   if (*old_conventional_ != 0) {
     C_IMAGE_CURSOR at = image.at(*old_conventional_);

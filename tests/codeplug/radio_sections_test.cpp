@@ -59,7 +59,8 @@ BYTES record_81(int version, int index, const std::vector<std::string>& texts, i
   for (const auto& t : texts) body = body + text14(t);
   if (version >= 7) {
     const auto length = static_cast<std::uint16_t>(body.size());
-    return sealed16(BYTES{static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)} + body);
+    return sealed16(
+        BYTES{static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)} + body);
   }
   return sealed(BYTES{static_cast<std::uint8_t>(body.size())} + body);
 }
@@ -109,7 +110,8 @@ TEST_F(RadioSections, FreshRecordsWriteTheirStatedBytes) {
 TEST_F(RadioSections, PowerLevelsAreStoredAsTwentyTimesTheirRoot) {
   C_CP_AUDIO_POWER power(&context);
   for (auto [raw, watts] : {std::pair{44, 5}, {45, 5}, {100, 25}, {110, 30}}) {
-    decode(power, sealed({0x0A, 0x9E, 0x00, 0x2D, static_cast<std::uint8_t>(raw), 0, 0, 0, 0, 0, 0}));
+    decode(power,
+           sealed({0x0A, 0x9E, 0x00, 0x2D, static_cast<std::uint8_t>(raw), 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(value_of(power, F_HIGH_POWER_LEVEL), watts) << raw;
   }
   for (auto [watts, raw] : {std::pair{5, 45}, {25, 100}, {30, 110}}) {
@@ -214,8 +216,8 @@ TEST_F(RadioSections, RadioOptionsReadEachVersionAndWriteVersion7) {
     int old_at;
     std::optional<std::size_t> old;
   };
-  for (CASE c : {CASE{1, 300, std::nullopt}, CASE{2, 300, 300}, CASE{4, 0, 0}, CASE{5, 300, 300}, CASE{6, 300, 300},
-                 CASE{7, 300, std::nullopt}, CASE{8, 300, std::nullopt}}) {
+  for (CASE c : {CASE{1, 300, std::nullopt}, CASE{2, 300, 300}, CASE{4, 0, 0}, CASE{5, 300, 300},
+                 CASE{6, 300, 300}, CASE{7, 300, std::nullopt}, CASE{8, 300, std::nullopt}}) {
     SCOPED_TRACE(c.version);
     clear_decode_error();
     context.version = c.version;
@@ -244,6 +246,11 @@ TEST_F(RadioSections, RadioOptionsReadEachVersionAndWriteVersion7) {
     const BYTES written = encode(options);
     EXPECT_EQ(static_cast<int>(written.size()), options.size(1));
     EXPECT_EQ(options.section_92.child_present(options.section_92.section_93), c.version >= 6);
+    if (wide) {  // 0x9E, 0x81, 0x92 in that order, as read; only 0x92 gained 0x93
+      const auto unchanged = static_cast<std::ptrdiff_t>(image.size() - 11);
+      EXPECT_EQ(BYTES(written.begin(), written.begin() + unchanged),
+                BYTES(image.begin(), image.begin() + unchanged));
+    }
     context.version = 7;
     C_CP_RADIO_OPTIONS back(&context);
     EXPECT_EQ(decode(back, written), 15u);
@@ -286,8 +293,8 @@ TEST_F(RadioSections, TheOldConventionalPersonalityIsHandedToTheList) {
     long byte;
     int channels;
   };
-  for (CASE c : {CASE{5, true, true, 17, 2}, CASE{5, false, true, 9, 0},
-                 CASE{7, true, false, 9, 3}}) {
+  for (CASE c :
+       {CASE{5, true, true, 17, 2}, CASE{5, false, true, 9, 0}, CASE{7, true, false, 9, 3}}) {
     SCOPED_TRACE(c.version);
     SCOPED_TRACE(c.at_record);
     clear_decode_error();
@@ -318,32 +325,36 @@ TEST_F(RadioSections, TheOldConventionalPersonalityIsHandedToTheList) {
 
 // Before a radio write 0x93 and 0x99 go back to their defaults where they
 // are present, except column 0 of the 0x93 entries; the write holds the same.
+// Every value of 0x93 and 0x99 away from its default: bytes 5 and 6, entries
+// {1, 100, 1, 1, 8000}, texts "HELLO".
+void fill_93_and_99(C_CP_SECTION_92& tree) {
+  C_CP_SECTION_93& s93 = tree.section_93;
+  for (C_CP_SECTION* s :
+       {static_cast<C_CP_SECTION*>(&s93), static_cast<C_CP_SECTION*>(&s93.section_99)})
+    for (std::size_t i : {0u, 1u}) s->item_at(i)->set_value(static_cast<long>(5 + i));
+  const long cells[] = {1, 100, 1, 1, 8000};
+  for (int row = 0; row < 16; ++row) {
+    for (int col = 0; col < 5; ++col) table_at(s93, 3).set_cell_value(cells[col], row, col);
+    table_at(s93.section_99, 2).set_cell_string("HELLO", row, 0);
+  }
+}
+
 TEST_F(RadioSections, ResetBeforeARadioWrite) {
   struct CASE {
-    int version;       // marked at this version: 0x93 only from 6 on
-    bool without_99;   // the 0x93 record leads nowhere
+    int version;      // marked at this version: 0x93 only from 6 on
+    bool without_99;  // the 0x93 record leads nowhere
     bool reset_93;
     bool reset_99;
   };
-  for (CASE c : {CASE{7, false, true, true}, CASE{7, true, true, false},
-                 CASE{5, false, false, false}}) {
+  for (CASE c :
+       {CASE{7, false, true, true}, CASE{7, true, true, false}, CASE{5, false, false, false}}) {
     SCOPED_TRACE(c.version);
     SCOPED_TRACE(c.without_99);
     context.version = c.version;
     C_CP_SECTION_92 s92(&context);
-    C_CP_SECTION_93& s93 = s92.section_93;
-    C_CP_SECTION_99& s99 = s93.section_99;
-    C_CP_TABLE& entries = table_at(s93, 3);
-    C_CP_TABLE& texts = table_at(s99, 2);
-    for (C_CP_SECTION* s : {static_cast<C_CP_SECTION*>(&s93), static_cast<C_CP_SECTION*>(&s99)})
-      for (std::size_t i : {0u, 1u}) s->item_at(i)->set_value(static_cast<long>(5 + i));
-    for (int row = 0; row < 16; ++row) {
-      const long cells[] = {1, 100, 1, 1, 8000};
-      for (int col = 0; col < 5; ++col) entries.set_cell_value(cells[col], row, col);
-      texts.set_cell_string("HELLO", row, 0);
-    }
+    fill_93_and_99(s92);
     s92.mark();
-    if (c.without_99) s93.item_at(2)->set_value(0);
+    if (c.without_99) s92.section_93.item_at(2)->set_value(0);
     s92.reset_for_radio_write();
 
     auto check = [&](C_CP_SECTION_92& tree) {
@@ -360,11 +371,10 @@ TEST_F(RadioSections, ResetBeforeARadioWrite) {
     };
     check(s92);
     if (!c.reset_93) continue;  // nothing of 0x93 is written
+    // What was written is what the codeplug holds.
     const BYTES image = encode(s92);
     C_CP_SECTION_92 back(&context);
-    for (C_CP_SECTION* s : {static_cast<C_CP_SECTION*>(&back.section_93.section_99)})
-      for (std::size_t i : {0u, 1u}) s->item_at(i)->set_value(static_cast<long>(5 + i));
-    for (int row = 0; row < 16; ++row) table_at(back.section_93.section_99, 2).set_cell_string("HELLO", row, 0);
+    fill_93_and_99(back);
     decode(back, image);
     EXPECT_EQ(get_decode_error(), 0);
     check(back);
