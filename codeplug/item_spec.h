@@ -83,6 +83,8 @@ struct ITEM_SPEC {
   // checked in the versions of `gate` whatever these say.
   std::optional<VERSION_GATE> validated{};
   bool checked = true;
+  // Versions in which check looks at the item when `checked` (default: `validated`).
+  std::optional<VERSION_GATE> checked_at{};
   bool reported = true;  // check shows the item's own message when it fails
   COPY copy = COPY::raw;
   // An earlier item or offset entry whose item this one is, at the versions
@@ -92,10 +94,17 @@ struct ITEM_SPEC {
   int sub = -1;  // offset: index of its sub-section
   MARK mark = MARK::one;
   VERSION_GATE marked{};    // codeplug versions in which mark sets it; 0 in the others
-  VERSION_GATE followed{};  // versions whose read follows it; in the others it becomes 0
+  // Versions whose read follows it; in the others it becomes 0, also when
+  // the record read does not hold it.
+  VERSION_GATE followed{};
   ABSENT absent = ABSENT::keep;
   bool required = false;  // absent makes validate false and check 0
   bool inline_child = false;  // the child is read right after the offset, not after K
+  // Versions in which validate and check go into a present child (default: `gate`).
+  std::optional<VERSION_GATE> descended{};
+
+  // A failing table: each failing cell is listed, or the table once as (id, 1, -1, -1).
+  bool cells_listed = true;
 
   TABLE_MAKER make_table = nullptr;
   int rows = NO_ENTRY;  // table: the entry holding its row count, or LENGTH_ENTRY

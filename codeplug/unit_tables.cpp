@@ -79,6 +79,11 @@ int C_TBL_OWN_GROUP::get_column_id(int col) {
   return C_TBL_NUMERIC::get_column_id(col);
 }
 
+int C_TBL_OWN_GROUP::get_id() const {
+  if (const C_CODE* view = active_view()) return view->get_id();
+  return C_TBL_NUMERIC::get_id();
+}
+
 // Address book.
 
 namespace {

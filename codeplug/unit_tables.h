@@ -34,6 +34,7 @@ class C_TBL_OWN_GROUP : public C_TBL_NUMERIC {
   CHECK_RESULT check_cell_value(long value, int row, int col, int report) override;
   void get_cell_range(long& min, long& max, long& step, int row, int col, int report) override;
   int get_column_id(int col) override;
+  int get_id() const override;
 
   // Rows of codeplugs below version 7: four cells a row, as read does.
   virtual void read_old_rows(C_IMAGE_CURSOR& cursor) { read(cursor); }

@@ -11,7 +11,7 @@
 #include "codeplug/cp_table.h"
 #include "codeplug/depend_list.h"
 #include "codeplug/field_ids.h"
-#include "section_io.h"
+#include "section_images.h"
 #include "support/scripted_port.h"
 #include "test_context.h"
 #include "test_table.h"
@@ -20,23 +20,10 @@ namespace {
 
 using enum ITEM_CLASS;
 
-unsigned byte_sum(const BYTES& bytes) {
-  unsigned s = 0;
-  for (auto b : bytes) s += b;
-  return s;
-}
-
-// A record closed by its 8-bit or 16-bit checksum.
-BYTES sealed(BYTES record) {
-  record.push_back(static_cast<std::uint8_t>(byte_sum(record) - 0x55));
-  return record;
-}
-BYTES sealed16(BYTES record) {
-  const unsigned k = byte_sum(record) - 0x5555u;
-  record.push_back(static_cast<std::uint8_t>(k >> 8));
-  record.push_back(static_cast<std::uint8_t>(k));
-  return record;
-}
+using section_images::BYTES;
+using section_images::decode;
+using section_images::encode;
+using section_images::record;
 
 BYTES operator+(BYTES a, const BYTES& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -54,15 +41,10 @@ BYTES text14(const std::string& text) {
 BYTES record_81(int version, int index, const std::vector<std::string>& texts, int spares = 0) {
   const auto n = static_cast<std::uint8_t>(texts.size());
   const auto s = static_cast<std::uint8_t>(spares);
-  BYTES body = {0x81, 0x11, 0x22, static_cast<std::uint8_t>(index), n};
+  BYTES body = {0x11, 0x22, static_cast<std::uint8_t>(index), n};
   if (version >= 7) body = body + BYTES{s, s, s, s, s, s, s};
   for (const auto& t : texts) body = body + text14(t);
-  if (version >= 7) {
-    const auto length = static_cast<std::uint16_t>(body.size());
-    return sealed16(
-        BYTES{static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)} + body);
-  }
-  return sealed(BYTES{static_cast<std::uint8_t>(body.size())} + body);
+  return record(0x81, body, version >= 7);
 }
 
 long value_of(C_CP_SECTION& s, int field) { return s.find_item(field)->get_value(); }
@@ -111,7 +93,7 @@ TEST_F(RadioSections, PowerLevelsAreStoredAsTwentyTimesTheirRoot) {
   C_CP_AUDIO_POWER power(&context);
   for (auto [raw, watts] : {std::pair{44, 5}, {45, 5}, {100, 25}, {110, 30}}) {
     decode(power,
-           sealed({0x0A, 0x9E, 0x00, 0x2D, static_cast<std::uint8_t>(raw), 0, 0, 0, 0, 0, 0}));
+           record(0x9E, {0x00, 0x2D, static_cast<std::uint8_t>(raw), 0, 0, 0, 0, 0, 0}, false));
     EXPECT_EQ(value_of(power, F_HIGH_POWER_LEVEL), watts) << raw;
   }
   for (auto [watts, raw] : {std::pair{5, 45}, {25, 100}, {30, 110}}) {
@@ -201,13 +183,13 @@ BYTES options_image(int version, int old_at) {
     return BYTES{static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
   };
   const std::uint8_t byte3 = 42 << 2 | 0x02 | 0x01;  // carried 42, both switches on
-  BYTES r8d = wide ? BYTES{0x0D, 0x8D, 0x5A, byte3} + word(at_9e)
-                   : BYTES{0x0D, 0x8D, 0xEE, byte3} + word(static_cast<std::size_t>(old_at));
+  BYTES r8d = wide ? BYTES{0x5A, byte3} + word(at_9e)
+                   : BYTES{0xEE, byte3} + word(static_cast<std::size_t>(old_at));
   r8d = r8d + word(at_81) + word(at_92) + (wide ? BYTES{0x12, 0x34, 0x56, 0x78} : BYTES(4, 0xEE));
-  BYTES image = sealed(r8d);
-  if (wide) image = image + sealed({0x0A, 0x9E, 7, 44, 110, 1, 2, 3, 4, 5, 6});
+  BYTES image = record(0x8D, r8d, false);
+  if (wide) image = image + record(0x9E, {7, 44, 110, 1, 2, 3, 4, 5, 6}, false);
   // 0x92: bytes 2, 3; byte 4; 0xFC | DISABLE_SHORT_DATA_DISPLAY; nibbles; byte 7; no 0x93.
-  return image + r81 + sealed({0x09, 0x92, 1, 2, 3, 0x05, 0x21, 4, 0, 0});
+  return image + r81 + record(0x92, {1, 2, 3, 0x05, 0x21, 4, 0, 0}, false);
 }
 
 TEST_F(RadioSections, RadioOptionsReadEachVersionAndWriteVersion7) {
@@ -301,7 +283,7 @@ TEST_F(RadioSections, TheOldConventionalPersonalityIsHandedToTheList) {
     context.version = c.version;
     BYTES image = options_image(c.version, c.at_record ? 200 : 0);
     image.resize(200, 0);
-    image = image + sealed({0x05, 0x8E, 17, 2, 5, 6});
+    image = image + record(0x8E, {17, 2, 5, 6}, false);
     C_CP_RADIO_OPTIONS options(&context);
     decode(options, image);
     CONVENTIONAL conventional(&context);  // what the list appended, already in use
