@@ -28,15 +28,16 @@ C_CP_SECTION::C_CP_SECTION(CODEPLUG_CONTEXT* owner, const SECTION_FORM& form)
       type_item_(&own<C_CODE_TYPE>(owner, form.type)) {}
 
 C_CP_SECTION::FRAME C_CP_SECTION::make_frame(bool wide) {
+  // L starts at its minimum, so a section never read or written validates.
   const int least = form_.length_minimum;
   if (wide) {
     auto& k = own<C_CODE_CHECKSUM16>(owner);
-    return {&own<C_CODE_WORD>(owner, NO_FIELD, least, 0xFFFF, 1, 0xFFFFu, 0), &k, &k};
+    return {&own<C_CODE_WORD>(owner, NO_FIELD, least, 0xFFFF, 1, 0xFFFFu, least), &k, &k};
   }
   auto& k = own<C_CODE_CHECKSUM8>(owner);
   if (form_.length == LENGTH::count)
     return {&own<C_CODE_LENGTH_COUNT>(owner, NO_FIELD, least, 0xFE, 1, 0xFFu, 0), &k, &k};
-  return {&own<C_CODE_BYTE>(owner, NO_FIELD, least, 0xFF, 1, 0xFFu, 0), &k, &k};
+  return {&own<C_CODE_BYTE>(owner, NO_FIELD, least, 0xFF, 1, 0xFFu, least), &k, &k};
 }
 
 const C_CP_SECTION::FRAME& C_CP_SECTION::frame(int version) const {

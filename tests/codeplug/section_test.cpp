@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "codeplug/codeplug_context.h"
+#include "codeplug/conventional_sections.h"
 #include "codeplug/depend_list.h"
 #include "codeplug/field_ids.h"
 #include "codeplug/internal_sections.h"
@@ -968,6 +969,8 @@ TEST_F(Sections, EveryDescriptionHasItsStatedLengthAndReadsBackItsWrite) {
       {"user options 0x91", [](auto* o) { return std::make_unique<C_CP_USER_OPTIONS>(o); }},
       {"text status 0x86", [](auto* o) { return std::make_unique<C_CP_TEXT_STATUS>(o); }},
       {"address book 0x9D", [](auto* o) { return std::make_unique<C_CP_ADDRESS_BOOK>(o); }},
+      {"conventional options 0x9C", [](auto* o) { return std::make_unique<C_CP_CONV_OPTIONS>(o); }},
+      {"conventional personality 0x8E", [](auto* o) { return std::make_unique<C_CP_CONV_PERS>(o); }},
       {"internal root", [](auto* o) { return std::make_unique<C_CP_INTERNAL>(o); }},
       {"byte list 7F", [](auto* o) { return std::make_unique<C_CP_SECTION_7F>(o); }},
       {"RSSI levels", [](auto* o) { return std::make_unique<C_CP_RSSI_LEVELS>(o); }},
