@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "codeplug/conventional_sections.h"
 #include "codeplug/cp_table.h"
 #include "codeplug/depend_list.h"
 #include "codeplug/field_ids.h"
@@ -294,6 +295,10 @@ TEST_F(RadioSections, TheOldConventionalPersonalityIsHandedToTheList) {
     EXPECT_EQ(value_of(conventional, 43), c.byte);
     EXPECT_EQ(conventional.table_rows(), c.channels);
   }
+  // The conventional personality offers its channel table the same way.
+  C_CP_CONV_PERS real(&context);
+  EXPECT_EQ(real.find_item(F_CONVENTIONAL_PERSONALITIES), &real.table());
+
   // A failed read hands nothing over.
   clear_decode_error();
   context.version = 5;
