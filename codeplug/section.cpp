@@ -506,7 +506,8 @@ C_CODE* C_CP_SECTION::find_item(int field) {
   if (field == NO_FIELD) return nullptr;
   for (auto& e : entries_) {
     if (e.kind == KIND::skip) continue;
-    if (e.item->get_id() == field) return e.item;
+    // A table answering for another view of itself is found by either field.
+    if (e.item->id == field || e.item->get_id() == field) return e.item;
     if (e.kind == KIND::offset)
       if (C_CODE* found = e.sub->find_item(field)) return found;
   }
