@@ -250,11 +250,10 @@ bool C_TBL_NUMERIC::validate(int report) {
 
 void C_TBL_NUMERIC::set_row_default(int row) {
   for (int c = 0; c < columns(); ++c) {
-    C_CODE* cell_item = cell(row, c);
-    if (!cell_item) continue;
+    if (!cell(row, c)) continue;
     long min = 0, max = 0, step = 1;
-    cell_item->get_range(min, max, step, 0);
-    cell_item->set_value(min);
+    get_cell_range(min, max, step, row, c, 0);  // a cell's range may depend on its row
+    set_cell_value(min, row, c);
   }
 }
 

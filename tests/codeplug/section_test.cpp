@@ -6,6 +6,7 @@
 
 #include "codeplug/codeplug_context.h"
 #include "codeplug/depend_list.h"
+#include "codeplug/field_ids.h"
 #include "codeplug/item_spec.h"
 #include "codeplug/section.h"
 #include "test_context.h"
@@ -49,8 +50,8 @@ struct LEAF : C_CP_SECTION {
   LEAF(CODEPLUG_CONTEXT* o, std::uint8_t type)
       : C_CP_SECTION(o, {.type = type, .expected_length = 3}) {
     static constexpr ITEM_SPEC record[] = {
-        {.field = 43, .maximum = 50},
-        {.field = 113, .maximum = 1, .gate = {.from = 5}},
+        {.field = F_CALL_IN_ABSENCE_TIMER, .maximum = 50},
+        {.field = F_INDICATE_TRAFFIC_CHANNEL, .maximum = 1, .gate = {.from = 5}},
         {.cls = skip, .gate = {.below = 5}, .count = 2},
     };
     describe(record);
@@ -78,10 +79,10 @@ struct ROOT : C_CP_SECTION {
   explicit ROOT(CODEPLUG_CONTEXT* o)
       : C_CP_SECTION(o, {.type = 0x30, .expected_length = 8}), a(o, 0x31), b(o, 0x32) {
     static constexpr ITEM_SPEC record[] = {
-        {.field = 10, .maximum = 15, .mask = 0xF0},
-        {.field = 11, .maximum = 15, .mask = 0x0F},
+        {.field = F_ALERT_TONES_IN_NPD_CALLS, .maximum = 15, .mask = 0xF0},
+        {.field = F_ALERT_TONES_IN_SHORT_DATA, .maximum = 15, .mask = 0x0F},
         {.cls = offset, .sub = 0},
-        {.cls = word, .field = 12, .maximum = 4095, .mask = 0x0FFF, .copy = COPY::none},
+        {.cls = word, .field = F_ALERT_TONE_ENABLE, .maximum = 4095, .mask = 0x0FFF, .copy = COPY::none},
         {.cls = offset, .sub = 1, .mark = MARK::rows},
     };
     C_CP_SECTION* subs[] = {&a, &b};
@@ -347,7 +348,7 @@ TEST_F(Sections, BitsOfASharedByteThatNoItemOwnsAreWrittenZero) {
       // Bit 7 of the byte is neither read nor written; bits 6-0 are the field.
       static constexpr ITEM_SPEC record[] = {
           {.maximum = 1, .mask = 0x80, .gate = NEVER, .validated = VERSION_GATE{}},
-          {.field = 43, .maximum = 127, .mask = 0x7F},
+          {.field = F_CALL_IN_ABSENCE_TIMER, .maximum = 127, .mask = 0x7F},
       };
       describe(record);
     }
@@ -385,7 +386,7 @@ TEST_F(Sections, UngatedEntriesAreReadWhateverTheVersion) {
 struct WIDENING : C_CP_SECTION {
   explicit WIDENING(CODEPLUG_CONTEXT* o)
       : C_CP_SECTION(o, {.type = 0x81, .length = LENGTH::word_from_7, .expected_length = 2}) {
-    static constexpr ITEM_SPEC record[] = {{.field = 43, .maximum = 50}};
+    static constexpr ITEM_SPEC record[] = {{.field = F_CALL_IN_ABSENCE_TIMER, .maximum = 50}};
     describe(record);
   }
   void after_read(int v) override {
@@ -440,7 +441,7 @@ struct MIDDLE : C_CP_SECTION {
   explicit MIDDLE(CODEPLUG_CONTEXT* o)
       : C_CP_SECTION(o, {.type = 0x40, .expected_length = 4}), leaf(o, 0x41) {
     static constexpr ITEM_SPEC record[] = {
-        {.field = 20, .maximum = 9},
+        {.field = F_ANN_MINI_FLEET_NUMBER, .maximum = 9},
         {.cls = offset, .gate = {.from = 5}, .sub = 0},
     };
     C_CP_SECTION* subs[] = {&leaf};
@@ -544,28 +545,28 @@ struct EVERY_CLASS : C_CP_SECTION {
   explicit EVERY_CLASS(CODEPLUG_CONTEXT* o)
       : C_CP_SECTION(o, {.type = 0x95, .length = LENGTH::word, .expected_length = 48}) {
     static constexpr ITEM_SPEC record[] = {
-        {.cls = byte, .field = 1, .maximum = 7, .mask = 0xE0},
-        {.cls = byte_neg, .field = 2, .minimum = -15, .maximum = 0, .mask = 0x1E},
-        {.cls = inverted, .field = 3, .maximum = 1, .mask = 0x01},
-        {.cls = word, .field = 4, .maximum = 0xFFFF},
-        {.cls = array, .field = 5, .count = 3},
-        {.cls = freq, .field = 6, .direction = 1},
-        {.cls = fixed_string, .field = 7, .count = 6, .text_class = 1},
-        {.cls = model_number, .field = 148, .count = 16},
-        {.cls = eleven_minus, .field = 8, .maximum = 11},
-        {.cls = fpp_mep, .field = 101, .maximum = 10, .mask = 0xF0},
-        {.cls = fpp_mep, .field = 142, .maximum = 10, .mask = 0x0F},
-        {.cls = stepped, .field = 9, .minimum = 10, .maximum = 320, .step = 10},
-        {.cls = signed_byte, .field = 10, .minimum = -127, .maximum = 127, .initial = 0},
-        {.cls = signed_code, .field = 11},
-        {.cls = ofs200, .field = 12, .minimum = 200, .maximum = 327},
-        {.cls = power, .field = 13, .minimum = 5, .maximum = 30, .initial = 25},
-        {.cls = length_count, .field = 14, .maximum = 254},
-        {.cls = ITEM_CLASS::version, .field = 15},
-        {.cls = range2, .field = 16, .maximum = 10, .ranges = {20, 30}},
-        {.cls = range2_word, .field = 17, .maximum = 10, .ranges = {20, 30}},
-        {.cls = range3, .field = 18, .maximum = 10, .ranges = {20, 30, 40, 50}},
-        {.cls = range4, .field = 19, .maximum = 10, .ranges = {20, 30, 40, 50, 60, 70}},
+        {.cls = byte, .field = F_ABK_SHORTFORM_NAME, .maximum = 7, .mask = 0xE0},
+        {.cls = byte_neg, .field = F_ABK_SHORTFORM_NUMBER, .minimum = -15, .maximum = 0, .mask = 0x1E},
+        {.cls = inverted, .field = F_ACCESS_AUTHORISATION, .maximum = 1, .mask = 0x01},
+        {.cls = word, .field = F_ACCESS_AUTH_BIN, .maximum = 0xFFFF},
+        {.cls = array, .field = F_ACCESS_AUTH_CLASS, .count = 3},
+        {.cls = freq, .field = F_ACCESS_AUTH_IDENT, .direction = 1},
+        {.cls = fixed_string, .field = F_ACCESS_AUTH_NETWORK, .count = 6, .text_class = 1},
+        {.cls = model_number, .field = F_MODEL_NUMBER_IDENTIFIER, .count = 16},
+        {.cls = eleven_minus, .field = F_ACOUSTIC_FEEDBACK, .maximum = 11},
+        {.cls = fpp_mep, .field = F_FPP, .maximum = 10, .mask = 0xF0},
+        {.cls = fpp_mep, .field = F_MEP, .maximum = 10, .mask = 0x0F},
+        {.cls = stepped, .field = F_ADDRESS_BOOK, .minimum = 10, .maximum = 320, .step = 10},
+        {.cls = signed_byte, .field = F_ALERT_TONES_IN_NPD_CALLS, .minimum = -127, .maximum = 127, .initial = 0},
+        {.cls = signed_code, .field = F_ALERT_TONES_IN_SHORT_DATA},
+        {.cls = ofs200, .field = F_ALERT_TONE_ENABLE, .minimum = 200, .maximum = 327},
+        {.cls = power, .field = F_ALERT_TONE_VOLUME_OFFSET, .minimum = 5, .maximum = 30, .initial = 25},
+        {.cls = length_count, .field = F_ANN_EMERGENCY_SCHEME, .maximum = 254},
+        {.cls = ITEM_CLASS::version, .field = F_ANN_FLEET_TYPE},
+        {.cls = range2, .field = F_ANN_GROUP_IDENT, .maximum = 10, .ranges = {20, 30}},
+        {.cls = range2_word, .field = F_ANN_GROUP_PREFIX, .maximum = 10, .ranges = {20, 30}},
+        {.cls = range3, .field = F_ANN_HIGHEST_CALLABLE_UNIT, .maximum = 10, .ranges = {20, 30, 40, 50}},
+        {.cls = range4, .field = F_ANN_LOWEST_CALLABLE_UNIT, .maximum = 10, .ranges = {20, 30, 40, 50, 60, 70}},
         {.cls = skip, .gate = {.below = 3}, .count = 4},
     };
     describe(record);
@@ -616,7 +617,7 @@ struct HUNT : C_CP_SECTION {
       : C_CP_SECTION(o, {.type = 0x88, .layout = LAYOUT::own_version, .expected_length = 4}),
         channels(o) {
     static constexpr ITEM_SPEC record[] = {
-        {.field = 43, .maximum = 50},
+        {.field = F_CALL_IN_ABSENCE_TIMER, .maximum = 50},
         {.cls = offset, .gate = {.from = 2}, .sub = 0},
         {.gate = {.below = 2}, .alias = 1, .sub = 1, .mark = MARK::rows},
     };
@@ -677,7 +678,7 @@ struct INLINE : C_CP_SECTION {
       : C_CP_SECTION(o, {.type = 0x83, .expected_length = 4}), leaf(o, 0x95) {
     static constexpr ITEM_SPEC record[] = {
         {.cls = offset, .sub = 0, .inline_child = true},
-        {.field = 20, .maximum = 9},
+        {.field = F_ANN_MINI_FLEET_NUMBER, .maximum = 9},
     };
     C_CP_SECTION* subs[] = {&leaf};
     describe(record, subs);
@@ -737,11 +738,11 @@ TEST_F(Sections, ASectionCanWriteTheLayoutOfItsOwnVersion) {
     explicit OWN(CODEPLUG_CONTEXT* o)
         : C_CP_SECTION(o, {.type = 0x83, .layout = LAYOUT::own_version, .expected_length = 4}) {
       static constexpr ITEM_SPEC record[] = {
-          {.field = 20, .maximum = 9, .gate = {.below = 6}},
+          {.field = F_ANN_MINI_FLEET_NUMBER, .maximum = 9, .gate = {.below = 6}},
           {.cls = skip, .gate = {.below = 6}, .count = 1},
-          {.field = 21, .maximum = 9, .gate = {.from = 6}, .copy = COPY::by_value},
+          {.field = F_ANN_OWN_FLEET_NUMBER, .maximum = 9, .gate = {.from = 6}, .copy = COPY::by_value},
           {.gate = {.from = 6}, .alias = 0},
-          {.field = 22, .maximum = 9},
+          {.field = F_ANN_OWN_GROUP_FLEET, .maximum = 9},
       };
       describe(record);
     }
@@ -792,12 +793,12 @@ TEST_F(Sections, EntryRulesSayWhatEachOperationDoesWithAnEntry) {
           zeroed(o, 0x98),
           unfollowed(o, 0x99) {
       static constexpr ITEM_SPEC record[] = {
-          {.field = 30, .maximum = 9, .validated = VERSION_GATE{.from = 6}},
-          {.field = 31, .maximum = 9, .checked = false},
-          {.field = 32, .maximum = 99, .copy = COPY::none},
-          {.cls = freq, .field = 33, .copy = COPY::by_value},
-          {.cls = fixed_string, .field = 34, .text = "MPT", .count = 4},
-          {.cls = ITEM_CLASS::made, .field = 35, .make = [](const ITEM_SPEC& s, CODEPLUG_CONTEXT* owner) {
+          {.field = F_ANN_OWN_NO_PREFIX, .maximum = 9, .validated = VERSION_GATE{.from = 6}},
+          {.field = F_ANN_OWN_PREFIX, .maximum = 9, .checked = false},
+          {.field = F_AUDIO_PATH, .maximum = 99, .copy = COPY::none},
+          {.cls = freq, .field = F_BACKGROUND_HUNT, .copy = COPY::by_value},
+          {.cls = fixed_string, .field = F_BALANCE_ATTENUATOR, .text = "MPT", .count = 4},
+          {.cls = ITEM_CLASS::made, .field = F_BAUD1200FFSKTXDEVLIMATTEN, .make = [](const ITEM_SPEC& s, CODEPLUG_CONTEXT* owner) {
              ++made;
              return std::unique_ptr<C_CODE>(std::make_unique<C_CODE_BYTE>(owner, s.field, 0, 3, 1, 0xFFu, 2));
            }},
