@@ -86,6 +86,8 @@ struct ITEM_SPEC {
   // checked in the versions of `gate` whatever these say.
   std::optional<VERSION_GATE> validated{};
   bool checked = true;
+  // Versions in which check looks at the item when `checked` (default: `validated`).
+  std::optional<VERSION_GATE> checked_at{};
   COPY copy = COPY::raw;
   // An earlier item or offset entry whose item this one is, at the versions
   // of this gate (an offset's `sub` may then name another child).
@@ -98,6 +100,11 @@ struct ITEM_SPEC {
   ABSENT absent = ABSENT::keep;
   bool required = false;  // absent makes validate false and check 0
   bool inline_child = false;  // the child is read right after the offset, not after K
+  // Versions in which validate and check go into a present child (default: `gate`).
+  std::optional<VERSION_GATE> descended{};
+
+  // A failing table: each failing cell is listed, or the table once as (id, 1, -1, -1).
+  bool cells_listed = true;
 
   TABLE_MAKER make_table = nullptr;
   int rows = NO_ENTRY;  // table: the entry holding its row count, or LENGTH_ENTRY

@@ -167,8 +167,8 @@ bool C_CP_SECTION::present(const ENTRY& e) const {
   return e.kind == KIND::offset && e.item->get_value() != 0;
 }
 
-bool C_CP_SECTION::looked_at(const ENTRY& e, int v) {
-  return e.validated().holds(v) && (!e.spec.validated_if || e.spec.validated_if(owner, v));
+bool C_CP_SECTION::in_state(const ENTRY& e, int v) {
+  return !e.spec.validated_if || e.spec.validated_if(owner, v);
 }
 
 int C_CP_SECTION::written_at(const ENTRY& e, int layout) {
@@ -369,10 +369,11 @@ bool C_CP_SECTION::validate(int reserved, C_DEPEND_LIST* list) {
     if (list) list->add(item->get_id(), 1, -1, -1);
   };
   // A failing table lists each failing cell.
-  auto check_table = [&](C_CP_TABLE& table) {
+  auto check_table = [&](C_CP_TABLE& table, bool cells) {
     if (table.validate(0)) return;
     valid = false;
-    for (int row = 0; list && row < table.get_row_count(); ++row)
+    if (list && !cells) list->add(table.get_id(), 1, -1, -1);
+    for (int row = 0; list && cells && row < table.get_row_count(); ++row)
       for (int col = 0; col < table.columns(); ++col)
         if (!table.validate_cell(row, col, 0)) list->add(table.get_id(), 1, row, col);
   };
@@ -385,20 +386,20 @@ bool C_CP_SECTION::validate(int reserved, C_DEPEND_LIST* list) {
   for (int i : check_order()) {
     ENTRY& e = entries_[static_cast<std::size_t>(i)];
     if (e.kind == KIND::skip) continue;
-    if (looked_at(e, v)) {
+    if (e.validated().holds(v) && in_state(e, v)) {
       if (e.kind == KIND::table)
-        check_table(*e.table);
+        check_table(*e.table, e.spec.cells_listed);
       else
         check_item(e.item);
     }
-    if (e.kind != KIND::offset || !e.spec.gate.holds(v)) continue;
+    if (e.kind != KIND::offset || !e.descended().holds(v)) continue;
     if (present(e)) {
       if (!e.sub->validate(reserved, list)) valid = false;
     } else if (e.spec.required) {
       valid = false;
     }
   }
-  if (form_.frame_checked) check_item(f.checksum_item);
+  if (form_.frame_checked && form_.checksum_checked) check_item(f.checksum_item);
   return valid;
 }
 
@@ -420,17 +421,25 @@ CHECK_RESULT C_CP_SECTION::check(int reserved) {
     ENTRY& e = entries_[static_cast<std::size_t>(i)];
     if (e.kind == KIND::skip) continue;
     // A table has no value of its own: it answers through its validate.
-    if (e.spec.checked && looked_at(e, v))
+    if (e.spec.checked && e.checked_at().holds(v) && in_state(e, v))
       note(e.kind == KIND::table ? (e.table->validate(0) ? CHECK_VALID : CHECK_INVALID)
                                  : e.item->check_content(1));
-    if (e.kind != KIND::offset || !e.spec.gate.holds(v)) continue;
+    if (e.kind != KIND::offset || !e.descended().holds(v)) continue;
     if (present(e))
       note(e.sub->check(reserved));
     else if (e.spec.required)
       note(CHECK_INVALID);
   }
-  if (form_.frame_checked) note(f.checksum_item->check_content(1));
+  if (form_.frame_checked && form_.checksum_checked) note(f.checksum_item->check_content(1));
   return invalid ? CHECK_INVALID : dependent ? CHECK_DEPENDENT_RANGE : CHECK_VALID;
+}
+
+CHECK_RESULT fold_check(CHECK_RESULT so_far, CHECK_RESULT next) {
+  auto rank = [](CHECK_RESULT r) {
+    return r == CHECK_VALID ? 0 : r == CHECK_DEPENDENT_RANGE ? 1 : 2;
+  };
+  const int worst = std::max(rank(so_far), rank(next));
+  return worst == 0 ? CHECK_VALID : worst == 1 ? CHECK_DEPENDENT_RANGE : CHECK_INVALID;
 }
 
 // Size, clear, mark, copy

@@ -44,6 +44,7 @@ struct SECTION_FORM {
   int length_minimum = 0;    // validate demands L of at least this
   int expected_length = -1;  // size(0) of a fresh section at version 7 (-1: not fixed)
   bool frame_checked = true;  // validate and check look at L, T and K
+  bool checksum_checked = true;  // ... and, of those, at K
 };
 
 class C_CP_SECTION {
@@ -147,6 +148,8 @@ class C_CP_SECTION {
   virtual void write_record(C_IMAGE_CURSOR& cursor, int v, RECORD& record);
   virtual bool write_children(C_IMAGE_CURSOR& cursor, int v, const RECORD& record);
   void reseal(const C_IMAGE_CURSOR& cursor, const RECORD& record);
+  // The L item that version v reads and writes.
+  C_CODE_VALUE& length_item(int v) const { return *frame(v).length; }
   // Rewrites entry `item` at the place write_record gave it.
   void rewrite(const C_IMAGE_CURSOR& cursor, const RECORD& record, const C_CODE& item);
 
@@ -171,6 +174,8 @@ class C_CP_SECTION {
     ITEM_SPEC spec;
     bool shared = false;  // its item is also another entry's (an alias)
     VERSION_GATE validated() const { return spec.validated.value_or(spec.gate); }
+    VERSION_GATE checked_at() const { return spec.checked_at.value_or(validated()); }
+    VERSION_GATE descended() const { return spec.descended.value_or(spec.gate); }
   };
 
   // The L item and the K item of one record width.
@@ -184,8 +189,8 @@ class C_CP_SECTION {
   std::size_t frame_bytes(int version) const;
 
   bool present(const ENTRY& e) const;  // an offset entry whose sub-section is there
-  // Whether validate and check look at the entry at codeplug version v.
-  bool looked_at(const ENTRY& e, int v);
+  // Whether the codeplug is in the state the entry's validate and check need.
+  bool in_state(const ENTRY& e, int v);
   // The version the entry's gate is taken at in the written layout `layout`.
   int written_at(const ENTRY& e, int layout);
   std::vector<const ENTRY*> offsets_in_write_order(int v);
@@ -204,12 +209,18 @@ class C_CP_SECTION {
   std::vector<int> validate_order_;
 };
 
+// Two check results folded as a section folds its items': any of 0, 2, 3, 5
+// and 6 gives 0, else a 4 gives 4, else 1.
+CHECK_RESULT fold_check(CHECK_RESULT so_far, CHECK_RESULT next);
+
 // The base of the trunked and conventional personality sections that the
 // personality list holds; by itself it holds nothing.
 class C_CP_PERSONALITY : public C_CP_SECTION {
  public:
   C_CP_PERSONALITY(CODEPLUG_CONTEXT* owner, std::uint8_t type, int kind)
       : C_CP_SECTION(owner, type), kind(kind) {}
+  C_CP_PERSONALITY(CODEPLUG_CONTEXT* owner, const SECTION_FORM& form, int kind)
+      : C_CP_SECTION(owner, form), kind(kind) {}
   void prepare() override {}
   void read(C_IMAGE_CURSOR&) override {}
   bool write(C_IMAGE_CURSOR&) override { return true; }

@@ -24,9 +24,11 @@ constexpr ITEM_SPEC flag(int field, unsigned mask, int initial = 0) {
   return {.field = field, .maximum = 1, .step = -1, .mask = mask, .initial = initial};
 }
 
+// A numbering item of its own class on `mask` of its bytes.
 template <class T>
-constexpr ITEM_SPEC numbering(int field) {
-  return {.cls = made, .field = field, .make = &make_numbering_item<T>, .validated_if = &mpt_numbering};
+constexpr ITEM_SPEC numbering(int field, unsigned mask, ENTRY_CONDITION when = nullptr) {
+  return {.cls = made, .field = field, .mask = mask, .make = &make_numbering_item<T>,
+          .validated_if = when};
 }
 
 template <class T>
@@ -47,7 +49,7 @@ constexpr ITEM_SPEC dial_string(int field) {
 // The sub-sections in describe's order.
 enum { USER_OPTIONS, OWN_GROUPS, TEXT_STATUS, ADDRESS_BOOK };
 
-constexpr ITEM_SPEC RECORD[] = {
+constexpr ITEM_SPEC UNIT_RECORD[] = {
     {.cls = fixed_string, .field = F_INITIAL_TEXT_STRING, .text = "MPT", .count = 10,
      .text_class = CHARS_ANY},  // 0
     {.field = F_RADIO_PROMPT_LANGUAGE, .maximum = 8},
@@ -55,12 +57,12 @@ constexpr ITEM_SPEC RECORD[] = {
     {.cls = ofs200, .field = F_OWN_PREFIX, .minimum = 200, .maximum = 327,
      .validated_if = &mpt_numbering},
     fleet_number(F_OWN_FLEET_INDIVIDUAL_NUMBER),
-    numbering<C_CODE_UNIT_NO>(F_OWN_UNIT_NUMBER),
-    numbering<C_CODE_FLEET_HIGH_UNIT>(F_HIGHEST_UNIT_NUMB_IN_FLEET),
-    numbering<C_CODE_CALLABLE_LOW>(F_LOWEST_CALLABLE_UNIT_NUMBER),
-    numbering<C_CODE_CALLABLE_HIGH>(F_HIGHEST_CALLABLE_UNIT_NUMB),
+    numbering<C_CODE_UNIT_NO>(F_OWN_UNIT_NUMBER, 0xFFFF, &mpt_numbering),
+    numbering<C_CODE_FLEET_HIGH_UNIT>(F_HIGHEST_UNIT_NUMB_IN_FLEET, 0xFFFF, &mpt_numbering),
+    numbering<C_CODE_CALLABLE_LOW>(F_LOWEST_CALLABLE_UNIT_NUMBER, 0xFFFF, &mpt_numbering),
+    numbering<C_CODE_CALLABLE_HIGH>(F_HIGHEST_CALLABLE_UNIT_NUMB, 0xFFFF, &mpt_numbering),
     fleet_number(F_OWN_FLEET_GROUP_NUMBER),
-    numbering<C_CODE_GROUP_NO>(F_HIGHEST_GROUP_NUMBER),
+    numbering<C_CODE_GROUP_NO>(F_HIGHEST_GROUP_NUMBER, 0xFF, &mpt_numbering),
     // The same numbering as ANN items, entries 10 to 16 (lowest before highest).
     ann<C_ANN_OWN_NO_PREFIX>(F_ANN_OWN_NO_PREFIX),
     ann<C_ANN_FLEET_TYPE>(F_ANN_FLEET_TYPE),
@@ -81,14 +83,11 @@ constexpr ITEM_SPEC RECORD[] = {
     // Byte 28, entries 25 to 32.
     flag(F_EXT_EMERGENCY_LINE, 0x80),
     flag(F_EMERGENCY_CALL_BUT_ENABLE, 0x40),
-    {.cls = made, .field = F_CALL_IN_ABSENCE_ENABLE,
-     .make = &make_numbering_item<C_CODE_CALL_IN_ABSENCE>},
+    numbering<C_CODE_CALL_IN_ABSENCE>(F_CALL_IN_ABSENCE_ENABLE, 0x20),
     flag(F_SHORTFORM_DIALLING_ENABLED, 0x10),
     flag(F_STATUS_RELATED_TEXT, 0x08),
-    {.cls = made, .field = F_TWO_THREE_DIGIT_GROUP_DIAL,
-     .make = &make_numbering_item<C_CODE_GROUP_DIGITS>},
-    {.cls = made, .field = F_TWO_THREE_DIGIT_INDIV_DIAL,
-     .make = &make_numbering_item<C_CODE_INDIV_DIGITS>},
+    numbering<C_CODE_GROUP_DIGITS>(F_TWO_THREE_DIGIT_GROUP_DIAL, 0x04),
+    numbering<C_CODE_INDIV_DIGITS>(F_TWO_THREE_DIGIT_INDIV_DIAL, 0x02),
     flag(F_PRIORITY_CALLS_ENABLED, 0x01),
     // Byte 29, entries 33 to 39.
     flag(F_LOW_POWER_DISPATCHER, 0x80, 1),
@@ -136,7 +135,7 @@ C_CP_UNIT::C_CP_UNIT(CODEPLUG_CONTEXT* owner)
       address_book(owner),
       ann_own_groups_(owner, user_options.own_groups.table()) {
   C_CP_SECTION* subs[] = {&user_options, &user_options.own_groups, &text_status, &address_book};
-  describe(RECORD, subs);
+  describe(UNIT_RECORD, subs);
   // L, T, the numbering (MPT1327 or ANN, by the plan), the flags of bytes 27
   // to 31 in the order they were always checked, then the rest and the offsets.
   set_validate_order({0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,

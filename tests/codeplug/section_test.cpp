@@ -9,6 +9,9 @@
 #include "codeplug/field_ids.h"
 #include "codeplug/item_spec.h"
 #include "codeplug/section.h"
+#include "codeplug/unit_children.h"
+#include "codeplug/unit_section.h"
+#include "section_images.h"
 #include "test_context.h"
 #include "test_table.h"
 
@@ -93,19 +96,8 @@ struct ROOT : C_CP_SECTION {
 
 long value_of(C_CP_SECTION& s, int field) { return s.find_item(field)->get_value(); }
 
-BYTES encode(C_CP_SECTION& s, std::size_t room = 512) {
-  BYTES image(room, 0);
-  C_IMAGE_CURSOR cursor(image);
-  s.mark();
-  EXPECT_TRUE(s.write(cursor));
-  image.resize(cursor.position());
-  return image;
-}
-
-void decode(C_CP_SECTION& s, BYTES image) {
-  C_IMAGE_CURSOR cursor(image);
-  s.read(cursor);
-}
+using section_images::decode;
+using section_images::encode;
 
 class Sections : public ::testing::Test {
  protected:
@@ -942,6 +934,11 @@ TEST_F(Sections, EveryDescriptionHasItsStatedLengthAndReadsBackItsWrite) {
       {"hunt", [](auto* o) { return std::make_unique<HUNT>(o); }},
       {"inline", [](auto* o) { return std::make_unique<INLINE>(o); }},
       {"points", [](auto* o) { return std::make_unique<POINTS>(o); }},
+      {"own groups 0x85", [](auto* o) { return std::make_unique<C_CP_OWN_GROUPS>(o); }},
+      {"user options 0x91", [](auto* o) { return std::make_unique<C_CP_USER_OPTIONS>(o); }},
+      {"text status 0x86", [](auto* o) { return std::make_unique<C_CP_TEXT_STATUS>(o); }},
+      {"address book 0x9D", [](auto* o) { return std::make_unique<C_CP_ADDRESS_BOOK>(o); }},
+      {"unit 0x84", [](auto* o) { return std::make_unique<C_CP_UNIT>(o); }},
   };
   for (const auto& [name, make] : sections) {
     SCOPED_TRACE(name);

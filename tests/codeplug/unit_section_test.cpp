@@ -60,7 +60,14 @@ constexpr std::size_t RECORD = 69;
 // The unit record's checksum after a test changed its bytes.
 void reseal_unit(BYTES& image) { reseal(image, 0, RECORD, false); }
 
-using Unit = SECTION_TEST;
+class Unit : public ::testing::Test {
+ protected:
+  void SetUp() override { clear_decode_error(); }
+  void TearDown() override {
+    clear_decode_error();
+    invalid_field_list.clear();
+  }
+};
 
 // A unit is built before its codeplug's context is complete.
 TEST_F(Unit, BuildingAUnitReadsNothingThroughTheContext) {

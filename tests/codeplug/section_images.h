@@ -1,0 +1,67 @@
+#pragma once
+// Section records in tests: encoding a marked section, decoding an image,
+// and records built by hand with their length and checksum.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "codeplug/image_cursor.h"
+#include "codeplug/section.h"
+
+namespace section_images {
+
+using BYTES = std::vector<std::uint8_t>;
+
+// Marks the section and writes it with its sub-sections, as the container does.
+inline BYTES encode(C_CP_SECTION& s, std::size_t room = 8192) {
+  BYTES image(room, 0);
+  C_IMAGE_CURSOR cursor(image);
+  s.mark();
+  EXPECT_TRUE(s.write(cursor));
+  image.resize(cursor.position());
+  return image;
+}
+
+inline void decode(C_CP_SECTION& s, BYTES image) {
+  C_IMAGE_CURSOR cursor(image);
+  s.read(cursor);
+}
+
+// The checksum of the bytes before `end`: 8-bit sum - 0x55, or 16-bit sum - 0x5555.
+inline unsigned checksum(const BYTES& bytes, std::size_t end, bool wide) {
+  unsigned sum = 0;
+  for (std::size_t i = 0; i < end; ++i) sum += bytes[i];
+  return wide ? (sum - 0x5555u) & 0xFFFFu : (sum - 0x55u) & 0xFFu;
+}
+
+// [L][T][body][K]; L counts T and the body.
+inline BYTES record(std::uint8_t type, const BYTES& body, bool wide) {
+  const std::size_t length = body.size() + 1;
+  BYTES out;
+  if (wide) out.push_back(static_cast<std::uint8_t>(length >> 8));
+  out.push_back(static_cast<std::uint8_t>(length & 0xFF));
+  out.push_back(type);
+  out.insert(out.end(), body.begin(), body.end());
+  const unsigned k = checksum(out, out.size(), wide);
+  if (wide) out.push_back(static_cast<std::uint8_t>(k >> 8));
+  out.push_back(static_cast<std::uint8_t>(k & 0xFF));
+  return out;
+}
+
+// Puts the checksum right again after a test changed bytes of a record of `size` bytes at `at`.
+inline void reseal(BYTES& image, std::size_t at, std::size_t size, bool wide) {
+  BYTES rec(image.begin() + static_cast<std::ptrdiff_t>(at),
+            image.begin() + static_cast<std::ptrdiff_t>(at + size));
+  const std::size_t k_at = size - (wide ? 2 : 1);
+  const unsigned k = checksum(rec, k_at, wide);
+  if (wide) {
+    image[at + k_at] = static_cast<std::uint8_t>(k >> 8);
+    image[at + k_at + 1] = static_cast<std::uint8_t>(k & 0xFF);
+  } else {
+    image[at + k_at] = static_cast<std::uint8_t>(k);
+  }
+}
+
+}  // namespace section_images
