@@ -254,6 +254,13 @@ TEST_F(Unit, TheDiallingPlanChoosesWhichNumberingIsValidated) {
   C_CODE* groups = source.unit.find_item(F_OWN_GROUP_NUMBERS);
   EXPECT_EQ(source.unit.find_item(F_ANN_OWN_GROUP_NUMBERS), groups);
   EXPECT_EQ(groups->get_id(), F_ANN_OWN_GROUP_NUMBERS);
+
+  // A search for a plan the personality lacks meets the own groups on its
+  // way, which then answer for their own field.
+  CODEPLUG bare(7);
+  bare.context.trunked.erase(F_NETWORK_DIALLING_PLAN);
+  EXPECT_EQ(bare.context.trunked_item(F_NETWORK_DIALLING_PLAN), nullptr);
+  EXPECT_EQ(bare.unit.find_item(F_OWN_GROUP_NUMBERS)->get_id(), F_OWN_GROUP_NUMBERS);
 }
 
 // OK then Cancel in a window: the backup codeplug's unit takes every item of
