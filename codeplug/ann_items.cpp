@@ -28,8 +28,8 @@ long ann_form(long stored) { return 2 * stored - 4000; }
 long stored_form(long ann) { return ann / 2 + 2000; }
 
 // The fields the numbering of a fleet consists of.
-constexpr int FLEET_FIELDS[] = {F_TWO_THREE_DIGIT_INDIV_DIAL, F_TWO_THREE_DIGIT_GROUP_DIAL,
-                                F_HIGHEST_UNIT_NUMB_IN_FLEET, F_HIGHEST_GROUP_NUMBER,
+constexpr int FLEET_FIELDS[] = {F_TWO_THREE_DIGIT_INDIV_DIAL,  F_TWO_THREE_DIGIT_GROUP_DIAL,
+                                F_HIGHEST_UNIT_NUMB_IN_FLEET,  F_HIGHEST_GROUP_NUMBER,
                                 F_OWN_FLEET_INDIVIDUAL_NUMBER, F_OWN_FLEET_GROUP_NUMBER};
 constexpr int PREFIX_FIELDS[] = {F_OWN_PREFIX};
 
@@ -107,10 +107,14 @@ ANN_GROUP_FLEET ann_split_group_fleet(CODEPLUG_CONTEXT* owner, long s) {
 
 long ann_join_group_fleet(CODEPLUG_CONTEXT* owner, long f, long m) {
   switch (ann_number_class(owner, f)) {
-    case 1: return stored_form((m + 20 * f) * 4 + 42);
-    case 2: return stored_form(80 * f + 72);
-    case 3: return stored_form(800 * f + 702);
-    default: fatal_error("CP_ANN", 1085);
+    case 1:
+      return stored_form((m + 20 * f) * 4 + 42);
+    case 2:
+      return stored_form(80 * f + 72);
+    case 3:
+      return stored_form(800 * f + 702);
+    default:
+      fatal_error("CP_ANN", 1085);
   }
 }
 
@@ -186,18 +190,22 @@ long C_ANN_OWN_FLEET_NUMBER::get_value() {
   const long f = ann_form(value_of(F_OWN_FLEET_INDIVIDUAL_NUMBER));
   const long g = ann_form(value_of(F_OWN_FLEET_GROUP_NUMBER));
   switch (ann_fleet_type(owner)) {
-    case 1: return (11 * g - 2 * f - 766) / 720;
-    case 2: return (f - 2) / 80;
-    case 3: return (f - 2) / 800;
-    default: return 0;
+    case 1:
+      return (11 * g - 2 * f - 766) / 720;
+    case 2:
+      return (f - 2) / 80;
+    case 3:
+      return (f - 2) / 800;
+    default:
+      return 0;
   }
 }
 
 void C_ANN_OWN_FLEET_NUMBER::set_value(long a) {
   const int c = ann_number_class(owner, a);
   if (c == 0) fatal_error("CP_ANN", 369);
-  const long d = ann_fleet_type(owner) == 1 ? C_ANN_MINI_FLEET_NUMBER(owner).get_value()
-                                            : MINI_FLEET_MIN;
+  const long d =
+      ann_fleet_type(owner) == 1 ? C_ANN_MINI_FLEET_NUMBER(owner).get_value() : MINI_FLEET_MIN;
   long f = 0, g = 0;
   switch (c) {
     case 1:
@@ -341,7 +349,7 @@ constexpr int VIEW_CLASS = 5;
 // Column id and range of each editable column; the group number's range
 // depends on the row.
 struct VIEW_COLUMN {
-  int field;  // for its column id
+  int field;     // for its column id
   int reported;  // for its messages
   long minimum;
   long maximum;
@@ -375,32 +383,42 @@ ANN_GROUP_FLEET C_ANN_OWN_GROUPS::fleet_of(int row) const {
 long C_ANN_OWN_GROUPS::get_cell_value(int row, int col) {
   switch (col) {
     case VIEW_CALLABLE:
-    case VIEW_GROUP: return stored(row, col);
-    case VIEW_PREFIX: return stored(row, col) - PREFIX_BASE;
-    case VIEW_FLEET: return fleet_of(row).fleet;
-    case VIEW_MINI: return fleet_of(row).mini;
-    case VIEW_CLASS: return ann_number_class(owner, fleet_of(row).fleet);
-    default: fatal_error("CP_ANN", 710);
+    case VIEW_GROUP:
+      return stored(row, col);
+    case VIEW_PREFIX:
+      return stored(row, col) - PREFIX_BASE;
+    case VIEW_FLEET:
+      return fleet_of(row).fleet;
+    case VIEW_MINI:
+      return fleet_of(row).mini;
+    case VIEW_CLASS:
+      return ann_number_class(owner, fleet_of(row).fleet);
+    default:
+      fatal_error("CP_ANN", 710);
   }
 }
 
 void C_ANN_OWN_GROUPS::set_cell_value(long value, int row, int col) {
   switch (col) {
     case VIEW_CALLABLE:
-    case VIEW_GROUP: store(value, row, col); break;
-    case VIEW_PREFIX: store(value + PREFIX_BASE, row, col); break;
+    case VIEW_GROUP:
+      store(value, row, col);
+      break;
+    case VIEW_PREFIX:
+      store(value + PREFIX_BASE, row, col);
+      break;
     case VIEW_FLEET:
       store(ann_join_group_fleet(owner, value, fleet_of(row).mini), row, VIEW_FLEET);
       break;
     case VIEW_MINI:
       store(ann_join_group_fleet(owner, fleet_of(row).fleet, value), row, VIEW_FLEET);
       break;
-    default: fatal_error("CP_ANN", 765);
+    default:
+      fatal_error("CP_ANN", 765);
   }
 }
 
-void C_ANN_OWN_GROUPS::get_cell_range(long& min, long& max, long& step, int row, int col,
-                                      int) {
+void C_ANN_OWN_GROUPS::get_cell_range(long& min, long& max, long& step, int row, int col, int) {
   if (col < 0 || col > VIEW_MINI) fatal_error("CP_ANN", 835);
   const VIEW_COLUMN& c = VIEW_COLUMNS[col];
   min = c.minimum;

@@ -27,18 +27,30 @@ constexpr ITEM_SPEC flag(int field, unsigned mask, int initial = 0) {
 // A numbering item of its own class on `mask` of its bytes.
 template <class T>
 constexpr ITEM_SPEC numbering(int field, unsigned mask, ENTRY_CONDITION when = nullptr) {
-  return {.cls = made, .field = field, .mask = mask, .make = &make_numbering_item<T>,
+  return {.cls = made,
+          .field = field,
+          .mask = mask,
+          .make = &make_numbering_item<T>,
           .validated_if = when};
 }
 
 template <class T>
 constexpr ITEM_SPEC ann(int field) {
-  return {.cls = made, .field = field, .gate = NEVER, .validated = VERSION_GATE{},
-          .copy = COPY::none, .make = &make_ann_item<T>, .validated_if = &ann_numbering};
+  return {.cls = made,
+          .field = field,
+          .gate = NEVER,
+          .validated = VERSION_GATE{},
+          .copy = COPY::none,
+          .make = &make_ann_item<T>,
+          .validated_if = &ann_numbering};
 }
 
 constexpr ITEM_SPEC fleet_number(int field) {
-  return {.cls = word, .field = field, .minimum = 2001, .maximum = 6050, .mask = 0xFFFF,
+  return {.cls = word,
+          .field = field,
+          .minimum = 2001,
+          .maximum = 6050,
+          .mask = 0xFFFF,
           .validated_if = &mpt_numbering};
 }
 
@@ -50,11 +62,17 @@ constexpr ITEM_SPEC dial_string(int field) {
 enum { USER_OPTIONS, OWN_GROUPS, TEXT_STATUS, ADDRESS_BOOK };
 
 constexpr ITEM_SPEC UNIT_RECORD[] = {
-    {.cls = fixed_string, .field = F_INITIAL_TEXT_STRING, .text = "MPT", .count = 10,
+    {.cls = fixed_string,
+     .field = F_INITIAL_TEXT_STRING,
+     .text = "MPT",
+     .count = 10,
      .text_class = CHARS_ANY},  // 0
     {.field = F_RADIO_PROMPT_LANGUAGE, .maximum = 8},
     // The MPT1327 numbering, entries 2 to 9.
-    {.cls = ofs200, .field = F_OWN_PREFIX, .minimum = 200, .maximum = 327,
+    {.cls = ofs200,
+     .field = F_OWN_PREFIX,
+     .minimum = 200,
+     .maximum = 327,
      .validated_if = &mpt_numbering},
     fleet_number(F_OWN_FLEET_INDIVIDUAL_NUMBER),
     numbering<C_CODE_UNIT_NO>(F_OWN_UNIT_NUMBER, 0xFFFF, &mpt_numbering),
@@ -100,12 +118,24 @@ constexpr ITEM_SPEC UNIT_RECORD[] = {
     {.field = F_MINIMUM_ALERT_TONE_LEVEL},  // 40
     // Byte 31, entries 41 to 46: from version 7 the ring tone and a flag,
     // before it one legacy value that is read and never used.
-    {.field = F_TELEPHONE_RING_TONE, .maximum = 7, .mask = 0xE0, .gate = {.from = 7},
+    {.field = F_TELEPHONE_RING_TONE,
+     .maximum = 7,
+     .mask = 0xE0,
+     .gate = {.from = 7},
      .validated = VERSION_GATE{}},
-    {.maximum = 1, .step = -1, .mask = 0x10, .initial = 0, .gate = {.from = 7},
+    {.maximum = 1,
+     .step = -1,
+     .mask = 0x10,
+     .initial = 0,
+     .gate = {.from = 7},
      .validated = VERSION_GATE{}},
-    {.maximum = 15, .step = -1, .mask = 0xF0, .gate = {.below = 7}, .validated = NEVER,
-     .checked = false, .copy = COPY::none},
+    {.maximum = 15,
+     .step = -1,
+     .mask = 0xF0,
+     .gate = {.below = 7},
+     .validated = NEVER,
+     .checked = false,
+     .copy = COPY::none},
     {.maximum = 1, .step = -1, .mask = 0x08, .validated = VERSION_GATE{.from = 6}},
     flag(F_SHORTFORM_ENHANCED_ENABLED, 0x04, 1),
     {.field = F_DISPLAY_BACKLIGHT_MODE, .maximum = 2, .step = -1, .mask = 0x03, .initial = 0},
@@ -115,10 +145,18 @@ constexpr ITEM_SPEC UNIT_RECORD[] = {
     dial_string(F_CALL_BUTTON_NO),
     // The first offset leads to the user options, below version 2 (in every
     // operation, writing too) straight to the own groups.
-    {.cls = offset, .gate = {.from = 2}, .validated = VERSION_GATE{}, .sub = USER_OPTIONS,
-     .descended = VERSION_GATE{}, .written_by_version = true},  // 51
-    {.gate = {.below = 2}, .validated = NEVER, .alias = 51, .sub = OWN_GROUPS,
-     .descended = NEVER, .written_by_version = true},
+    {.cls = offset,
+     .gate = {.from = 2},
+     .validated = VERSION_GATE{},
+     .sub = USER_OPTIONS,
+     .descended = VERSION_GATE{},
+     .written_by_version = true},  // 51
+    {.gate = {.below = 2},
+     .validated = NEVER,
+     .alias = 51,
+     .sub = OWN_GROUPS,
+     .descended = NEVER,
+     .written_by_version = true},
     // Status texts and address book: there while they have rows.
     {.cls = offset, .sub = TEXT_STATUS, .mark = MARK::rows},
     {.cls = offset, .sub = ADDRESS_BOOK, .mark = MARK::rows},
@@ -128,8 +166,8 @@ constexpr int UNIT_LENGTH = 67;
 }  // namespace
 
 C_CP_UNIT::C_CP_UNIT(CODEPLUG_CONTEXT* owner)
-    : C_CP_SECTION(owner, {.type = 0x84, .length_minimum = UNIT_LENGTH,
-                           .expected_length = UNIT_LENGTH}),
+    : C_CP_SECTION(owner,
+                   {.type = 0x84, .length_minimum = UNIT_LENGTH, .expected_length = UNIT_LENGTH}),
       user_options(owner),
       text_status(owner),
       address_book(owner),
@@ -138,10 +176,9 @@ C_CP_UNIT::C_CP_UNIT(CODEPLUG_CONTEXT* owner)
   describe(UNIT_RECORD, subs);
   // L, T, the numbering (MPT1327 or ANN, by the plan), the flags of bytes 27
   // to 31 in the order they were always checked, then the rest and the offsets.
-  set_validate_order({0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
-                      16, 24, 23, 22, 21, 20, 19, 18, 17, 32, 31, 30, 29, 28, 27, 26,
-                      25, 39, 38, 37, 36, 35, 34, 33, 40, 46, 45, 44, 42, 41, 47, 48,
-                      49, 50, 51, 52, 53, 54});
+  set_validate_order({0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 24,
+                      23, 22, 21, 20, 19, 18, 17, 32, 31, 30, 29, 28, 27, 26, 25, 39, 38, 37,
+                      36, 35, 34, 33, 40, 46, 45, 44, 42, 41, 47, 48, 49, 50, 51, 52, 53, 54});
   user_options.own_groups.table().set_view(&ann_own_groups_);
 }
 

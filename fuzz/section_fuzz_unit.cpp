@@ -16,12 +16,13 @@ void round_trip_unit(TEST_CONTEXT& context, std::span<std::uint8_t> image) {
   mep.set_value(2);
   C_CP_UNIT unit(&context);
   C_CP_UNIT copy(&context);
-  for (C_CODE* item : {static_cast<C_CODE*>(&plan), static_cast<C_CODE*>(&fpp),
-                       static_cast<C_CODE*>(&mep)})
+  for (C_CODE* item :
+       {static_cast<C_CODE*>(&plan), static_cast<C_CODE*>(&fpp), static_cast<C_CODE*>(&mep)})
     context.trunked[item->id] = item;
   for (std::size_t i = 0; C_CODE* item = unit.item_at(i); ++i)
     if (item->id != NO_FIELD) context.trunked[item->id] = item;
-  for (int field : {F_SHORTFORM_DIAL_STRING_SIZE, F_SHORTFORM_ALPHNUM_NAME_SIZE, F_OWN_GROUP_NUMBERS})
+  for (int field :
+       {F_SHORTFORM_DIAL_STRING_SIZE, F_SHORTFORM_ALPHNUM_NAME_SIZE, F_OWN_GROUP_NUMBERS})
     context.trunked[field] = unit.find_item(field);
   round_trip_section(unit, copy, image);
   context.trunked.clear();

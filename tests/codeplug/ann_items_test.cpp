@@ -1,3 +1,5 @@
+#include "codeplug/ann_items.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,7 +7,6 @@
 #include <random>
 #include <vector>
 
-#include "codeplug/ann_items.h"
 #include "codeplug/depend_list.h"
 #include "codeplug/encoding_items.h"
 #include "codeplug/field_def.h"
@@ -29,16 +30,17 @@ struct UNIT_NUMBERING {
     mep.set_value(2);
   }
   std::vector<C_CODE*> items() {
-    return {&plan, &fpp, &mep, &prefix, &indiv_number, &group_number, &indiv, &group_digits,
-            &own, &fleet_high, &low, &high, &highest_group, &ann_prefix, &ann_type, &ann_fleet,
-            &ann_mini, &ann_own, &ann_low, &ann_high};
+    return {&plan,         &fpp,      &mep,           &prefix,     &indiv_number,
+            &group_number, &indiv,    &group_digits,  &own,        &fleet_high,
+            &low,          &high,     &highest_group, &ann_prefix, &ann_type,
+            &ann_fleet,    &ann_mini, &ann_own,       &ann_low,    &ann_high};
   }
   // Every stored value, the own-group cells included.
   std::vector<int> stored() {
     std::vector<int> raw;
     for (C_CODE_VALUE* v : std::initializer_list<C_CODE_VALUE*>{
-             &prefix, &indiv_number, &group_number, &indiv, &group_digits, &own, &fleet_high,
-             &low, &high, &highest_group})
+             &prefix, &indiv_number, &group_number, &indiv, &group_digits, &own, &fleet_high, &low,
+             &high, &highest_group})
       raw.push_back(v->raw_value());
     for (int r = 0; r < groups.get_row_count(); ++r)
       for (int c = 0; c < groups.columns(); ++c)
@@ -99,10 +101,10 @@ class Ann : public ::testing::Test {
   }
 
   static inline const std::pair<int, const char*> NAMES[] = {
-      {F_ANN_OWN_INDV_UNIT_NUMBER, "AOWN"},     {F_ANN_LOWEST_CALLABLE_UNIT, "ALOW"},
-      {F_ANN_HIGHEST_CALLABLE_UNIT, "AHIGH"},   {F_ANN_OWN_FLEET_NUMBER, "AFLEET"},
-      {F_LOWEST_CALLABLE_UNIT_NUMBER, "LOW"},   {F_HIGHEST_CALLABLE_UNIT_NUMB, "HIGH"},
-      {F_ANN_OWN_GROUP_GROUP_NO, "GGROUP"},     {F_ANN_OWN_GROUP_MINI, "GMINI"},
+      {F_ANN_OWN_INDV_UNIT_NUMBER, "AOWN"},   {F_ANN_LOWEST_CALLABLE_UNIT, "ALOW"},
+      {F_ANN_HIGHEST_CALLABLE_UNIT, "AHIGH"}, {F_ANN_OWN_FLEET_NUMBER, "AFLEET"},
+      {F_LOWEST_CALLABLE_UNIT_NUMBER, "LOW"}, {F_HIGHEST_CALLABLE_UNIT_NUMB, "HIGH"},
+      {F_ANN_OWN_GROUP_GROUP_NO, "GGROUP"},   {F_ANN_OWN_GROUP_MINI, "GMINI"},
       {F_ANN_OWN_GROUP_FLEET, "GFLEET"},
   };
 
@@ -115,8 +117,8 @@ TEST_F(Ann, ArithmeticWithFppFourAndMepTwo) {
     long from, to;
     int number_class;
   };
-  for (const CLASS_CASE& c : {CLASS_CASE{0, 3, 3}, {4, 39, 0}, {40, 79, 2}, {80, 99, 1},
-                              {100, 100, 0}})
+  for (const CLASS_CASE& c :
+       {CLASS_CASE{0, 3, 3}, {4, 39, 0}, {40, 79, 2}, {80, 99, 1}, {100, 100, 0}})
     for (long n = c.from; n <= c.to; ++n)
       EXPECT_EQ(ann_number_class(&unit.context, n), c.number_class) << n;
 
@@ -148,8 +150,8 @@ TEST_F(Ann, ArithmeticWithFppFourAndMepTwo) {
     long stored;
     ANN_GROUP_FLEET split;
   };
-  for (const SPLIT_CASE& c : {SPLIT_CASE{4036, {50, 7}}, {5437, {85, 8}}, {5436, {0, 0}},
-                              {3151, {2, 7}}}) {
+  for (const SPLIT_CASE& c :
+       {SPLIT_CASE{4036, {50, 7}}, {5437, {85, 8}}, {5436, {0, 0}}, {3151, {2, 7}}}) {
     EXPECT_EQ(ann_split_group_fleet(&unit.context, c.stored), c.split) << c.stored;
     if (c.split.mini != 0) {
       EXPECT_EQ(ann_join_group_fleet(&unit.context, c.split.fleet, c.split.mini), c.stored);
@@ -233,8 +235,10 @@ TEST_F(Ann, CopyingThroughTheItemsKeepsEveryStoredValue) {
     long f, g, highest_unit, highest_group, digits;
   };
   std::mt19937 random(13);
-  const NUMBERS by_type[] = {{2222, 3333, 50, 95, 0}, {5412, 5437, 41, 93, 0},
-                             {4001, 4036, 89, 99, 0}, {2801, 3151, 899, 998, 1}};
+  const NUMBERS by_type[] = {{2222, 3333, 50, 95, 0},
+                             {5412, 5437, 41, 93, 0},
+                             {4001, 4036, 89, 99, 0},
+                             {2801, 3151, 899, 998, 1}};
   for (int type = 0; type < 4; ++type) {
     SCOPED_TRACE(type);
     const NUMBERS& n = by_type[type];
@@ -284,12 +288,18 @@ TEST_F(Ann, TheOwnGroupViewShowsAnnColumnsWhileThePlanIsFour) {
     long value;
     CHECK_RESULT result;
   };
-  for (const CASE& c : {CASE{1, 127, CHECK_VALID}, {1, 128, CHECK_INVALID}, {2, 60, CHECK_VALID},
-                        {2, 85, CHECK_DEPENDENTS_INVALID}, {2, 2, CHECK_DEPENDENTS_INVALID},
-                        {2, 20, CHECK_INVALID}, {3, 99, CHECK_VALID}, {3, 900, CHECK_INVALID},
-                        {3, 89, CHECK_INVALID}, {4, 9, CHECK_VALID}, {4, 6, CHECK_INVALID}})
-    EXPECT_EQ(u.groups.check_cell_value(c.value, 0, c.col, 0), c.result)
-        << c.col << " " << c.value;
+  for (const CASE& c : {CASE{1, 127, CHECK_VALID},
+                        {1, 128, CHECK_INVALID},
+                        {2, 60, CHECK_VALID},
+                        {2, 85, CHECK_DEPENDENTS_INVALID},
+                        {2, 2, CHECK_DEPENDENTS_INVALID},
+                        {2, 20, CHECK_INVALID},
+                        {3, 99, CHECK_VALID},
+                        {3, 900, CHECK_INVALID},
+                        {3, 89, CHECK_INVALID},
+                        {4, 9, CHECK_VALID},
+                        {4, 6, CHECK_INVALID}})
+    EXPECT_EQ(u.groups.check_cell_value(c.value, 0, c.col, 0), c.result) << c.col << " " << c.value;
 
   u.groups.set_cell_value(14, 0, 1);
   EXPECT_EQ(u.prefix.raw_value(), 0);  // the cell, not the unit's prefix

@@ -1,3 +1,5 @@
+#include "codeplug/unit_section.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "codeplug/depend_list.h"
-#include "codeplug/unit_section.h"
 #include "section_images.h"
 #include "test_context.h"
 
@@ -94,7 +95,7 @@ TEST_F(Unit, AFreshUnitWritesItsRecordAndTheChildrenThatHaveRows) {
   EXPECT_EQ(image[31], 0x04);  // SHORTFORM_ENHANCED_ENABLED
   EXPECT_EQ(image[word_at(image, FIRST_OFFSET) + 1], 0x91);
   EXPECT_EQ(image[word_at(image, TEXT_OFFSET) + 2], 0x86);  // its one empty row
-  EXPECT_EQ(word_at(image, BOOK_OFFSET), 0u);                // no rows, no record
+  EXPECT_EQ(word_at(image, BOOK_OFFSET), 0u);               // no rows, no record
 
   // An image without status texts gives a fresh unit's one row back: the
   // only way a version-7 image re-encodes differently.
@@ -270,8 +271,10 @@ TEST_F(Unit, CopiesToAWorkingCopyAndBackKeepEveryStoredByte) {
   struct NUMBERS {
     long f, g, highest_unit, highest_group, digits;
   };
-  const NUMBERS by_type[] = {{2222, 3333, 50, 95, 0}, {5412, 5437, 41, 93, 0},
-                             {4001, 4036, 89, 99, 0}, {2801, 3151, 899, 998, 1}};
+  const NUMBERS by_type[] = {{2222, 3333, 50, 95, 0},
+                             {5412, 5437, 41, 93, 0},
+                             {4001, 4036, 89, 99, 0},
+                             {2801, 3151, 899, 998, 1}};
   std::mt19937 random(84);
   for (int type = 0; type < 4; ++type) {
     SCOPED_TRACE(type);
