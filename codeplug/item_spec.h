@@ -96,7 +96,9 @@ struct ITEM_SPEC {
   int sub = -1;  // offset: index of its sub-section
   MARK mark = MARK::one;
   VERSION_GATE marked{};    // codeplug versions in which mark sets it; 0 in the others
-  VERSION_GATE followed{};  // versions whose read follows it; in the others it becomes 0
+  // Versions whose read follows it; in the others it becomes 0, also when
+  // the record read does not hold it.
+  VERSION_GATE followed{};
   ABSENT absent = ABSENT::keep;
   bool required = false;  // absent makes validate false and check 0
   bool inline_child = false;  // the child is read right after the offset, not after K

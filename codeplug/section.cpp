@@ -28,15 +28,16 @@ C_CP_SECTION::C_CP_SECTION(CODEPLUG_CONTEXT* owner, const SECTION_FORM& form)
       type_item_(&own<C_CODE_TYPE>(owner, form.type)) {}
 
 C_CP_SECTION::FRAME C_CP_SECTION::make_frame(bool wide) {
+  // L starts at its minimum, so a section never read or written validates.
   const int least = form_.length_minimum;
   if (wide) {
     auto& k = own<C_CODE_CHECKSUM16>(owner);
-    return {&own<C_CODE_WORD>(owner, NO_FIELD, least, 0xFFFF, 1, 0xFFFFu, 0), &k, &k};
+    return {&own<C_CODE_WORD>(owner, NO_FIELD, least, 0xFFFF, 1, 0xFFFFu, least), &k, &k};
   }
   auto& k = own<C_CODE_CHECKSUM8>(owner);
   if (form_.length == LENGTH::count)
     return {&own<C_CODE_LENGTH_COUNT>(owner, NO_FIELD, least, 0xFE, 1, 0xFFu, 0), &k, &k};
-  return {&own<C_CODE_BYTE>(owner, NO_FIELD, least, 0xFF, 1, 0xFFu, 0), &k, &k};
+  return {&own<C_CODE_BYTE>(owner, NO_FIELD, least, 0xFF, 1, 0xFFu, least), &k, &k};
 }
 
 const C_CP_SECTION::FRAME& C_CP_SECTION::frame(int version) const {
@@ -247,8 +248,11 @@ void C_CP_SECTION::read_tail(std::size_t start, C_IMAGE_CURSOR& cursor, int v) {
 void C_CP_SECTION::read_children(C_IMAGE_CURSOR& cursor, int v) {
   for (auto& e : entries_) {
     if (get_decode_error()) return;
-    if (e.kind == KIND::offset && !e.spec.inline_child && e.spec.gate.holds(v))
+    if (e.kind != KIND::offset || e.spec.inline_child) continue;
+    if (e.spec.gate.holds(v))
       read_child(e, cursor, v);
+    else if (!e.spec.followed.holds(v))
+      e.item->set_value(0);  // a record without the offset: its child is absent
   }
 }
 

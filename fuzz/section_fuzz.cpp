@@ -92,6 +92,10 @@ void round_trip_section(C_CP_SECTION& section, C_CP_SECTION& copy, std::span<std
   section.read(cursor);
   section.validate(0, nullptr);
   copy.copy_from(section);
+  encode_whole(section);
+}
+
+void encode_whole(C_CP_SECTION& section) {
   clear_decode_error();
   section.mark();
   std::vector<std::uint8_t> out(static_cast<std::size_t>(section.size(1)), 0xA5);

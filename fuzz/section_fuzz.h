@@ -19,3 +19,5 @@ struct SECTION_FUZZ_REGISTRATION {
 // encodes it again; aborts unless the encode fills exactly size(1) bytes
 // without raising the decode error flag.
 void round_trip_section(C_CP_SECTION& section, C_CP_SECTION& copy, std::span<std::uint8_t> image);
+// Marks `section` and encodes it; aborts as round_trip_section does.
+void encode_whole(C_CP_SECTION& section);

@@ -14,8 +14,7 @@ void round_trip_unit(TEST_CONTEXT& context, std::span<std::uint8_t> image) {
   plan.set_value(image.empty() ? 0 : image.back() % 5);
   fpp.set_value(4);
   mep.set_value(2);
-  C_CP_UNIT unit(&context);
-  C_CP_UNIT copy(&context);
+  C_CP_UNIT unit(&context), working(&context), back(&context);
   for (C_CODE* item :
        {static_cast<C_CODE*>(&plan), static_cast<C_CODE*>(&fpp), static_cast<C_CODE*>(&mep)})
     context.trunked[item->id] = item;
@@ -24,7 +23,9 @@ void round_trip_unit(TEST_CONTEXT& context, std::span<std::uint8_t> image) {
   for (int field :
        {F_SHORTFORM_DIAL_STRING_SIZE, F_SHORTFORM_ALPHNUM_NAME_SIZE, F_OWN_GROUP_NUMBERS})
     context.trunked[field] = unit.find_item(field);
-  round_trip_section(unit, copy, image);
+  round_trip_section(unit, working, image);
+  back.copy_from(working);
+  encode_whole(back);
   context.trunked.clear();
 }
 

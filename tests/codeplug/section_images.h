@@ -7,8 +7,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "codeplug/depend_list.h"
 #include "codeplug/image_cursor.h"
 #include "codeplug/section.h"
+#include "support/scripted_port.h"
+#include "test_context.h"
 
 namespace section_images {
 
@@ -24,9 +27,11 @@ inline BYTES encode(C_CP_SECTION& s, std::size_t room = 8192) {
   return image;
 }
 
-inline void decode(C_CP_SECTION& s, BYTES image) {
+// Reads the section from the image; where its cursor stopped.
+inline std::size_t decode(C_CP_SECTION& s, BYTES image) {
   C_IMAGE_CURSOR cursor(image);
   s.read(cursor);
+  return cursor.position();
 }
 
 // The checksum of the bytes before `end`: 8-bit sum - 0x55, or 16-bit sum - 0x5555.
@@ -63,5 +68,20 @@ inline void reseal(BYTES& image, std::size_t at, std::size_t size, bool wide) {
     image[at + k_at] = static_cast<std::uint8_t>(k);
   }
 }
+
+// A fixture for tests of sections: the decode flag and the invalid-field
+// list start and end empty; messages go to a scripted port.
+class SECTION_TEST : public ::testing::Test {
+ protected:
+  void SetUp() override { clear_decode_error(); }
+  void TearDown() override {
+    clear_decode_error();
+    invalid_field_list.clear();
+  }
+  static long value(C_CP_SECTION& s, int field) { return s.find_item(field)->get_value(); }
+
+  SCRIPTED_PORT port;
+  TEST_CONTEXT context;
+};
 
 }  // namespace section_images

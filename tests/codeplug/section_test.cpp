@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "codeplug/codeplug_context.h"
+#include "codeplug/conventional_sections.h"
 #include "codeplug/depend_list.h"
 #include "codeplug/field_ids.h"
+#include "codeplug/internal_sections.h"
 #include "codeplug/item_spec.h"
 #include "codeplug/section.h"
 #include "codeplug/unit_children.h"
@@ -17,8 +19,8 @@
 
 namespace {
 
-using BYTES = std::vector<std::uint8_t>;
 using enum ITEM_CLASS;
+using section_images::BYTES;
 
 std::uint8_t sum8(const BYTES& bytes) {
   unsigned s = 0;
@@ -467,6 +469,29 @@ TEST_F(Sections, AGatedOffsetIsNotFollowedInOlderVersions) {
   decode(middle, image);
   EXPECT_EQ(get_decode_error(), 0);
   EXPECT_EQ(value_of(middle, 20), 3);
+}
+
+// An offset that an older record does not hold, and that such a record's
+// read does not follow, becomes 0: its child is absent.
+TEST_F(Sections, AnOffsetAnOlderRecordLacksCanMakeItsChildAbsent) {
+  struct NEWER : C_CP_SECTION {
+    LEAF leaf;
+    explicit NEWER(CODEPLUG_CONTEXT* o) : C_CP_SECTION(o, 0x40), leaf(o, 0x41) {
+      static constexpr ITEM_SPEC record[] = {
+          {.field = F_ANN_MINI_FLEET_NUMBER, .maximum = 9},
+          {.cls = offset, .gate = {.from = 5}, .sub = 0, .followed = {.from = 5}},
+      };
+      C_CP_SECTION* subs[] = {&leaf};
+      describe(record, subs);
+    }
+  };
+  context.version = 4;
+  NEWER newer(&context);  // a new offset: 0xFFFF
+  BYTES image = {0x02, 0x40, 0x03};
+  image.push_back(sum8(image));
+  decode(newer, image);
+  EXPECT_EQ(get_decode_error(), 0);
+  EXPECT_EQ(newer.item_at(1)->get_value(), 0);
 }
 
 TEST_F(Sections, ClearAndCopyReachIntoSubSections) {
@@ -938,6 +963,15 @@ TEST_F(Sections, EveryDescriptionHasItsStatedLengthAndReadsBackItsWrite) {
       {"user options 0x91", [](auto* o) { return std::make_unique<C_CP_USER_OPTIONS>(o); }},
       {"text status 0x86", [](auto* o) { return std::make_unique<C_CP_TEXT_STATUS>(o); }},
       {"address book 0x9D", [](auto* o) { return std::make_unique<C_CP_ADDRESS_BOOK>(o); }},
+      {"conventional options 0x9C", [](auto* o) { return std::make_unique<C_CP_CONV_OPTIONS>(o); }},
+      {"conventional personality 0x8E", [](auto* o) { return std::make_unique<C_CP_CONV_PERS>(o); }},
+      {"internal root", [](auto* o) { return std::make_unique<C_CP_INTERNAL>(o); }},
+      {"byte list 7F", [](auto* o) { return std::make_unique<C_CP_SECTION_7F>(o); }},
+      {"RSSI levels", [](auto* o) { return std::make_unique<C_CP_RSSI_LEVELS>(o); }},
+      {"section 02", [](auto* o) { return std::make_unique<C_CP_SECTION_02>(o); }},
+      {"section 07", [](auto* o) { return std::make_unique<C_CP_SECTION_07>(o); }},
+      {"softpot table", [](auto* o) { return std::make_unique<C_CP_SOFTPOT_TABLE>(o); }},
+      {"tuning point", [](auto* o) { return std::make_unique<C_CP_SOFTPOT_POINT>(o); }},
       {"unit 0x84", [](auto* o) { return std::make_unique<C_CP_UNIT>(o); }},
   };
   for (const auto& [name, make] : sections) {

@@ -7,12 +7,9 @@
 #include <tuple>
 #include <vector>
 
-#include "codeplug/depend_list.h"
 #include "codeplug/field_ids.h"
 #include "codeplug/unit_children.h"
 #include "section_images.h"
-#include "support/scripted_port.h"
-#include "test_context.h"
 
 namespace {
 
@@ -23,27 +20,19 @@ const BYTES FRESH_USER_OPTIONS = {0x1F, 0x91, 0x00, 0x00, 0x00, 0x05, 0x0A, 0x00
                                   0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x1E, 0x05, 0x01,
                                   0x08, 0x03, 0x03, 0x01, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE};
 
-class UnitChildren : public ::testing::Test {
+class UnitChildren : public SECTION_TEST {
  protected:
-  void SetUp() override { clear_decode_error(); }
-  void TearDown() override {
-    clear_decode_error();
-    invalid_field_list.clear();
-  }
-  static long value(C_CP_SECTION& s, int field) { return s.find_item(field)->get_value(); }
   static void add_groups(C_CP_OWN_GROUPS& groups, int rows) {
     for (int r = 0; r < rows; ++r) {
       ASSERT_TRUE(groups.table().add_row());
       groups.table().set_cell_value(2001 + r, r, 2);
     }
   }
-
-  SCRIPTED_PORT port;
-  TEST_CONTEXT context;
 };
 
 TEST_F(UnitChildren, FreshAndFilledRecordsEncodeAsStated) {
   C_CP_USER_OPTIONS options(&context);
+  EXPECT_TRUE(options.validate(0, nullptr));  // L starts at its minimum, 31
   EXPECT_EQ(encode(options), FRESH_USER_OPTIONS);
 
   C_CP_OWN_GROUPS groups(&context);
@@ -178,13 +167,42 @@ TEST_F(UnitChildren, UserOptionsNeverLookIntoTheOwnGroupsNorAtTheirOwnChecksum) 
   EXPECT_EQ(back.own_groups.check(0), CHECK_INVALID);
 }
 
+// While the ANN view is on show (dialling plan 4) a failing cell is listed
+// under the view's field.
+TEST_F(UnitChildren, OwnGroupCellsAreListedUnderTheTableOnShow) {
+  struct ANN_VIEW : C_CODE {
+    ANN_VIEW() : C_CODE(F_ANN_OWN_GROUP_NUMBERS) {}
+    long get_cell_value(int, int) override { return 0; }
+    CHECK_RESULT check_cell_value(long, int, int col, int) override {
+      return col == 1 ? CHECK_DEPENDENT_RANGE : CHECK_VALID;
+    }
+  } view;
+  C_CODE_BYTE plan(&context, F_NETWORK_DIALLING_PLAN, 0, 255, 1, 0xFFu);
+  context.trunked[F_NETWORK_DIALLING_PLAN] = &plan;
+  C_CP_OWN_GROUPS groups(&context);
+  add_groups(groups, 1);
+  groups.table().set_view(&view);
+  for (auto [dialling_plan, valid, field] :
+       {std::tuple{0L, true, 0}, std::tuple{4L, false, int{F_ANN_OWN_GROUP_NUMBERS}}}) {
+    plan.set_value(dialling_plan);
+    C_DEPEND_LIST list;
+    EXPECT_EQ(groups.validate(0, &list), valid) << dialling_plan;
+    EXPECT_EQ(groups.check(0), valid ? CHECK_VALID : CHECK_DEPENDENT_RANGE) << dialling_plan;
+    if (valid) continue;
+    ASSERT_EQ(list.count(), 1);
+    EXPECT_EQ(list.first()->field, field);
+    EXPECT_EQ(list.first()->column, 1);
+  }
+}
+
 TEST_F(UnitChildren, CopiesCarryEveryStoredValue) {
   C_CP_USER_OPTIONS source(&context);
   add_groups(source.own_groups, 3);
   BYTES image = encode(source);
   image[28] = 0x12;  // the two offsets that lead nowhere
   image[31] = 0x34;
-  image[9] = 0x85;   // -5 in sign and magnitude
+  image[9] = 0x80;   // "-0" in sign and magnitude: copied as stored, not as 0
+  image[11] = 0x85;  // -5
   image[3] = 0xAB;   // a byte carried only
   reseal(image, 0, 33, false);
   C_CP_USER_OPTIONS back(&context);
