@@ -9,6 +9,7 @@
 
 #include "codeplug/depend_list.h"
 #include "section_images.h"
+#include "support/scripted_port.h"
 #include "test_context.h"
 
 namespace {
@@ -262,6 +263,28 @@ TEST_F(Unit, TheDiallingPlanChoosesWhichNumberingIsValidated) {
   bare.context.trunked.erase(F_NETWORK_DIALLING_PLAN);
   EXPECT_EQ(bare.context.trunked_item(F_NETWORK_DIALLING_PLAN), nullptr);
   EXPECT_EQ(bare.unit.find_item(F_OWN_GROUP_NUMBERS)->get_id(), F_OWN_GROUP_NUMBERS);
+}
+
+// Check reports each failing item and folds the results; a value of the
+// other numbering is not looked at.
+TEST_F(Unit, CheckReportsWhatValidateRejects) {
+  SCRIPTED_PORT port;
+  CODEPLUG source(7);
+  source.unit.text_status.clear();
+  source.item(F_ANN_OWN_FLEET_NUMBER).set_value(50);
+  const BYTES image = encode(source.unit);
+  CODEPLUG read(7);
+  read.plan.set_value(4);
+  read.unit.clear();
+  decode(read.unit, image);
+  EXPECT_EQ(read.unit.check(0), CHECK_VALID);
+  EXPECT_TRUE(port.boxes.empty());
+  read.item(F_OWN_PREFIX).set_value(400);      // shown as ANN prefix 200
+  read.item(F_OWN_UNIT_NUMBER).set_value(95);  // outside 20..89 of fleet type 2
+  EXPECT_EQ(read.unit.check(0), CHECK_INVALID);
+  EXPECT_EQ(port.boxes.size(), 2u);
+  read.plan.set_value(0);
+  EXPECT_EQ(read.unit.check(0), CHECK_INVALID);  // the stored prefix
 }
 
 // OK then Cancel in a window: the backup codeplug's unit takes every item of
