@@ -102,6 +102,7 @@ struct ITEM_SPEC {
   ABSENT absent = ABSENT::keep;
   bool required = false;  // absent makes validate false and check 0
   bool inline_child = false;  // the child is read right after the offset, not after K
+  bool cleared = true;  // whether clear empties the child and sets the offset 0
   // Versions in which validate and check go into a present child (default: `gate`).
   std::optional<VERSION_GATE> descended{};
 

@@ -424,10 +424,8 @@ CHECK_RESULT C_CP_SECTION::check(int reserved) {
   for (int i : check_order()) {
     ENTRY& e = entries_[static_cast<std::size_t>(i)];
     if (e.kind == KIND::skip) continue;
-    // A table has no value of its own: it answers through its validate.
     if (e.spec.checked && e.checked_at().holds(v) && in_state(e, v))
-      note(e.kind == KIND::table ? (e.table->validate(0) ? CHECK_VALID : CHECK_INVALID)
-                                 : e.item->check_content(1));
+      note(e.kind == KIND::table ? check_table(*e.table) : e.item->check_content(1));
     if (e.kind != KIND::offset || !e.descended().holds(v)) continue;
     if (present(e))
       note(e.sub->check(reserved));
@@ -436,6 +434,11 @@ CHECK_RESULT C_CP_SECTION::check(int reserved) {
   }
   if (form_.frame_checked && form_.checksum_checked) note(f.checksum_item->check_content(1));
   return invalid ? CHECK_INVALID : dependent ? CHECK_DEPENDENT_RANGE : CHECK_VALID;
+}
+
+// A table has no value of its own: it answers through its validate.
+CHECK_RESULT C_CP_SECTION::check_table(C_CP_TABLE& table) {
+  return table.validate(0) ? CHECK_VALID : CHECK_INVALID;
 }
 
 CHECK_RESULT fold_check(CHECK_RESULT so_far, CHECK_RESULT next) {
@@ -465,7 +468,7 @@ void C_CP_SECTION::clear() {
   for (auto& e : entries_) {
     if (e.kind == KIND::table) {
       e.table->clear_rows();
-    } else if (e.kind == KIND::offset) {
+    } else if (e.kind == KIND::offset && e.spec.cleared) {
       e.sub->clear();
       e.item->set_value(0);
     }

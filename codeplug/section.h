@@ -135,6 +135,8 @@ class C_CP_SECTION {
   virtual void read_tail(std::size_t start, C_IMAGE_CURSOR& cursor, int v);
   virtual void read_children(C_IMAGE_CURSOR& cursor, int v);
   virtual void after_read(int) {}
+  // What check makes of a table entry: by default whether it validates.
+  virtual CHECK_RESULT check_table(C_CP_TABLE& table);
 
   // Where write put the record: its start, K, and each entry (by index).
   struct RECORD {

@@ -10,6 +10,7 @@
 #include "codeplug/field_ids.h"
 #include "codeplug/internal_sections.h"
 #include "codeplug/item_spec.h"
+#include "codeplug/network_sections.h"
 #include "codeplug/section.h"
 #include "codeplug/unit_children.h"
 #include "codeplug/unit_section.h"
@@ -101,15 +102,7 @@ long value_of(C_CP_SECTION& s, int field) { return s.find_item(field)->get_value
 using section_images::decode;
 using section_images::encode;
 
-class Sections : public ::testing::Test {
- protected:
-  void SetUp() override { clear_decode_error(); }
-  void TearDown() override {
-    clear_decode_error();
-    invalid_field_list.clear();
-  }
-  TEST_CONTEXT context;
-};
+class Sections : public section_images::SECTION_TEST {};
 
 TEST_F(Sections, RecordsCarryLengthTypeAndChecksum) {
   WORDS words(&context);
@@ -965,6 +958,18 @@ TEST_F(Sections, EveryDescriptionHasItsStatedLengthAndReadsBackItsWrite) {
       {"address book 0x9D", [](auto* o) { return std::make_unique<C_CP_ADDRESS_BOOK>(o); }},
       {"conventional options 0x9C", [](auto* o) { return std::make_unique<C_CP_CONV_OPTIONS>(o); }},
       {"conventional personality 0x8E", [](auto* o) { return std::make_unique<C_CP_CONV_PERS>(o); }},
+      {"0x82", [](auto* o) { return std::make_unique<C_CP_SECTION_82>(o); }},
+      {"0x89", [](auto* o) { return std::make_unique<C_CP_CONTROL_CHANNELS>(o); }},
+      {"0x8A", [](auto* o) { return std::make_unique<C_CP_ACCESS_AUTH>(o); }},
+      {"0x90", [](auto* o) { return std::make_unique<C_CP_FREQ_PLAN>(o); }},
+      {"0x94", [](auto* o) { return std::make_unique<C_CP_NETWORK_DATA>(o); }},
+      {"0x97", [](auto* o) { return std::make_unique<C_CP_DEALER_PROG>(o); }},
+      {"0x98", [](auto* o) { return std::make_unique<C_CP_NDD>(o); }},
+      {"0x95", [](auto* o) { return std::make_unique<C_CP_NETWORK_EXTRA>(o); }},
+      {"0x83", [](auto* o) { return std::make_unique<C_CP_NETWORK>(o); }},
+      {"0x8F", [](auto* o) { return std::make_unique<C_CP_CHANNEL_LISTS>(o); }},
+      {"0x96", [](auto* o) { return std::make_unique<C_CP_SECTION_96>(o); }},
+      {"0x88", [](auto* o) { return std::make_unique<C_CP_HUNT>(o); }},
       {"internal root", [](auto* o) { return std::make_unique<C_CP_INTERNAL>(o); }},
       {"byte list 7F", [](auto* o) { return std::make_unique<C_CP_SECTION_7F>(o); }},
       {"RSSI levels", [](auto* o) { return std::make_unique<C_CP_RSSI_LEVELS>(o); }},

@@ -2,10 +2,13 @@
 // A codeplug context for item and section tests: every answer is a member the
 // test sets. Items are not owned.
 
+#include <initializer_list>
 #include <map>
 
 #include "codeplug/c_code.h"
 #include "codeplug/codeplug_context.h"
+#include "codeplug/field_ids.h"
+#include "codeplug/section.h"
 
 class TEST_CONTEXT : public CODEPLUG_CONTEXT {
  public:
@@ -19,6 +22,14 @@ class TEST_CONTEXT : public CODEPLUG_CONTEXT {
   C_CODE* radio_item(int field) override {
     const auto it = radio.find(field);
     return it == radio.end() ? nullptr : it->second;
+  }
+
+  // The fields of these sections become the trunked personality's, and no others.
+  void designate(std::initializer_list<C_CP_SECTION*> sections) {
+    trunked.clear();
+    for (C_CP_SECTION* s : sections)
+      for (int field = 0; field < F_NONE; ++field)
+        if (C_CODE* item = s->find_item(field)) trunked[field] = item;
   }
 
   int version = 7;
