@@ -9,7 +9,6 @@
 
 #include "codeplug/depend_list.h"
 #include "section_images.h"
-#include "support/scripted_port.h"
 #include "test_context.h"
 
 namespace {
@@ -62,14 +61,7 @@ constexpr std::size_t RECORD = 69;
 // The unit record's checksum after a test changed its bytes.
 void reseal_unit(BYTES& image) { reseal(image, 0, RECORD, false); }
 
-class Unit : public ::testing::Test {
- protected:
-  void SetUp() override { clear_decode_error(); }
-  void TearDown() override {
-    clear_decode_error();
-    invalid_field_list.clear();
-  }
-};
+using Unit = SECTION_TEST;
 
 // A unit is built before its codeplug's context is complete.
 TEST_F(Unit, BuildingAUnitReadsNothingThroughTheContext) {
@@ -268,7 +260,6 @@ TEST_F(Unit, TheDiallingPlanChoosesWhichNumberingIsValidated) {
 // Check reports each failing item and folds the results; a value of the
 // other numbering is not looked at.
 TEST_F(Unit, CheckReportsWhatValidateRejects) {
-  SCRIPTED_PORT port;
   CODEPLUG source(7);
   source.unit.text_status.clear();
   source.item(F_ANN_OWN_FLEET_NUMBER).set_value(50);
