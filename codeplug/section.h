@@ -82,6 +82,8 @@ class C_CP_SECTION {
   C_CODE* find_item(int field);
   // The item of record entry `index` (counting every entry but skips), or nullptr.
   C_CODE* item_at(std::size_t index);
+  // The offset item that leads to `sub`, or nullptr.
+  C_CODE* offset_to(const C_CP_SECTION& sub);
   const C_CODE_CHECKSUM& checksum() const { return *frame(WRITTEN_VERSION).checksum; }
   // The row count of the record's first table; 0 without one.
   int table_rows();
