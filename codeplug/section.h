@@ -63,7 +63,8 @@ class C_CP_SECTION {
   virtual bool write(C_IMAGE_CURSOR& cursor);
   // Every entry's silent validate; failing named items are added to `list`.
   virtual bool validate(int reserved, C_DEPEND_LIST* list);
-  // Every checked entry's check with report, so each failing item shows its message.
+  // Every checked entry's check with report (unless its entry says not), so
+  // each failing item shows its message.
   virtual CHECK_RESULT check(int reserved);
   // whole 0: T and the items (the value of L); whole 1: with L, K and the
   // present sub-sections.
@@ -85,6 +86,9 @@ class C_CP_SECTION {
   // The offset item that leads to `sub`, or nullptr.
   C_CODE* offset_to(const C_CP_SECTION& sub);
   const C_CODE_CHECKSUM& checksum() const { return *frame(WRITTEN_VERSION).checksum; }
+  // Whether the offset that leads to `sub` holds a position (is not 0);
+  // false when no offset here leads to it.
+  bool child_present(const C_CP_SECTION& sub) const;
   // The row count of the record's first table; 0 without one.
   int table_rows();
   // Empties every table here and below; offsets keep their values.
@@ -193,7 +197,11 @@ class C_CP_SECTION {
   std::size_t frame_bytes(int version) const;
 
   bool present(const ENTRY& e) const;  // an offset entry whose sub-section is there
-  std::vector<const ENTRY*> offsets_in_write_order(int v) const;
+  // Whether the codeplug is in the state the entry's validate and check need.
+  bool in_state(const ENTRY& e, int v);
+  // The version the entry's gate is taken at in the written layout `layout`.
+  int written_at(const ENTRY& e, int layout);
+  std::vector<const ENTRY*> offsets_in_write_order(int v);
   void read_child(ENTRY& e, const C_IMAGE_CURSOR& cursor, int v);
   bool write_child(const ENTRY& e, C_IMAGE_CURSOR& cursor, const RECORD& record);
   std::vector<int> check_order() const;
