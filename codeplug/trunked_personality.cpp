@@ -6,16 +6,14 @@
 namespace {
 
 // The sub-sections in describe's order.
-enum { SECTION_82, NETWORK, HUNT };
+enum { SECTION_82, NETWORK, HUNT, UNIT };
 
 constexpr ITEM_SPEC TRUNKED_RECORD[] = {
     {.cls = ITEM_CLASS::offset, .sub = SECTION_82},
     {.cls = ITEM_CLASS::offset, .sub = NETWORK},
     {.cls = ITEM_CLASS::offset, .sub = HUNT},
-    // The unit section's offset, carried as it stands until the unit is a child.
-    {.cls = ITEM_CLASS::offset},
+    {.cls = ITEM_CLASS::offset, .sub = UNIT},
 };
-constexpr std::size_t UNIT_OFFSET = 3;
 constexpr int TRUNKED_LENGTH = 9;
 
 }  // namespace
@@ -28,8 +26,9 @@ C_CP_TRUNKED_PERS::C_CP_TRUNKED_PERS(CODEPLUG_CONTEXT* owner, const C_IMAGE_CURS
                        0),
       section_82(owner),
       network(owner),
-      hunt(owner) {
-  C_CP_SECTION* subs[] = {&section_82, &network, &hunt};
+      hunt(owner),
+      unit(owner) {
+  C_CP_SECTION* subs[] = {&section_82, &network, &hunt, &unit};
   describe(TRUNKED_RECORD, subs);
   if (image) {
     C_IMAGE_CURSOR cursor = *image;
@@ -50,11 +49,6 @@ bool C_CP_TRUNKED_PERS::read_aligns() {
     return offset && offset->get_value() != 0;
   };
   return version() >= 6 && there(network, network.data) && there(hunt.lists, hunt.lists.dealer);
-}
-
-void C_CP_TRUNKED_PERS::clear() {
-  C_CP_SECTION::clear();
-  item_at(UNIT_OFFSET)->set_value(0);
 }
 
 void C_CP_TRUNKED_PERS::synchronise_tables(C_CP_TRUNKED_PERS& personality) {

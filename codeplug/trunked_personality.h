@@ -12,6 +12,7 @@
 
 #include "codeplug/network_sections.h"
 #include "codeplug/section.h"
+#include "codeplug/unit_section.h"
 
 class C_CP_TRUNKED_PERS : public C_CP_PERSONALITY {
  public:
@@ -27,7 +28,7 @@ class C_CP_TRUNKED_PERS : public C_CP_PERSONALITY {
   }
   CHECK_RESULT check(int reserved) override { return C_CP_SECTION::check(reserved); }
   int size(int whole) override { return C_CP_SECTION::size(whole); }
-  void clear() override;
+  void clear() override { C_CP_SECTION::clear(); }
   void mark() override { C_CP_SECTION::mark(); }
 
   // Gives DEALER_PROGRAMMER as many rows as NETWORK_PROGRAMMER_DATA has: rows
@@ -37,6 +38,7 @@ class C_CP_TRUNKED_PERS : public C_CP_PERSONALITY {
   C_CP_SECTION_82 section_82;
   C_CP_NETWORK network;
   C_CP_HUNT hunt;
+  C_CP_UNIT unit;
 
  private:
   // From version 6, after a read that found both the network data and the

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "codeplug/field_ids.h"
+#include "fleet_numbers.h"
 #include "section_images.h"
 #include "test_context.h"
 
@@ -75,6 +76,7 @@ TEST_F(TrunkedPersonality, AMarkedPersonalityWritesItsPartsInOrder) {
   EXPECT_EQ(offset_at(image, 4), 22u);
   EXPECT_EQ(image[22 + 1], 0x83);
   EXPECT_EQ(image[offset_at(image, 6) + 1], 0x88);
+  EXPECT_EQ(image[offset_at(image, 8) + 1], 0x84);
   EXPECT_EQ(static_cast<int>(image.size()), p.size(1));
   EXPECT_EQ(image[10], checksum(image, 10, false));
 }
@@ -163,20 +165,58 @@ TEST_F(TrunkedPersonality, SynchronisingTakesTheNetworkDataRowCount) {
   EXPECT_TRUE(port.boxes.empty());
 }
 
-// OK then Cancel in a window moves the personality from its list slot into
-// the working copy and back: every stored byte stays as it was.
+// A codeplug context whose trunked personality is the one designated, as
+// the container's is; the test's own items come first.
+struct DESIGNATING_CONTEXT : TEST_CONTEXT {
+  C_CODE* trunked_item(int field) override {
+    if (C_CODE* item = TEST_CONTEXT::trunked_item(field)) return item;
+    return CODEPLUG_CONTEXT::trunked_item(field);
+  }
+};
+
+// The personality list builds its entries before the container has set the
+// context's pointers.
+TEST_F(TrunkedPersonality, BuildingAPersonalityReadsNothingThroughTheContext) {
+  BYTES image = personality_image(2, 2);
+  COUNTING_CONTEXT counting;
+  C_CP_TRUNKED_PERS fresh(&counting);
+  C_IMAGE_CURSOR cursor(image);
+  C_CP_TRUNKED_PERS entry(&counting, &cursor);
+  EXPECT_EQ(counting.asked, 0);
+}
+
+// OK then Cancel in a window, and every change of the current personality,
+// move a personality from its list slot into the working copy and back: for
+// units of each ANN fleet type every stored byte stays as it was.
 TEST_F(TrunkedPersonality, ThroughAWorkingCopyAndBackNothingChanges) {
-  for (int version : {6, 7}) {
-    SCOPED_TRACE(version);
-    context.version = version;
-    const BYTES image = personality_image(3, 3);
-    C_CP_TRUNKED_PERS entry(&context), working(&context);
-    decode(entry, image);
-    ASSERT_EQ(get_decode_error(), 0);
-    EXPECT_EQ(encode(entry), image);
-    working.copy_from(entry);
-    EXPECT_EQ(encode(working), image);
-    C_CP_TRUNKED_PERS back(&context);
+  for (int type = 0; type < 4; ++type) {
+    SCOPED_TRACE(type);
+    DESIGNATING_CONTEXT codeplug;
+    C_CP_TRUNKED_PERS source(&codeplug);
+    CODEPLUG_CONTEXT::DESIGNATION designated(codeplug, source);
+    fill_personality(source, 3, 3);
+    source.network.find_item(F_NETWORK_DIALLING_PLAN)->set_value(4);
+    source.network.find_item(F_FPP)->set_value(4);
+    source.network.find_item(F_MEP)->set_value(2);
+    set_fleet_numbers(source.unit, NUMBERS_OF_FLEET_TYPE[type]);
+    ASSERT_EQ(source.unit.find_item(F_ANN_FLEET_TYPE)->get_value(), type);
+    source.unit.user_options.own_groups.table().add_row();
+    source.unit.address_book.table().add_row();
+    const BYTES image = encode(source);
+
+    C_CP_TRUNKED_PERS entry(&codeplug), working(&codeplug), back(&codeplug);
+    {
+      CODEPLUG_CONTEXT::DESIGNATION listed(codeplug, entry);
+      decode(entry, image);
+      ASSERT_EQ(get_decode_error(), 0);
+      EXPECT_EQ(encode(entry), image);
+    }
+    {
+      CODEPLUG_CONTEXT::DESIGNATION working_copy(codeplug, working);
+      working.copy_from(entry);
+      EXPECT_EQ(working.unit.find_item(F_ANN_FLEET_TYPE)->get_value(), type);
+    }
+    CODEPLUG_CONTEXT::DESIGNATION listed(codeplug, back);
     back.copy_from(working);
     EXPECT_EQ(encode(back), image);
     EXPECT_EQ(back.kind, 0);
