@@ -19,11 +19,9 @@ constexpr int TRUNKED_LENGTH = 9;
 }  // namespace
 
 C_CP_TRUNKED_PERS::C_CP_TRUNKED_PERS(CODEPLUG_CONTEXT* owner, const C_IMAGE_CURSOR* image)
-    : C_CP_PERSONALITY(owner,
-                       {.type = 0x80,
-                        .length_minimum = TRUNKED_LENGTH,
-                        .expected_length = TRUNKED_LENGTH},
-                       0),
+    : C_CP_PERSONALITY(
+          owner,
+          {.type = 0x80, .length_minimum = TRUNKED_LENGTH, .expected_length = TRUNKED_LENGTH}, 0),
       section_82(owner),
       network(owner),
       hunt(owner),

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "codeplug/field_ids.h"
@@ -109,8 +110,11 @@ TEST_F(TrunkedPersonality, AReadAlignsTheDealerProgrammerRowsFromVersion6) {
     int expected;
   };
   const CASE cases[] = {
-      {6, 5, 3, NONE, 5},         {6, 5, 7, NONE, 5}, {7, 5, 3, NONE, 5},
-      {7, 2, 2, NONE, 2},         {6, 5, 0, NONE, 0},  // no dealer list in the image
+      {6, 5, 3, NONE, 5},          // rows added
+      {6, 5, 7, NONE, 5},          // rows deleted
+      {7, 5, 3, NONE, 5},          // and at version 7
+      {7, 2, 2, NONE, 2},          // already aligned
+      {6, 5, 0, NONE, 0},          // no dealer list in the image
       {6, 5, 3, NETWORK_DATA, 3},  // no network data in the image
   };
   for (const CASE& c : cases) {
