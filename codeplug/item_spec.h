@@ -85,6 +85,7 @@ struct ITEM_SPEC {
   bool checked = true;
   // Versions in which check looks at the item when `checked` (default: `validated`).
   std::optional<VERSION_GATE> checked_at{};
+  bool reported = true;  // check shows the item's own message when it fails
   COPY copy = COPY::raw;
   // An earlier item or offset entry whose item this one is, at the versions
   // of this gate (an offset's `sub` may then name another child).

@@ -6,6 +6,7 @@
 // to blame in the invalid-field list.
 
 #include <memory>
+#include <type_traits>
 
 #include "codeplug/encoding_items.h"
 #include "codeplug/field_ids.h"
@@ -187,9 +188,11 @@ class C_CODE_CALL_IN_ABSENCE : public C_CODE_BYTE {
 };
 
 // An item maker for record descriptions: the class with the entry's field
-// number and mask (the class's own mask when the entry gives none).
+// number and mask (the class's own mask when the entry gives none, or when
+// the class takes none).
 template <class T>
 std::unique_ptr<C_CODE> make_numbering_item(const ITEM_SPEC& spec, CODEPLUG_CONTEXT* owner) {
-  if (spec.mask == 0) return std::make_unique<T>(owner, spec.field);
-  return std::make_unique<T>(owner, spec.field, spec.mask);
+  if constexpr (std::is_constructible_v<T, CODEPLUG_CONTEXT*, int, unsigned>)
+    if (spec.mask != 0) return std::make_unique<T>(owner, spec.field, spec.mask);
+  return std::make_unique<T>(owner, spec.field);
 }

@@ -417,7 +417,8 @@ CHECK_RESULT C_CP_SECTION::check(int reserved) {
     ENTRY& e = entries_[static_cast<std::size_t>(i)];
     if (e.kind == KIND::skip) continue;
     if (e.spec.checked && e.checked_at().holds(v))
-      note(e.kind == KIND::table ? check_table(*e.table) : e.item->check_content(1));
+      note(e.kind == KIND::table ? check_table(*e.table)
+                                 : e.item->check_content(e.spec.reported ? 1 : 0));
     if (e.kind != KIND::offset || !e.descended().holds(v)) continue;
     if (present(e))
       note(e.sub->check(reserved));
@@ -473,6 +474,12 @@ void C_CP_SECTION::empty_tables() {
     else if (e.kind == KIND::offset)
       e.sub->empty_tables();
   }
+}
+
+bool C_CP_SECTION::child_present(const C_CP_SECTION& sub) const {
+  for (const auto& e : entries_)
+    if (e.kind == KIND::offset && e.sub == &sub) return present(e);
+  return false;
 }
 
 int C_CP_SECTION::table_rows() {

@@ -63,7 +63,8 @@ class C_CP_SECTION {
   virtual bool write(C_IMAGE_CURSOR& cursor);
   // Every entry's silent validate; failing named items are added to `list`.
   virtual bool validate(int reserved, C_DEPEND_LIST* list);
-  // Every checked entry's check with report, so each failing item shows its message.
+  // Every checked entry's check with report (unless its entry says not), so
+  // each failing item shows its message.
   virtual CHECK_RESULT check(int reserved);
   // whole 0: T and the items (the value of L); whole 1: with L, K and the
   // present sub-sections.
@@ -83,6 +84,9 @@ class C_CP_SECTION {
   // The item of record entry `index` (counting every entry but skips), or nullptr.
   C_CODE* item_at(std::size_t index);
   const C_CODE_CHECKSUM& checksum() const { return *frame(WRITTEN_VERSION).checksum; }
+  // Whether the offset that leads to `sub` holds a position (is not 0);
+  // false when no offset here leads to it.
+  bool child_present(const C_CP_SECTION& sub) const;
   // The row count of the record's first table; 0 without one.
   int table_rows();
   // Empties every table here and below; offsets keep their values.

@@ -11,6 +11,7 @@
 #include "codeplug/internal_sections.h"
 #include "codeplug/item_spec.h"
 #include "codeplug/network_sections.h"
+#include "codeplug/radio_sections.h"
 #include "codeplug/section.h"
 #include "codeplug/unit_children.h"
 #include "section_images.h"
@@ -944,6 +945,12 @@ TEST_F(Sections, EveryDescriptionHasItsStatedLengthAndReadsBackItsWrite) {
       {"list", [](auto* o) { return std::make_unique<LIST>(o, 0x89); }},
       {"root", [](auto* o) { return std::make_unique<ROOT>(o); }},
       {"widening", [](auto* o) { return std::make_unique<WIDENING>(o); }},
+      {"radio options 8D", [](auto* o) { return std::make_unique<C_CP_RADIO_OPTIONS>(o); }},
+      {"audio power 9E", [](auto* o) { return std::make_unique<C_CP_AUDIO_POWER>(o); }},
+      {"section 81", [](auto* o) { return std::make_unique<C_CP_SECTION_81>(o); }},
+      {"section 92", [](auto* o) { return std::make_unique<C_CP_SECTION_92>(o); }},
+      {"section 93", [](auto* o) { return std::make_unique<C_CP_SECTION_93>(o); }},
+      {"section 99", [](auto* o) { return std::make_unique<C_CP_SECTION_99>(o); }},
       {"middle", [](auto* o) { return std::make_unique<MIDDLE>(o); }},
       {"outer", [](auto* o) { return std::make_unique<OUTER>(o); }},
       {"every class", [](auto* o) { return std::make_unique<EVERY_CLASS>(o); }},
