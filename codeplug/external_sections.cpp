@@ -90,8 +90,6 @@ std::vector<C_CP_SECTION*> C_CP_PERSONALITY_LIST::in_use() const {
 }
 
 C_CP_PERSONALITY& C_CP_PERSONALITY_LIST::add_personality(int kind) {
-  // A slot beyond the rows (one added without its row) gives way first.
-  personalities_.resize(static_cast<std::size_t>(slots()));
   personalities_.push_back(maker_(kind, owner));
   return *personalities_.back();
 }
@@ -103,7 +101,7 @@ C_CP_PERSONALITY* C_CP_PERSONALITY_LIST::replace_personality(int i, int kind) {
   return slot.get();
 }
 
-bool C_CP_PERSONALITY_LIST::delete_personality(int i) {
+bool C_CP_PERSONALITY_LIST::remove_personality(int i) {
   if (i < 0 || static_cast<std::size_t>(i) >= personalities_.size()) return false;
   personalities_.erase(personalities_.begin() + i);
   return true;

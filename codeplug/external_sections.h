@@ -60,14 +60,14 @@ class C_CP_PERSONALITY_LIST : public C_CP_SECTION {
   // Whether one more personality still fits in the record.
   bool room_for_personality() const { return slots() < MAX_PERSONALITIES; }
 
-  // A new personality of `kind` in a slot of its own behind the others; the
-  // caller adds its table row (or has add_row do it).
+  // A new personality of `kind` in a slot of its own behind the others; it
+  // is in use once the table has a row for it (the caller's add_row).
   C_CP_PERSONALITY& add_personality(int kind);
   // Slot i gets a new personality of `kind` in place of what it held.
   C_CP_PERSONALITY* replace_personality(int i, int kind);
   // Frees slot i and moves the slots behind it forward; the table is the
   // caller's. False when there is no slot i.
-  bool delete_personality(int i);
+  bool remove_personality(int i);
 
   C_CODE& personality_present() { return *item_at(PRESENT_ITEM); }
   C_CODE& personality_count() { return *item_at(COUNT_ITEM); }

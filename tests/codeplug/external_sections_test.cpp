@@ -393,6 +393,29 @@ TEST_F(ExternalSections, CopiesAndClearsDesignateTheEntriesOfTheirOwnCodeplugs) 
   EXPECT_EQ(target.personality_count().get_value(), 0);
 }
 
+// Slots follow the table's rows: one added counts once its row exists, one
+// removed takes the slots behind it forward, and nothing past them is reached.
+TEST_F(ExternalSections, SlotsAreAddedReplacedAndRemovedWithinTheRows) {
+  C_CP_PERSONALITY_LIST entries = list();
+  entries.clear();
+  for (int kind : {TRUNKED_KIND, CONVENTIONAL_KIND, TRUNKED_KIND}) {
+    entries.add_personality(kind);
+    EXPECT_EQ(entries.personality(entries.slots()), nullptr);
+    ASSERT_TRUE(entries.table().add_row());
+  }
+  dynamic_cast<TRUNKED_STAND_IN&>(*entries.personality(2)).item_at(0)->set_value(9);
+  ASSERT_NE(entries.replace_personality(1, TRUNKED_KIND), nullptr);
+  EXPECT_EQ(entries.replace_personality(3, TRUNKED_KIND), nullptr);
+  EXPECT_EQ(kinds(entries), (std::vector<int>{TRUNKED_KIND, TRUNKED_KIND, TRUNKED_KIND}));
+
+  ASSERT_TRUE(entries.remove_personality(0));
+  ASSERT_TRUE(entries.table().delete_row(0));
+  EXPECT_EQ(entries.slots(), 2);
+  EXPECT_EQ(stand_in_value(entries, 1), 9);
+  EXPECT_FALSE(entries.remove_personality(2));
+  EXPECT_EQ(entries.personality(-1), nullptr);
+}
+
 // L is one byte: 125 personalities fill it, a 126th cannot be written.
 TEST_F(ExternalSections, OneHundredAndTwentyFivePersonalitiesFillTheRecord) {
   C_CP_PERSONALITY_LIST full = list();
