@@ -119,8 +119,8 @@ void C_CP_PERSONALITY_LIST::read_children(C_IMAGE_CURSOR& cursor, int v) {
   // Versions 2 to 6 kept a conventional personality in the radio options;
   // it becomes the last entry, with a row of its own, before they are read.
   C_CP_PERSONALITY* converted = nullptr;
-  const bool old_layout = v >= 2 && v < 7 && item_at(0)->get_value() != 0;
-  if (old_layout && table_->get_row_count() < table_->maximum_rows()) {
+  const bool kept_one = v >= 2 && v < 7 && item_at(OPTIONS_ITEM)->get_value() != 0;
+  if (kept_one && table_->get_row_count() < table_->maximum_rows()) {
     C_CP_PERSONALITY& entry = add_personality(CONVENTIONAL_KIND);
     if (table_->add_row())
       converted = &entry;
@@ -181,7 +181,6 @@ void C_CP_PERSONALITY_LIST::clear() {
     if (!p) continue;
     const DESIGNATED designated(owner, *p);
     p->clear();
-    p.reset();
   }
   personalities_.clear();
 }

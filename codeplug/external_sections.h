@@ -81,6 +81,7 @@ class C_CP_PERSONALITY_LIST : public C_CP_SECTION {
   void after_read(int v) override;
 
  private:
+  static constexpr std::size_t OPTIONS_ITEM = 0;
   static constexpr std::size_t PRESENT_ITEM = 5;
   static constexpr std::size_t COUNT_ITEM = 6;
   static constexpr std::size_t TABLE_ITEM = 7;
