@@ -67,6 +67,9 @@ struct ITEM_SPEC;
 using ITEM_MAKER = std::unique_ptr<C_CODE> (*)(const ITEM_SPEC& spec, CODEPLUG_CONTEXT* owner);
 using TABLE_MAKER = std::unique_ptr<C_CP_TABLE> (*)(CODEPLUG_CONTEXT* owner,
                                                     C_CODE_VALUE* row_count);
+// A state of the codeplug (beyond its version v) under which validate and
+// check look at an entry, such as the network's dialling plan.
+using ENTRY_CONDITION = bool (*)(CODEPLUG_CONTEXT* owner, int v);
 
 struct ITEM_SPEC {
   ITEM_CLASS cls = ITEM_CLASS::byte;
@@ -115,6 +118,11 @@ struct ITEM_SPEC {
   int text_class = 0;
   int direction = 0;
   std::array<int, 6> ranges{};  // second, third and fourth minimum and maximum
+
+  ENTRY_CONDITION validated_if = nullptr;  // validate and check also need this
+  // The written layout too takes the gate at the codeplug version: an aliased
+  // offset whose child an old codeplug writes in its own form.
+  bool written_by_version = false;
 };
 
 // The item an entry describes (nullptr for offsets with a sub-section,

@@ -168,10 +168,18 @@ bool C_CP_SECTION::present(const ENTRY& e) const {
   return e.kind == KIND::offset && e.item->get_value() != 0;
 }
 
-std::vector<const C_CP_SECTION::ENTRY*> C_CP_SECTION::offsets_in_write_order(int v) const {
+bool C_CP_SECTION::in_state(const ENTRY& e, int v) {
+  return !e.spec.validated_if || e.spec.validated_if(owner, v);
+}
+
+int C_CP_SECTION::written_at(const ENTRY& e, int layout) {
+  return e.spec.written_by_version ? version() : layout;
+}
+
+std::vector<const C_CP_SECTION::ENTRY*> C_CP_SECTION::offsets_in_write_order(int v) {
   std::vector<const ENTRY*> order;
   for (const auto& e : entries_)
-    if (e.kind == KIND::offset && e.spec.gate.holds(v)) order.push_back(&e);
+    if (e.kind == KIND::offset && e.spec.gate.holds(written_at(e, v))) order.push_back(&e);
   if (!write_order_.empty()) {
     auto rank = [this](const ENTRY* e) {
       return std::find(write_order_.begin(), write_order_.end(), e->sub) - write_order_.begin();
@@ -301,7 +309,7 @@ void C_CP_SECTION::write_record(C_IMAGE_CURSOR& cursor, int v, RECORD& record) {
   type_item_->write(cursor);
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     const ENTRY& e = entries_[i];
-    if (!e.spec.gate.holds(v)) continue;
+    if (!e.spec.gate.holds(written_at(e, v))) continue;
     record.places[i] = cursor.position();
     if (e.kind == KIND::skip)
       cursor.skip(static_cast<std::size_t>(e.spec.count));
@@ -382,7 +390,7 @@ bool C_CP_SECTION::validate(int reserved, C_DEPEND_LIST* list) {
   for (int i : check_order()) {
     ENTRY& e = entries_[static_cast<std::size_t>(i)];
     if (e.kind == KIND::skip) continue;
-    if (e.validated().holds(v)) {
+    if (e.validated().holds(v) && in_state(e, v)) {
       if (e.kind == KIND::table)
         check_table(*e.table, e.spec.cells_listed);
       else
@@ -416,7 +424,7 @@ CHECK_RESULT C_CP_SECTION::check(int reserved) {
   for (int i : check_order()) {
     ENTRY& e = entries_[static_cast<std::size_t>(i)];
     if (e.kind == KIND::skip) continue;
-    if (e.spec.checked && e.checked_at().holds(v))
+    if (e.spec.checked && e.checked_at().holds(v) && in_state(e, v))
       note(e.kind == KIND::table ? check_table(*e.table)
                                  : e.item->check_content(e.spec.reported ? 1 : 0));
     if (e.kind != KIND::offset || !e.descended().holds(v)) continue;
@@ -448,11 +456,12 @@ int C_CP_SECTION::size(int whole) {
   const int v = layout_version();
   int bytes = type_item_->get_size(0);
   for (auto& e : entries_)
-    if (e.spec.gate.holds(v)) bytes += e.kind == KIND::skip ? e.spec.count : e.item->get_size(0);
+    if (e.spec.gate.holds(written_at(e, v)))
+      bytes += e.kind == KIND::skip ? e.spec.count : e.item->get_size(0);
   if (!whole) return bytes;
   bytes += static_cast<int>(frame_bytes(v));
   for (auto& e : entries_)
-    if (e.spec.gate.holds(v) && present(e)) bytes += e.sub->size(1);
+    if (e.spec.gate.holds(written_at(e, v)) && present(e)) bytes += e.sub->size(1);
   return bytes;
 }
 
@@ -492,7 +501,7 @@ void C_CP_SECTION::mark() {
   const int layout = layout_version();
   const int v = version();
   for (auto& e : entries_) {
-    if (e.kind != KIND::offset || !e.spec.gate.holds(layout)) continue;
+    if (e.kind != KIND::offset || !e.spec.gate.holds(written_at(e, layout))) continue;
     e.sub->mark();
     if (e.spec.mark == MARK::keep) continue;
     const long value = e.spec.mark == MARK::rows ? e.sub->table_rows() : 1;
@@ -529,7 +538,8 @@ C_CODE* C_CP_SECTION::find_item(int field) {
   if (field == NO_FIELD) return nullptr;
   for (auto& e : entries_) {
     if (e.kind == KIND::skip) continue;
-    if (e.item->get_id() == field) return e.item;
+    // A table answering for another view of itself is found by either field.
+    if (e.item->id == field || e.item->get_id() == field) return e.item;
     if (e.kind == KIND::offset)
       if (C_CODE* found = e.sub->find_item(field)) return found;
   }

@@ -195,7 +195,11 @@ class C_CP_SECTION {
   std::size_t frame_bytes(int version) const;
 
   bool present(const ENTRY& e) const;  // an offset entry whose sub-section is there
-  std::vector<const ENTRY*> offsets_in_write_order(int v) const;
+  // Whether the codeplug is in the state the entry's validate and check need.
+  bool in_state(const ENTRY& e, int v);
+  // The version the entry's gate is taken at in the written layout `layout`.
+  int written_at(const ENTRY& e, int layout);
+  std::vector<const ENTRY*> offsets_in_write_order(int v);
   void read_child(ENTRY& e, const C_IMAGE_CURSOR& cursor, int v);
   bool write_child(const ENTRY& e, C_IMAGE_CURSOR& cursor, const RECORD& record);
   std::vector<int> check_order() const;

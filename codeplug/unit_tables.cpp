@@ -44,9 +44,16 @@ C_CP_TABLE::ROW C_TBL_OWN_GROUP::make_row(int) {
 }
 
 C_CODE* C_TBL_OWN_GROUP::active_view() const {
-  if (!view_ || !owner) return nullptr;
+  if (!view_ || !owner || looking_up_) return nullptr;
+  looking_up_ = true;
   C_CODE* plan = owner->trunked_item(F_NETWORK_DIALLING_PLAN);
+  looking_up_ = false;
   return plan && plan->get_value() == ANN_DIALLING_PLAN ? view_ : nullptr;
+}
+
+int C_TBL_OWN_GROUP::get_id() const {
+  if (C_CODE* view = active_view()) return view->get_id();
+  return C_TBL_NUMERIC::get_id();
 }
 
 long C_TBL_OWN_GROUP::get_cell_value(int row, int col) {
@@ -77,11 +84,6 @@ void C_TBL_OWN_GROUP::get_cell_range(long& min, long& max, long& step, int row, 
 int C_TBL_OWN_GROUP::get_column_id(int col) {
   if (C_CODE* view = active_view()) return view->get_column_id(col);
   return C_TBL_NUMERIC::get_column_id(col);
-}
-
-int C_TBL_OWN_GROUP::get_id() const {
-  if (const C_CODE* view = active_view()) return view->get_id();
-  return C_TBL_NUMERIC::get_id();
 }
 
 // Address book.

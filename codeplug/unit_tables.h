@@ -34,6 +34,7 @@ class C_TBL_OWN_GROUP : public C_TBL_NUMERIC {
   CHECK_RESULT check_cell_value(long value, int row, int col, int report) override;
   void get_cell_range(long& min, long& max, long& step, int row, int col, int report) override;
   int get_column_id(int col) override;
+  // ANN_OWN_GROUP_NUMBERS while the view is active, else OWN_GROUP_NUMBERS.
   int get_id() const override;
 
   // Rows of codeplugs below version 7: four cells a row, as read does.
@@ -45,6 +46,9 @@ class C_TBL_OWN_GROUP : public C_TBL_NUMERIC {
  private:
   C_CODE* active_view() const;
   C_CODE* view_ = nullptr;
+  // Set while the dialling plan is looked up: a lookup that meets this table
+  // on its way sees its own field, never the view.
+  mutable bool looking_up_ = false;
 };
 
 // ADDRESS_BOOK: a number and a name whose widths the section holds, and a ring

@@ -15,6 +15,7 @@
 #include "codeplug/radio_sections.h"
 #include "codeplug/section.h"
 #include "codeplug/unit_children.h"
+#include "codeplug/unit_section.h"
 #include "section_images.h"
 #include "test_context.h"
 #include "test_table.h"
@@ -987,6 +988,7 @@ TEST_F(Sections, EveryDescriptionHasItsStatedLengthAndReadsBackItsWrite) {
       {"section 07", [](auto* o) { return std::make_unique<C_CP_SECTION_07>(o); }},
       {"softpot table", [](auto* o) { return std::make_unique<C_CP_SOFTPOT_TABLE>(o); }},
       {"tuning point", [](auto* o) { return std::make_unique<C_CP_SOFTPOT_POINT>(o); }},
+      {"unit 0x84", [](auto* o) { return std::make_unique<C_CP_UNIT>(o); }},
   };
   for (const auto& [name, make] : sections) {
     SCOPED_TRACE(name);
@@ -1058,6 +1060,53 @@ TEST_F(Sections, TheContextDesignatesAPersonalityForAScope) {
   }
   EXPECT_EQ(bare.trunked, &working);
   EXPECT_EQ(bare.conventional, nullptr);
+}
+
+// An entry can be looked at only in a state of the codeplug; an aliased
+// offset written by version leads an old codeplug's write where its read goes.
+TEST_F(Sections, ConditionsOfTheCodeplugAndOffsetsWrittenByVersion) {
+  struct CHOOSER : C_CP_SECTION {
+    static bool plan_four(CODEPLUG_CONTEXT* o, int) {
+      C_CODE* plan = o->trunked_item(F_NETWORK_DIALLING_PLAN);
+      return plan && plan->get_value() == 4;
+    }
+    LEAF leaf;
+    LIST list;
+    explicit CHOOSER(CODEPLUG_CONTEXT* o)
+        : C_CP_SECTION(o, {.type = 0x40, .expected_length = 4}), leaf(o, 0x31), list(o, 0x89) {
+      static constexpr ITEM_SPEC record[] = {
+          {.field = F_TGI, .maximum = 9, .validated_if = &plan_four},
+          {.cls = offset, .gate = {.from = 2}, .sub = 0, .written_by_version = true},
+          {.gate = {.below = 2}, .alias = 1, .sub = 1, .mark = MARK::rows,
+           .written_by_version = true},
+      };
+      C_CP_SECTION* subs[] = {&leaf, &list};
+      describe(record, subs);
+    }
+  };
+  C_CODE_BYTE plan(&context, F_NETWORK_DIALLING_PLAN, 0, 255, 1, 0xFF);
+  context.trunked[F_NETWORK_DIALLING_PLAN] = &plan;
+  CHOOSER chooser(&context);
+  chooser.find_item(F_TGI)->set_value(50);
+  EXPECT_TRUE(chooser.validate(0, nullptr));
+  EXPECT_EQ(chooser.check(0), CHECK_VALID);
+  plan.set_value(4);
+  EXPECT_FALSE(chooser.validate(0, nullptr));
+  EXPECT_EQ(chooser.check(0), CHECK_INVALID);
+
+  for (int version : {1, 7}) {
+    SCOPED_TRACE(version);
+    context.version = version;
+    CHOOSER source(&context);
+    source.list.rows().add_row(7);
+    const BYTES image = encode(source);
+    ASSERT_EQ(static_cast<int>(image.size()), source.size(1));
+    EXPECT_EQ(image[6 + 1], version < 2 ? 0x89 : 0x31);  // behind the 6-byte record
+    CHOOSER back(&context);
+    decode(back, image);
+    EXPECT_EQ(back.list.table_rows(), version < 2 ? 1 : 0);
+    EXPECT_EQ(encode(back), image);
+  }
 }
 
 }  // namespace
