@@ -131,6 +131,12 @@ C_CODE* C_CP_SECTION::item_at(std::size_t index) {
   return nullptr;
 }
 
+C_CODE* C_CP_SECTION::offset_to(const C_CP_SECTION& sub) {
+  for (auto& e : entries_)
+    if (e.kind == KIND::offset && e.sub == &sub) return e.item;
+  return nullptr;
+}
+
 void C_CP_SECTION::add(C_CODE& item, VERSION_GATE gate) {
   entries_.push_back({KIND::item, &item, nullptr, nullptr, ITEM_SPEC{.gate = gate}});
 }

@@ -83,6 +83,8 @@ class C_CP_SECTION {
   C_CODE* find_item(int field);
   // The item of record entry `index` (counting every entry but skips), or nullptr.
   C_CODE* item_at(std::size_t index);
+  // The offset item that leads to `sub`, or nullptr.
+  C_CODE* offset_to(const C_CP_SECTION& sub);
   const C_CODE_CHECKSUM& checksum() const { return *frame(WRITTEN_VERSION).checksum; }
   // Whether the offset that leads to `sub` holds a position (is not 0);
   // false when no offset here leads to it.

@@ -13,6 +13,7 @@
 #include "codeplug/numbering_items.h"
 #include "codeplug/unit_tables.h"
 #include "services/messages.h"
+#include "fleet_numbers.h"
 #include "support/scripted_port.h"
 #include "test_context.h"
 
@@ -231,17 +232,10 @@ TEST_F(Ann, UnitNumbersFollowTheFleetTypeAndBlameTheStoredLimits) {
 // (they carry every stored numbering field) and gives all items back, in any
 // order; no stored value changes, whatever the fleet type.
 TEST_F(Ann, CopyingThroughTheItemsKeepsEveryStoredValue) {
-  struct NUMBERS {
-    long f, g, highest_unit, highest_group, digits;
-  };
   std::mt19937 random(13);
-  const NUMBERS by_type[] = {{2222, 3333, 50, 95, 0},
-                             {5412, 5437, 41, 93, 0},
-                             {4001, 4036, 89, 99, 0},
-                             {2801, 3151, 899, 998, 1}};
   for (int type = 0; type < 4; ++type) {
     SCOPED_TRACE(type);
-    const NUMBERS& n = by_type[type];
+    const FLEET_NUMBERS& n = NUMBERS_OF_FLEET_TYPE[type];
     UNIT_NUMBERING source, working;
     source.set_numbers(n.f, n.g, n.highest_unit, n.highest_group, n.digits);
     source.prefix.set_value(213);

@@ -14,6 +14,7 @@
 #include "codeplug/network_sections.h"
 #include "codeplug/radio_sections.h"
 #include "codeplug/section.h"
+#include "codeplug/trunked_personality.h"
 #include "codeplug/unit_children.h"
 #include "codeplug/unit_section.h"
 #include "section_images.h"
@@ -981,6 +982,7 @@ TEST_F(Sections, EveryDescriptionHasItsStatedLengthAndReadsBackItsWrite) {
       {"0x8F", [](auto* o) { return std::make_unique<C_CP_CHANNEL_LISTS>(o); }},
       {"0x96", [](auto* o) { return std::make_unique<C_CP_SECTION_96>(o); }},
       {"0x88", [](auto* o) { return std::make_unique<C_CP_HUNT>(o); }},
+      {"trunked personality 0x80", [](auto* o) { return std::make_unique<C_CP_TRUNKED_PERS>(o); }},
       {"internal root", [](auto* o) { return std::make_unique<C_CP_INTERNAL>(o); }},
       {"byte list 7F", [](auto* o) { return std::make_unique<C_CP_SECTION_7F>(o); }},
       {"RSSI levels", [](auto* o) { return std::make_unique<C_CP_RSSI_LEVELS>(o); }},

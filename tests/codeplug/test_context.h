@@ -38,3 +38,14 @@ class TEST_CONTEXT : public CODEPLUG_CONTEXT {
   std::map<int, C_CODE*> trunked;  // field number -> item
   std::map<int, C_CODE*> radio;    // field number -> radio-wide item
 };
+
+// Counts what is asked of the trunked personality: a section built before
+// its codeplug's context is complete must ask nothing.
+class COUNTING_CONTEXT : public TEST_CONTEXT {
+ public:
+  C_CODE* trunked_item(int field) override {
+    ++asked;
+    return TEST_CONTEXT::trunked_item(field);
+  }
+  int asked = 0;
+};

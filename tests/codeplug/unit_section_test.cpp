@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "codeplug/depend_list.h"
+#include "fleet_numbers.h"
 #include "section_images.h"
 #include "test_context.h"
 
@@ -65,13 +66,7 @@ using Unit = SECTION_TEST;
 
 // A unit is built before its codeplug's context is complete.
 TEST_F(Unit, BuildingAUnitReadsNothingThroughTheContext) {
-  struct COUNTING : TEST_CONTEXT {
-    C_CODE* trunked_item(int field) override {
-      ++asked;
-      return TEST_CONTEXT::trunked_item(field);
-    }
-    int asked = 0;
-  } counting;
+  COUNTING_CONTEXT counting;
   C_CP_UNIT unit(&counting);
   EXPECT_EQ(counting.asked, 0);
 }
@@ -282,28 +277,12 @@ TEST_F(Unit, CheckReportsWhatValidateRejects) {
 // the current one and gives it back, in any order; then the unit goes to a
 // working copy and back as a section. No stored byte changes.
 TEST_F(Unit, CopiesToAWorkingCopyAndBackKeepEveryStoredByte) {
-  struct NUMBERS {
-    long f, g, highest_unit, highest_group, digits;
-  };
-  const NUMBERS by_type[] = {{2222, 3333, 50, 95, 0},
-                             {5412, 5437, 41, 93, 0},
-                             {4001, 4036, 89, 99, 0},
-                             {2801, 3151, 899, 998, 1}};
   std::mt19937 random(84);
   for (int type = 0; type < 4; ++type) {
     SCOPED_TRACE(type);
-    const NUMBERS& n = by_type[type];
     CODEPLUG source(7);
     source.plan.set_value(4);
-    for (auto [field, value] : {std::pair{F_TWO_THREE_DIGIT_INDIV_DIAL, n.digits},
-                                {F_TWO_THREE_DIGIT_GROUP_DIAL, n.digits},
-                                {F_OWN_FLEET_INDIVIDUAL_NUMBER, n.f},
-                                {F_OWN_FLEET_GROUP_NUMBER, n.g},
-                                {F_HIGHEST_UNIT_NUMB_IN_FLEET, n.highest_unit},
-                                {F_HIGHEST_GROUP_NUMBER, n.highest_group},
-                                {F_OWN_UNIT_NUMBER, n.highest_unit - 1},
-                                {F_OWN_PREFIX, 250L}})
-      source.item(field).set_value(value);
+    set_fleet_numbers(source.unit, NUMBERS_OF_FLEET_TYPE[type]);
     ASSERT_EQ(source.value(F_ANN_FLEET_TYPE), type);
     source.unit.user_options.own_groups.table().add_row();
     source.unit.address_book.table().add_row();
