@@ -9,6 +9,7 @@
 #include "codeplug/field_ids.h"
 #include "codeplug/internal_layout.h"
 #include "codeplug/radio_tables.h"
+#include "codeplug/trunked_personality.h"
 #include "codeplug/unit_tables.h"
 #include "services/fatal_error.h"
 
@@ -45,8 +46,7 @@ class DESIGNATED {
 
 std::unique_ptr<C_CP_PERSONALITY> make_personality(int kind, CODEPLUG_CONTEXT* owner) {
   if (kind == CONVENTIONAL_KIND) return std::make_unique<C_CP_CONV_PERS>(owner);
-  // Until the trunked section exists, a personality that holds nothing.
-  return std::make_unique<C_CP_PERSONALITY>(owner, TRUNKED_TYPE, TRUNKED_KIND);
+  return std::make_unique<C_CP_TRUNKED_PERS>(owner);
 }
 
 // The personality list

@@ -140,10 +140,11 @@ TEST_F(ExternalSections, ClearedAndFreshRecordsWriteTheirStatedBytes) {
 }
 
 // At version 7 the external part starts at 640 and the list right behind
-// the 76 bytes of the root; offsets count from the start of the image.
+// the 76 bytes of the root; offsets count from the start of the image. The
+// personalities are the model's own and read back as they were written.
 TEST_F(ExternalSections, TheListFollowsTheRootAt716) {
   BYTES image(17024, 0);
-  C_CP_EXTERNAL root(&context, &make_test_personality);
+  C_CP_EXTERNAL root(&context);
   root.personalities.add_personality(CONVENTIONAL_KIND);
   ASSERT_TRUE(root.personalities.table().add_row());
   root.personalities.add_personality(TRUNKED_KIND);
@@ -162,7 +163,7 @@ TEST_F(ExternalSections, TheListFollowsTheRootAt716) {
   EXPECT_EQ(image[640 + 72], lo(at_35));
   EXPECT_EQ(image[static_cast<std::size_t>(at_35) + 1], 0x35);
 
-  C_CP_EXTERNAL back(&context, &make_test_personality);
+  C_CP_EXTERNAL back(&context);
   C_IMAGE_CURSOR reader(image, 640);
   back.read(reader);
   EXPECT_EQ(get_decode_error(), 0);
