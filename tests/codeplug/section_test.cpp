@@ -7,6 +7,7 @@
 #include "codeplug/codeplug_context.h"
 #include "codeplug/conventional_sections.h"
 #include "codeplug/depend_list.h"
+#include "codeplug/external_sections.h"
 #include "codeplug/field_ids.h"
 #include "codeplug/internal_sections.h"
 #include "codeplug/item_spec.h"
@@ -953,6 +954,9 @@ TEST_F(Sections, EveryDescriptionHasItsStatedLengthAndReadsBackItsWrite) {
       {"section 92", [](auto* o) { return std::make_unique<C_CP_SECTION_92>(o); }},
       {"section 93", [](auto* o) { return std::make_unique<C_CP_SECTION_93>(o); }},
       {"section 99", [](auto* o) { return std::make_unique<C_CP_SECTION_99>(o); }},
+      {"external root 30", [](auto* o) { return std::make_unique<C_CP_EXTERNAL>(o); }},
+      {"personality list 8B", [](auto* o) { return std::make_unique<C_CP_PERSONALITY_LIST>(o); }},
+      {"section 35", [](auto* o) { return std::make_unique<C_CP_SECTION_35>(o); }},
       {"middle", [](auto* o) { return std::make_unique<MIDDLE>(o); }},
       {"outer", [](auto* o) { return std::make_unique<OUTER>(o); }},
       {"every class", [](auto* o) { return std::make_unique<EVERY_CLASS>(o); }},
