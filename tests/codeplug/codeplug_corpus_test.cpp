@@ -1,0 +1,296 @@
+// The codeplug corpus under tests/data/codeplugs: images the model builds at
+// version 7 and hand-made images of older versions, named "v<version>-...".
+// One suite runs over every image found there. The images are made again by
+// CodeplugCorpus.ImagesAreCurrent, which writes them when QPA_WRITE_CORPUS is
+// set (also into the section fuzz target's seeds).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "codeplug/ann_items.h"
+#include "codeplug/codeplug.h"
+#include "codeplug/cp_table.h"
+#include "codeplug/field_def.h"
+#include "codeplug/field_ids.h"
+#include "section_images.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using section_images::BYTES;
+using section_images::record;
+
+const fs::path CORPUS = fs::path(QPA_TEST_DATA_DIR) / "codeplugs";
+
+BYTES encode(C_CODEPLUG& cp) {
+  BYTES image(static_cast<std::size_t>(cp.get_external_size(1) + EXTERNAL_PART_AT), 0);
+  EXPECT_TRUE(cp.encode_image(image));
+  return image;
+}
+
+// A model codeplug with personalities of these kinds (0 trunked, 1
+// conventional with `channels` channels), each with a value of its own; with
+// `limit`, only as many as keep the external part below it.
+BYTES model_image(const std::vector<int>& kinds, int channels = 0, int limit = 0) {
+  C_CODEPLUG cp;
+  cp.internal.serial_number().set_string("123ABC4567");
+  cp.external.serial_number().set_string("123ABC4567");
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    kinds[i] == CONVENTIONAL_KIND ? cp.add_conventional_personality(0)
+                                  : cp.add_trunked_personality(0);
+    const int index = static_cast<int>(i) + 1;
+    cp.select_personality(index);
+    if (kinds[i] == CONVENTIONAL_KIND) {
+      C_CP_TABLE& table = cp.conventional_copy.table();
+      for (int row = 0; row < channels; ++row) table.add_row();
+    } else {
+      cp.trunked_item(F_NC1_CONTINUOUS)->set_value(static_cast<long>(i % 200));
+      cp.trunked_table(F_NETWORK_PROGRAMMER_DATA)->add_row();
+    }
+    if (limit && cp.get_external_size(1) > limit) {
+      cp.delete_personality(index);
+      break;
+    }
+  }
+  if (cp.personality_count() > 0) cp.select_personality(1);
+  return encode(cp);
+}
+
+// As many personalities of both kinds as fit below `bytes` of external part.
+BYTES large_image(int bytes) {
+  std::vector<int> kinds(200);
+  for (std::size_t i = 0; i < kinds.size(); ++i)
+    kinds[i] = i % 3 == 2 ? CONVENTIONAL_KIND : TRUNKED_KIND;
+  return model_image(kinds, 10, bytes);
+}
+
+// An image of an older version made by hand: internal root without
+// children, the external root at 512, a list of one trunked personality
+// whose only part is a network record in the layout of that version.
+BYTES old_image(int version) {
+  BYTES image(1024, 0);
+  auto put = [&](std::size_t at, const BYTES& bytes) {
+    std::copy(bytes.begin(), bytes.end(), image.begin() + static_cast<std::ptrdiff_t>(at));
+  };
+  BYTES internal(73, 0);
+  put(0, record(0x01, internal, false));
+  BYTES root(74, 0);
+  root[59] = 0x02;  // the list at 600
+  root[60] = 0x58;
+  put(OLD_EXTERNAL_PART_AT, record(0x30, root, false));
+  put(600, record(0x8B, {0, 0, 0x01, 1, 0x02, 0xBC}, false));  // one row: 700
+  BYTES trunked{0, 0, 0x03, 0x20, 0, 0, 0, 0};                  // the network at 800
+  put(700, record(0x80, trunked, false));
+  BYTES network(56, 0);
+  // Up to version 5 the identity, from 6 an absent network data offset and two bytes.
+  network[1] = version < 6 ? 1 : 0;
+  network[2] = version < 6 ? 2 : 0;
+  network[3] = 3;
+  network[4] = 4;
+  for (std::size_t i = 9; i < 37; ++i) network[i] = 1;  // counters and timers at their minimum
+  put(800, record(0x83, network, false));
+  return image;
+}
+
+std::map<std::string, BYTES> corpus_images() {
+  return {
+      {"v7-fresh-trunked.img", model_image({TRUNKED_KIND})},
+      {"v7-fresh-conventional.img", model_image({CONVENTIONAL_KIND}, 2)},
+      {"v7-several.img", model_image({TRUNKED_KIND, CONVENTIONAL_KIND, TRUNKED_KIND,
+                                      CONVENTIONAL_KIND}, 3)},
+      {"v7-empty.img", model_image({})},
+      {"v7-large.img", large_image(EXTERNAL_PART_LIMIT - 400)},
+      {"v1-one-trunked.img", old_image(1)},
+      {"v4-one-trunked.img", old_image(4)},
+      {"v5-one-trunked.img", old_image(5)},
+      {"v6-one-trunked.img", old_image(6)},
+  };
+}
+
+BYTES read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return BYTES(std::istreambuf_iterator<char>(in), {});
+}
+
+class CODEPLUG_CORPUS_TEST : public section_images::SECTION_TEST {
+ protected:
+  void SetUp() override {
+    SECTION_TEST::SetUp();
+    install_codeplug_hooks();
+  }
+  void TearDown() override {
+    current_codeplug().set_version(7);
+    set_codeplug_version_source(nullptr);
+    set_field_item_resolver(nullptr);
+    SECTION_TEST::TearDown();
+  }
+};
+
+using CodeplugCorpus = CODEPLUG_CORPUS_TEST;
+
+TEST_F(CodeplugCorpus, ImagesAreCurrent) {
+  const bool write = std::getenv("QPA_WRITE_CORPUS") != nullptr;
+  const fs::path seeds = fs::path(QPA_TEST_DATA_DIR) / "../../fuzz/corpus/fuzz_sections";
+  for (const auto& [name, bytes] : corpus_images()) {
+    SCOPED_TRACE(name);
+    if (write) {
+      fs::create_directories(CORPUS);
+      std::ofstream(CORPUS / name, std::ios::binary)
+          .write(reinterpret_cast<const char*>(bytes.data()),
+                 static_cast<std::streamsize>(bytes.size()));
+      // The fuzz target reads the version from the first byte.
+      BYTES seed{static_cast<std::uint8_t>(name[1] - '0')};
+      seed.insert(seed.end(), bytes.begin(), bytes.end());
+      std::ofstream(seeds / ("codeplug_" + fs::path(name).stem().string()), std::ios::binary)
+          .write(reinterpret_cast<const char*>(seed.data()),
+                 static_cast<std::streamsize>(seed.size()));
+    }
+    EXPECT_EQ(read_file(CORPUS / name), bytes);
+  }
+}
+
+// Every image of the corpus, by name.
+std::vector<std::string> corpus_names() {
+  std::vector<std::string> names;
+  if (fs::is_directory(CORPUS)) {
+    for (const auto& entry : fs::directory_iterator(CORPUS))
+      if (entry.path().extension() == ".img") names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class CodeplugImage : public CODEPLUG_CORPUS_TEST,
+                      public ::testing::WithParamInterface<std::string> {
+ protected:
+  void SetUp() override {
+    CODEPLUG_CORPUS_TEST::SetUp();
+    image = read_file(CORPUS / GetParam());
+    version = GetParam()[1] - '0';
+    ASSERT_FALSE(image.empty());
+  }
+  // Decodes into current_codeplug at the image's version (or `at`), which then
+  // becomes 7 as the radio image file reader leaves it.
+  void decode(BYTES bytes, int at = 0) {
+    clear_decode_error();
+    current_codeplug().set_version(at ? at : version);
+    ASSERT_TRUE(current_codeplug().decode_image(bytes));
+    current_codeplug().set_version(7);
+  }
+
+  BYTES image;
+  int version = 7;
+};
+
+TEST_P(CodeplugImage, DecodesAndEncodesBack) {
+  decode(image);
+  const BYTES once = encode(current_codeplug());
+  if (version == 7) {
+    EXPECT_EQ(once, image);
+  }
+  decode(once, 7);
+  EXPECT_EQ(encode(current_codeplug()), once);
+  // Assigned, the same codeplug.
+  backup_codeplug().assign(current_codeplug());
+  EXPECT_EQ(encode(backup_codeplug()), once);
+}
+
+TEST_P(CodeplugImage, ValidationSurvivesTheRoundTrip) {
+  decode(image);
+  C_CODEPLUG& cp = current_codeplug();
+  C_DEPEND_LIST first;
+  const bool verdicts[] = {cp.validate_internal_part(&first), cp.validate_network_parts(&first),
+                           cp.validate_personality_parts(&first)};
+  decode(encode(cp), 7);
+  C_DEPEND_LIST second;
+  EXPECT_EQ(cp.validate_internal_part(&second), verdicts[0]);
+  EXPECT_EQ(cp.validate_network_parts(&second), verdicts[1]);
+  EXPECT_EQ(cp.validate_personality_parts(&second), verdicts[2]);
+  EXPECT_EQ(second.count(), first.count());
+}
+
+TEST_P(CodeplugImage, RoomForAnotherPersonalityMeansItFits) {
+  decode(image);
+  C_CODEPLUG& cp = current_codeplug();
+  for (int kind : {TRUNKED_KIND, CONVENTIONAL_KIND}) {
+    cp.new_kind.set_value(kind);
+    if (!cp.room_for_personality()) continue;
+    kind == CONVENTIONAL_KIND ? cp.add_conventional_personality(0)
+                              : cp.add_trunked_personality(0);
+    EXPECT_LE(cp.get_external_size(1), EXTERNAL_PART_LIMIT);
+    BYTES out(LARGEST_IMAGE, 0);
+    EXPECT_TRUE(cp.encode_image(out));
+  }
+}
+
+// No dictionary record finds items in two parts of the codeplug, and each
+// reaches through the resolver the item the codeplug finds.
+TEST_P(CodeplugImage, DictionaryRecordsResolveToOneItem) {
+  decode(image);
+  C_CODEPLUG& cp = current_codeplug();
+  for (int field = 0; field < FIELD_COUNT; ++field) {
+    const FIELD_DEF* record = find_field_by_number(field);
+    if (!record->has_item) continue;
+    SCOPED_TRACE(record->name);
+    C_CP_SECTION* parts[] = {&cp.internal, &cp.external, &cp.trunked_copy, &cp.conventional_copy};
+    int found = 0;
+    for (C_CP_SECTION* part : parts) found += part->find_item(field) ? 1 : 0;
+    // Both roots hold the model number; the record is the internal one's.
+    if (field == F_MODEL_NUMBER_IDENTIFIER) {
+      EXPECT_EQ(record->item(), &cp.internal.model_number());
+    } else {
+      EXPECT_LE(found, 1);
+    }
+    EXPECT_EQ(record->item(), cp.find_item(field));
+  }
+}
+
+// Each field set to its minimum and then its maximum reads back so.
+TEST_P(CodeplugImage, EveryFieldKeepsItsLimits) {
+  decode(image);
+  C_CODEPLUG& cp = current_codeplug();
+  for (int field = 0; field < FIELD_COUNT; ++field) {
+    const FIELD_DEF* record = find_field_by_number(field);
+    // Fields of the layout written, in the current personality or radio-wide.
+    const int mode = record->mode();
+    if (!record->has_item || record->kind == FIELD_KIND_TABLE ||
+        record->kind == FIELD_KIND_STRING || record->version_below() != 0 ||
+        (mode == 1 && cp.current_kind != TRUNKED_KIND) ||
+        (mode == 2 && cp.current_kind != CONVENTIONAL_KIND))
+      continue;
+    // The ANN items take no bytes; they show other fields.
+    C_CODE* item = cp.find_item(field);
+    if (!item || dynamic_cast<C_ANN_CODE*>(item)) continue;
+    SCOPED_TRACE(record->name);
+    long min = 0, max = 0, step = 0;
+    item->get_range(min, max, step, 0);
+    for (long value : {min, max}) {
+      item->set_value(value);
+      const long held = item->get_value();
+      const BYTES out = encode(cp);
+      C_CODEPLUG back;
+      clear_decode_error();
+      BYTES copy = out;
+      ASSERT_TRUE(back.decode_image(copy));
+      back.select_personality(cp.current_index());
+      ASSERT_NE(back.find_item(field), nullptr);
+      EXPECT_EQ(back.find_item(field)->get_value(), held) << value;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, CodeplugImage, ::testing::ValuesIn(corpus_names()),
+                         [](const auto& info) {
+                           std::string name = info.param.substr(0, info.param.size() - 4);
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
+
+}  // namespace
