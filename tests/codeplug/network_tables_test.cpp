@@ -4,19 +4,14 @@
 
 #include "codeplug/image_cursor.h"
 #include "codeplug/network_fixture.h"
+#include "section_images.h"
 
 namespace {
 
 using BYTES = std::vector<std::uint8_t>;
 using NAMES = std::vector<std::string>;
 
-BYTES encode(C_CP_TABLE& table) {
-  BYTES bytes(32, 0);
-  C_IMAGE_CURSOR cursor(bytes);
-  table.write(cursor);
-  bytes.resize(cursor.position());
-  return bytes;
-}
+BYTES encode(C_CP_TABLE& table) { return section_images::encode_table(table); }
 
 TEST_F(NetworkTest, RowsLieInTheImageAsTheRadioKeepsThem) {
   C_CODE_BYTE dealer_count{&context, NO_FIELD, 0, 255, 1, 0xFF};

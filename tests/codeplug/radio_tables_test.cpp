@@ -7,6 +7,7 @@
 
 #include "codeplug/field_ids.h"
 #include "codeplug/radio_tables.h"
+#include "section_images.h"
 #include "support/scripted_port.h"
 #include "test_context.h"
 
@@ -25,13 +26,7 @@ class RadioTables : public ::testing::Test {
     table.read(cursor);
     return cursor.position();
   }
-  static BYTES encode(C_CP_TABLE& table) {
-    BYTES bytes(static_cast<std::size_t>(table.get_size(0)), 0);
-    C_IMAGE_CURSOR cursor(bytes);
-    table.write(cursor);
-    EXPECT_EQ(cursor.position(), bytes.size());
-    return bytes;
-  }
+  static BYTES encode(C_CP_TABLE& table) { return section_images::encode_table(table); }
   static BYTES counting(std::size_t n) {
     BYTES b(n);
     for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<std::uint8_t>(i);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "codeplug/cp_table.h"
 #include "codeplug/depend_list.h"
 #include "codeplug/image_cursor.h"
 #include "codeplug/section.h"
@@ -25,6 +26,15 @@ inline BYTES encode(C_CP_SECTION& s, std::size_t room = 8192) {
   EXPECT_TRUE(s.write(cursor));
   image.resize(cursor.position());
   return image;
+}
+
+// A table's rows as it writes them: exactly get_size(0) bytes.
+inline BYTES encode_table(C_CP_TABLE& table) {
+  BYTES bytes(static_cast<std::size_t>(table.get_size(0)), 0);
+  C_IMAGE_CURSOR cursor(bytes);
+  table.write(cursor);
+  EXPECT_EQ(cursor.position(), bytes.size());
+  return bytes;
 }
 
 // Reads the section from the image; where its cursor stopped.

@@ -11,6 +11,7 @@
 #include "codeplug/field_ids.h"
 #include "codeplug/numbering_items.h"
 #include "codeplug/unit_tables.h"
+#include "section_images.h"
 #include "support/scripted_port.h"
 #include "test_context.h"
 
@@ -32,13 +33,7 @@ class UnitTables : public ::testing::Test {
     read(cursor);
     return cursor.position();
   }
-  static BYTES encode(C_CP_TABLE& table) {
-    BYTES bytes(static_cast<std::size_t>(table.get_size(0)), 0);
-    C_IMAGE_CURSOR cursor(bytes);
-    table.write(cursor);
-    EXPECT_EQ(cursor.position(), bytes.size());
-    return bytes;
-  }
+  static BYTES encode(C_CP_TABLE& table) { return section_images::encode_table(table); }
   static BYTES text(const std::string& s, std::size_t width) {
     BYTES b(s.begin(), s.end());
     b.resize(width, 0);
