@@ -13,9 +13,12 @@
 #include <vector>
 
 #include "codeplug/codeplug.h"
+#include "codeplug/cp_table.h"
+#include "codeplug/field_ids.h"
 #include "codeplug/image_cursor.h"
 #include "codeplug/radio/dsi_radio.h"
 #include "radiolink/serial_port.h"
+#include "support/scripted_port.h"
 #include "services/c_error.h"
 #include "tools/radiosim/counting_link.h"
 #include "tools/radiosim/launch.h"
@@ -195,5 +198,66 @@ TEST_F(DsiRadioTest, RadioVanishingMidReadLeavesTheCodeplug) {
   EXPECT_EQ(last_error.category, 5);
   EXPECT_EQ(encode(current_codeplug()), before);
 }
+
+struct SCOPE_CASE {
+  const char* name;
+  const char* radio;
+  int scope;
+  bool copies;
+  void (*expected)(C_CODEPLUG& current, C_CODEPLUG& radio);
+};
+
+void PrintTo(const SCOPE_CASE& c, std::ostream* out) { *out << c.name; }
+
+class DsiRadioScopeTest : public DsiRadioTest, public ::testing::WithParamInterface<SCOPE_CASE> {};
+
+TEST_P(DsiRadioScopeTest, CopiesThePartAsked) {
+  const SCOPE_CASE& c = GetParam();
+  SCRIPTED_PORT user;
+  BYTES loaded = load(CORPUS / "v7-fresh-trunked.img");
+  ASSERT_TRUE(current_codeplug().decode_image(loaded));
+  // What the scope should make of the loaded codeplug.
+  C_CODEPLUG expected, radio;
+  BYTES copy = loaded;
+  ASSERT_TRUE(expected.decode_image(copy));
+  BYTES image = radio_image(c.radio);
+  ASSERT_TRUE(radio.decode_image(image));
+  if (radio.current_kind == TRUNKED_KIND) {
+    // A network of its own, so the network copy shows.
+    radio.trunked_table(F_NETWORK_PROGRAMMER_DATA)->add_row();
+    radio.external.external_size().set_value(radio.get_external_size(1));
+    image = encode(radio);
+  }
+  const BYTES before = encode(expected);
+  if (c.expected) c.expected(expected, radio);
+  // Each copying case changes the loaded codeplug, so a wrong copy shows.
+  if (c.copies) {
+    EXPECT_NE(encode(expected), before);
+  }
+
+  start(radio_memory(image));
+  EXPECT_EQ(store.read(nullptr, c.scope), 0);
+  EXPECT_EQ(store.copied(), c.copies);
+  EXPECT_EQ(encode(current_codeplug()), encode(expected));
+  const bool told = !user.boxes.empty() && user.boxes.back().text_number == 159;
+  EXPECT_EQ(told, !c.copies);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scopes, DsiRadioScopeTest,
+    ::testing::Values(
+        SCOPE_CASE{"network_of_conventional", "v7-fresh-conventional.img", SCOPE_NETWORK, false,
+                   nullptr},
+        SCOPE_CASE{"network", "v7-several.img", SCOPE_NETWORK, true,
+                   [](C_CODEPLUG& cur, C_CODEPLUG& radio) { cur.copy_network_parts(radio); }},
+        SCOPE_CASE{"personality", "v7-fresh-conventional.img", SCOPE_PERSONALITY, true,
+                   [](C_CODEPLUG& cur, C_CODEPLUG& radio) { cur.copy_current_personality(radio); }},
+        SCOPE_CASE{"network_and_personality", "v7-several.img", SCOPE_NETWORK_AND_PERSONALITY,
+                   true,
+                   [](C_CODEPLUG& cur, C_CODEPLUG& radio) {
+                     cur.copy_network_parts(radio);
+                     cur.copy_current_personality(radio);
+                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
