@@ -139,24 +139,6 @@ TEST_F(DsiRadioTest, WholeImageReadThenWrittenBack) {
   }
 }
 
-TEST_F(DsiRadioTest, ExternalWriteLeavesTheInternalPart) {
-  const BYTES image = radio_image("v7-several.img");
-  BYTES memory_before = radio_memory(image);
-  for (int i = 0; i < EXTERNAL_PART_AT; ++i) memory_before[static_cast<std::size_t>(i)] = 0xA5;
-  start(memory_before);
-  C_CODEPLUG cp;
-  BYTES copy = image;
-  ASSERT_TRUE(cp.decode_image(copy));
-  ASSERT_EQ(store.write(&cp, SCOPE_NETWORK), 0);
-  const BYTES written = encode(cp);
-  const BYTES memory = stop();
-  ASSERT_EQ(memory.size(), static_cast<std::size_t>(LARGEST_IMAGE));
-  EXPECT_EQ(BYTES(memory.begin(), memory.begin() + EXTERNAL_PART_AT),
-            BYTES(EXTERNAL_PART_AT, 0xA5));
-  EXPECT_EQ(BYTES(memory.begin() + EXTERNAL_PART_AT, memory.begin() + static_cast<long>(written.size())),
-            BYTES(written.begin() + EXTERNAL_PART_AT, written.end()));
-}
-
 struct SIZE_WORD_CASE {
   int word;
   int bytes_read;  // 0: refused before any block read
@@ -198,6 +180,40 @@ TEST_F(DsiRadioTest, RadioVanishingMidReadLeavesTheCodeplug) {
   EXPECT_EQ(last_error.category, 5);
   EXPECT_EQ(encode(current_codeplug()), before);
 }
+
+struct WRITE_CASE {
+  int scope;
+  std::size_t from;  // the first address written; the last is 1663
+};
+
+class DsiRadioWriteTest : public DsiRadioTest, public ::testing::WithParamInterface<WRITE_CASE> {};
+
+TEST_P(DsiRadioWriteTest, WritesTheImageRoundedUpTo32Bytes) {
+  // Three conventional personalities and three channels: 1000 external bytes.
+  BYTES empty = load(CORPUS / "v7-empty.img");
+  C_CODEPLUG cp;
+  ASSERT_TRUE(cp.decode_image(empty));
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(cp.add_conventional_personality(0));
+  ASSERT_TRUE(cp.select_personality(3));
+  for (int i = 0; i < 3; ++i) cp.conventional_copy.table().add_row();
+  ASSERT_EQ(cp.get_external_size(1), 1000);
+
+  start(BYTES(LARGEST_IMAGE, 0x5A));
+  ASSERT_EQ(store.write(&cp, GetParam().scope), 0);
+  BYTES expected = encode(cp);
+  expected.resize(1664, 0);
+  const BYTES memory = stop();
+  ASSERT_EQ(memory.size(), static_cast<std::size_t>(LARGEST_IMAGE));
+  EXPECT_EQ(memory[692], 0x03);
+  EXPECT_EQ(memory[693], 0xE8);
+  for (std::size_t i = 0; i < memory.size(); ++i) {
+    const bool written = i >= GetParam().from && i < 1664;
+    ASSERT_EQ(memory[i], written ? expected[i] : 0x5A) << "at " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scopes, DsiRadioWriteTest,
+                         ::testing::Values(WRITE_CASE{SCOPE_ALL, 0}, WRITE_CASE{SCOPE_NETWORK, 640}));
 
 struct SCOPE_CASE {
   const char* name;
