@@ -152,12 +152,18 @@ TEST_P(DsiRadioSizeWordTest, ReadsAsMuchAsTheWordSays) {
   memory[692] = static_cast<std::uint8_t>(GetParam().word >> 8);
   memory[693] = static_cast<std::uint8_t>(GetParam().word);
   start(memory);
+  BYTES loaded = load(CORPUS / "v7-fresh-trunked.img");
+  ASSERT_TRUE(current_codeplug().decode_image(loaded));
   const BYTES before = encode(current_codeplug());
   EXPECT_EQ(store.read(nullptr, SCOPE_ALL), 1);  // no codeplug in an erased memory
   EXPECT_EQ(store.bytes_read(), GetParam().bytes_read);
   EXPECT_FALSE(store.copied());
   EXPECT_EQ(encode(current_codeplug()), before);
-  if (GetParam().bytes_read == 0) {
+  if (GetParam().bytes_read > 0) {
+    // A failed decode leaves backup_codeplug restored from the loaded codeplug.
+    EXPECT_EQ(get_decode_error(), 1);
+    EXPECT_EQ(encode(backup_codeplug()), before);
+  } else {
     EXPECT_EQ(last_error.category, 6);
     EXPECT_EQ(last_error.code, RADIO_IMAGE_TOO_LARGE);
     const int frames = counter->frames_sent;
@@ -198,8 +204,14 @@ TEST_P(DsiRadioWriteTest, WritesTheImageRoundedUpTo32Bytes) {
   for (int i = 0; i < 3; ++i) cp.conventional_copy.table().add_row();
   ASSERT_EQ(cp.get_external_size(1), 1000);
 
+  // Reset to their defaults by every write.
+  C_CODE& head_93 = *cp.list().options.section_92.section_93.item_at(0);
+  const long default_93 = head_93.get_value();
+  head_93.set_value(default_93 + 5);
+
   start(BYTES(LARGEST_IMAGE, 0x5A));
   ASSERT_EQ(store.write(&cp, GetParam().scope), 0);
+  EXPECT_EQ(head_93.get_value(), default_93);
   BYTES expected = encode(cp);
   expected.resize(1664, 0);
   const BYTES memory = stop();
@@ -213,7 +225,8 @@ TEST_P(DsiRadioWriteTest, WritesTheImageRoundedUpTo32Bytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scopes, DsiRadioWriteTest,
-                         ::testing::Values(WRITE_CASE{SCOPE_ALL, 0}, WRITE_CASE{SCOPE_NETWORK, 640}));
+                         ::testing::Values(WRITE_CASE{SCOPE_ALL, 0}, WRITE_CASE{SCOPE_NETWORK, 640}),
+                         [](const auto& info) { return "from_" + std::to_string(info.param.from); });
 
 struct SCOPE_CASE {
   const char* name;
