@@ -114,13 +114,15 @@ class DsiRadioTest : public ::testing::Test {
 TEST_F(DsiRadioTest, WholeImageReadThenWrittenBack) {
   const BYTES image = radio_image("v7-several.img");
   start(radio_memory(image));
-  int last_percent = -1;
-  store.set_progress_callback([&](int percent) { last_percent = percent; });
+  std::vector<int> percents;
+  store.set_progress_callback([&](int percent) { percents.push_back(percent); });
 
   ASSERT_EQ(store.read(nullptr, SCOPE_ALL), 0);
   EXPECT_TRUE(store.copied());
   EXPECT_EQ(store.bytes_read(), (image[692] << 8 | image[693]) + EXTERNAL_PART_AT);
-  EXPECT_GE(last_percent, 0);
+  // The image comes in several blocks, each reported through the store's callback.
+  EXPECT_GT(percents.size(), 3u);
+  EXPECT_GE(percents.empty() ? 0 : percents.back(), 90);
 
   C_CODEPLUG& cp = current_codeplug();
   EXPECT_EQ(encode(cp), image);
