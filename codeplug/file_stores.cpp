@@ -37,15 +37,16 @@ bool refuses_version(const HEADER_VALUES& values) {
   return true;
 }
 
-// Runs a body read with the decode error flag cleared; a read that sets it
-// leaves the codeplug as backup_codeplug holds it and fails.
+// Runs a body read with the decode error flag cleared; a read that sets it,
+// or answers false, leaves the codeplug as backup_codeplug holds it and fails.
 template <class READ>
 int decode_guarded(C_CODEPLUG& codeplug, READ body_read) {
   clear_decode_error();
-  body_read();
-  if (get_decode_error() == 0) return 0;
+  const bool read = body_read();
+  const int decode_error = get_decode_error();
+  if (read && decode_error == 0) return 0;
   if (&codeplug != &backup_codeplug()) codeplug.assign(backup_codeplug());
-  set_decode_error();  // the copy may have cleared it; the caller looks at it
+  if (decode_error != 0) set_decode_error();  // the copy may have cleared it; the caller looks at it
   return 1;
 }
 
@@ -74,7 +75,10 @@ int C_DSIF_NET::read(C_CODEPLUG* codeplug) {
   if (read_long_file(stream_, values, body) != 0) return 1;
   if (refuses_version(values)) return 1;
   return decode_guarded(*codeplug,
-                        [&] { codeplug->import_network_file(body, values.version()); });
+                        [&] {
+    codeplug->import_network_file(body, values.version());
+    return true;
+  });
 }
 
 int C_DSIF_NET::write(C_CODEPLUG* codeplug, std::string_view description) {
@@ -98,6 +102,7 @@ int C_DSIF_PER::read(C_CODEPLUG* codeplug) {
       codeplug->import_conventional_personality_file(body, version);
     else
       codeplug->import_trunked_personality_file(body, version);
+    return true;
   });
 }
 
@@ -120,6 +125,7 @@ int C_DSIF_RAD::read(C_CODEPLUG* codeplug) {
     codeplug->decode_image(body);
     // Raising the version seeds the network data of promoted personalities.
     if (codeplug->codeplug_version() < 7) codeplug->set_version(7);
+    return true;
   });
 }
 
@@ -147,12 +153,12 @@ int C_DSIF_NET_OLD::read(C_CODEPLUG* codeplug) {
   std::array<std::uint8_t, OLD_NETWORK_RECORD> record{};
   std::copy_n(body.begin(), OLD_NETWORK_GAP, record.begin());
   std::copy(body.begin() + OLD_NETWORK_GAP + 1, body.end(), record.begin() + OLD_NETWORK_GAP);
-  bool imported = false;
-  const int result = decode_guarded(*codeplug, [&] {
+  return decode_guarded(*codeplug, [&] {
     codeplug->set_version(4);
-    imported = codeplug->import_old_network_file(record);
+    // The record needs a trunked personality to take it, as a network file does.
+    if (codeplug->personality_count() == 0) codeplug->add_trunked_personality(0);
+    return codeplug->import_old_network_file(record);
   });
-  return result != 0 || !imported ? 1 : 0;
 }
 
 int C_DSIF_NET_OLD::write(C_CODEPLUG* codeplug) {
@@ -177,5 +183,8 @@ int C_DSIF_PER_OLD::read(C_CODEPLUG* codeplug) {
   if (codeplug == nullptr) return 1;
   std::vector<std::uint8_t> image;
   if (stream_.read_rest(static_cast<long>(SHORT_HEADER_SIZE), image) != 0) return 1;
-  return decode_guarded(*codeplug, [&] { codeplug->decode_image(image); });
+  return decode_guarded(*codeplug, [&] {
+    codeplug->decode_image(image);
+    return true;
+  });
 }

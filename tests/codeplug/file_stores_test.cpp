@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -223,6 +224,56 @@ TEST_F(FileStores, DamagedFilesFailAndLeaveTheCodeplugAsItWas) {
     }
     clear_decode_error();
   }
+}
+
+TEST_F(FileStores, PersonalityFileKindFollowsFlagFromVersion7) {
+  struct CASE {
+    int version;
+    int saved_kind;
+    bool flag_forced;  // the flag byte set to 1 after saving
+    int flag;
+    int loaded_kind;
+  };
+  const CASE cases[] = {
+      {7, TRUNKED_KIND, false, 0, TRUNKED_KIND},
+      {7, CONVENTIONAL_KIND, false, 1, CONVENTIONAL_KIND},
+      {6, TRUNKED_KIND, true, 1, TRUNKED_KIND},  // a version-6 file is always trunked
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.version * 10 + c.saved_kind);
+    cp().clear_personalities();
+    cp().set_version(c.version);
+    cp().add_trunked_personality(0);
+    cp().add_conventional_personality(0);
+    cp().select_personality(c.saved_kind == CONVENTIONAL_KIND ? 2 : 1);
+    ASSERT_EQ(cp().current_kind, c.saved_kind);
+    nc1().set_value(SAVED);
+    ASSERT_EQ(save(FILE_KIND_PERSONALITY, file("a.per")), 0);
+    FILE_HEADER header;
+    BYTES bytes = contents(file("a.per"));
+    std::copy_n(bytes.begin(), FILE_HEADER_SIZE, header.bytes.begin());
+    if (c.flag_forced) {
+      header.set_flag(1);
+      std::copy(header.bytes.begin(), header.bytes.end(), bytes.begin());
+      put(file("a.per"), bytes);
+    }
+    EXPECT_EQ(header.flag(), c.flag);
+    cp().select_personality(c.saved_kind == CONVENTIONAL_KIND ? 1 : 2);
+    ASSERT_EQ(load(FILE_KIND_PERSONALITY, file("a.per")), 0);
+    EXPECT_EQ(cp().current_kind, c.loaded_kind);
+  }
+}
+
+TEST_F(FileStores, OldNetworkFileIntoAnEmptyListAddsATrunkedPersonality) {
+  cp().set_version(4);
+  ASSERT_EQ(save(FILE_KIND_OLD_NETWORK, file("a.old")), 0);
+  cp().clear_personalities();
+  cp().set_version(7);
+  ASSERT_EQ(load(FILE_KIND_OLD_NETWORK, file("a.old")), 0);
+  EXPECT_EQ(cp().personality_count(), 1);
+  EXPECT_EQ(cp().current_kind, TRUNKED_KIND);
+  EXPECT_EQ(nc1().get_value(), SAVED);
+  EXPECT_EQ(cp().codeplug_version(), 4);  // the version stays 4 after an old network file
 }
 
 }  // namespace
