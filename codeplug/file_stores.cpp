@@ -1,0 +1,190 @@
+#include "codeplug/file_stores.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "codeplug/edition.h"
+#include "codeplug/field_def.h"
+#include "codeplug/file_header.h"
+#include "codeplug/image_cursor.h"
+#include "services/c_error.h"
+
+namespace {
+
+constexpr int FILE_ERROR_READ = 3;
+constexpr int FILE_NEWER_VERSION = 39;
+constexpr int OLD_NETWORK_BAD = 34;
+constexpr std::size_t OLD_NETWORK_RECORD = OLD_NETWORK_BODY_LENGTH - 1;  // 59
+constexpr std::size_t OLD_NETWORK_FILE = SHORT_HEADER_SIZE + OLD_NETWORK_BODY_LENGTH;  // 69
+constexpr std::size_t OLD_NETWORK_GAP = 2;  // the zero byte after the type byte
+
+// The header values and the body behind a 227-byte header.
+int read_long_file(C_FILE_STREAM& stream, HEADER_VALUES& values, std::vector<std::uint8_t>& body) {
+  if (!read_header_values(stream, values)) {
+    last_error.set(ERROR_CATEGORY_FILE, FILE_ERROR_READ);
+    return 1;
+  }
+  return stream.read_rest(static_cast<long>(FILE_HEADER_SIZE), body);
+}
+
+// The network edition reads files of any version; the dealer edition none newer than its own.
+bool refuses_version(const HEADER_VALUES& values) {
+  if ((program_edition().edition_mask & EDITION_NETWORK) != 0) return false;
+  if (values.version() <= current_codeplug_version()) return false;
+  last_error.set(ERROR_CATEGORY_FILE, FILE_NEWER_VERSION);
+  return true;
+}
+
+// Runs a body read with the decode error flag cleared; a read that sets it,
+// or answers false, leaves the codeplug as backup_codeplug holds it and fails.
+template <class READ>
+int decode_guarded(C_CODEPLUG& codeplug, READ body_read) {
+  clear_decode_error();
+  const bool read = body_read();
+  const int decode_error = get_decode_error();
+  if (read && decode_error == 0) return 0;
+  if (&codeplug != &backup_codeplug()) codeplug.assign(backup_codeplug());
+  if (decode_error != 0) set_decode_error();  // the copy may have cleared it; the caller looks at it
+  return 1;
+}
+
+int write_long_file(C_FILE_STREAM& stream, int kind, std::string_view description,
+                    std::uint8_t flag, std::span<const std::uint8_t> body) {
+  FILE_HEADER header;
+  make_file_header(header, kind, description);
+  header.set_flag(flag);
+  if (stream.seek(0) != 0) return 1;
+  if (write_file_header(header, stream) != 0) return 1;
+  if (stream.write(body) != 0) return 1;
+  return stream.commit();
+}
+
+int encode_failed() {
+  last_error.set(ERROR_CATEGORY_FORMAT, IMAGE_TOO_LARGE);
+  return 1;
+}
+
+}  // namespace
+
+int C_DSIF_NET::read(C_CODEPLUG* codeplug) {
+  if (codeplug == nullptr) return 1;
+  HEADER_VALUES values;
+  std::vector<std::uint8_t> body;
+  if (read_long_file(stream_, values, body) != 0) return 1;
+  if (refuses_version(values)) return 1;
+  return decode_guarded(*codeplug,
+                        [&] {
+    codeplug->import_network_file(body, values.version());
+    return true;
+  });
+}
+
+int C_DSIF_NET::write(C_CODEPLUG* codeplug, std::string_view description) {
+  if (codeplug == nullptr) return 1;
+  codeplug->prepare();
+  std::vector<std::uint8_t> body(static_cast<std::size_t>(codeplug->get_size(1)), 0);
+  if (!codeplug->write_trunked_personality(body)) return encode_failed();
+  return write_long_file(stream_, FILE_KIND_NETWORK, description, 0, body);
+}
+
+int C_DSIF_PER::read(C_CODEPLUG* codeplug) {
+  if (codeplug == nullptr) return 1;
+  HEADER_VALUES values;
+  std::vector<std::uint8_t> body;
+  if (read_long_file(stream_, values, body) != 0) return 1;
+  if (refuses_version(values)) return 1;
+  const int version = values.version();
+  const bool conventional = version > 6 && values.flag == 1;
+  return decode_guarded(*codeplug, [&] {
+    if (conventional)
+      codeplug->import_conventional_personality_file(body, version);
+    else
+      codeplug->import_trunked_personality_file(body, version);
+    return true;
+  });
+}
+
+int C_DSIF_PER::write(C_CODEPLUG* codeplug, std::string_view description) {
+  if (codeplug == nullptr) return 1;
+  codeplug->prepare();
+  std::vector<std::uint8_t> body(static_cast<std::size_t>(codeplug->get_size(1)), 0);
+  if (!codeplug->write_current_personality(body)) return encode_failed();
+  const std::uint8_t flag = current_codeplug().current_kind == CONVENTIONAL_KIND ? 1 : 0;
+  return write_long_file(stream_, FILE_KIND_PERSONALITY, description, flag, body);
+}
+
+int C_DSIF_RAD::read(C_CODEPLUG* codeplug) {
+  if (codeplug == nullptr) return 1;
+  HEADER_VALUES values;
+  std::vector<std::uint8_t> body;
+  if (read_long_file(stream_, values, body) != 0) return 1;
+  return decode_guarded(*codeplug, [&] {
+    codeplug->set_version(values.version());
+    codeplug->decode_image(body);
+    // Raising the version seeds the network data of promoted personalities.
+    if (codeplug->codeplug_version() < 7) codeplug->set_version(7);
+    return true;
+  });
+}
+
+int C_DSIF_RAD::write(C_CODEPLUG* codeplug, std::string_view description) {
+  if (codeplug == nullptr) return 1;
+  codeplug->prepare();
+  std::vector<std::uint8_t> image(
+      static_cast<std::size_t>(codeplug->get_external_size(1) + EXTERNAL_PART_AT), 0);
+  if (!codeplug->encode_image(image)) return 1;
+  return write_long_file(stream_, FILE_KIND_RADIO_IMAGE, description, 0, image);
+}
+
+int C_DSIF_NET_OLD::read(C_CODEPLUG* codeplug) {
+  if (codeplug == nullptr) return 1;
+  std::array<std::uint8_t, OLD_NETWORK_FILE> file{};
+  if (stream_.seek(0) != 0 || stream_.read(file) != 0) return 1;
+  SHORT_HEADER header;
+  std::copy_n(file.begin(), SHORT_HEADER_SIZE, header.bytes.begin());
+  const std::span<std::uint8_t> body = std::span(file).subspan(SHORT_HEADER_SIZE);
+  if (!header.checksum_ok() || file[8] != OLD_NETWORK_BODY_LENGTH ||
+      body.back() != range_checksum(body.first(body.size() - 1))) {
+    last_error.set(ERROR_CATEGORY_FORMAT, OLD_NETWORK_BAD);
+    return 1;
+  }
+  std::array<std::uint8_t, OLD_NETWORK_RECORD> record{};
+  std::copy_n(body.begin(), OLD_NETWORK_GAP, record.begin());
+  std::copy(body.begin() + OLD_NETWORK_GAP + 1, body.end(), record.begin() + OLD_NETWORK_GAP);
+  return decode_guarded(*codeplug, [&] {
+    codeplug->set_version(4);
+    // The record needs a trunked personality to take it, as a network file does.
+    if (codeplug->personality_count() == 0) codeplug->add_trunked_personality(0);
+    return codeplug->import_old_network_file(record);
+  });
+}
+
+int C_DSIF_NET_OLD::write(C_CODEPLUG* codeplug) {
+  if (codeplug == nullptr) return 1;
+  codeplug->prepare();
+  std::array<std::uint8_t, OLD_NETWORK_RECORD> record{};
+  C_IMAGE_CURSOR cursor(record);
+  codeplug->trunked_copy.network.prepare();
+  if (!codeplug->trunked_copy.network.write(cursor)) return encode_failed();
+  std::array<std::uint8_t, OLD_NETWORK_FILE> file{};
+  SHORT_HEADER header;
+  make_short_header(header, OLD_NETWORK_BODY_LENGTH);
+  std::copy(header.bytes.begin(), header.bytes.end(), file.begin());
+  const auto body = file.begin() + SHORT_HEADER_SIZE;
+  std::copy_n(record.begin(), OLD_NETWORK_GAP, body);
+  std::copy(record.begin() + OLD_NETWORK_GAP, record.end(), body + OLD_NETWORK_GAP + 1);
+  if (stream_.seek(0) != 0 || stream_.write(file) != 0) return 1;
+  return stream_.commit();
+}
+
+int C_DSIF_PER_OLD::read(C_CODEPLUG* codeplug) {
+  if (codeplug == nullptr) return 1;
+  std::vector<std::uint8_t> image;
+  if (stream_.read_rest(static_cast<long>(SHORT_HEADER_SIZE), image) != 0) return 1;
+  return decode_guarded(*codeplug, [&] {
+    codeplug->decode_image(image);
+    return true;
+  });
+}
