@@ -2,9 +2,8 @@
 // Moves a codeplug between the program and a radio over the radio stream.
 #include <cstdint>
 
+#include "codeplug/file_stores.h"
 #include "radiolink/radio_stream.h"
-
-class C_CODEPLUG;
 
 // Transfer scopes.
 enum RADIO_SCOPE {
@@ -20,9 +19,14 @@ inline constexpr int RADIO_SIZE_WORD_AT = 692;
 // more than the largest image.
 inline constexpr int RADIO_IMAGE_TOO_LARGE = 42;
 
-class C_DSI_RADIO {
+// A data store on the radio stream. The base's read and write (not
+// supported) stay; a transfer calls the two with a scope.
+class C_DSI_RADIO : public C_DATA_STORE {
  public:
   explicit C_DSI_RADIO(C_RADIO_STREAM& stream) : stream_(stream) {}
+
+  using C_DATA_STORE::read;
+  using C_DATA_STORE::write;
 
   // Reads the radio's image into backup_codeplug and copies the part of
   // `scope` into current_codeplug. 0 success, 1 failure; a failure leaves
