@@ -13,13 +13,13 @@ constexpr std::array<ERROR_MESSAGE_ENTRY, 12> category_rows{{
 }};
 
 // Codes from 40 on and messages from 900 on are the program's own additions.
-constexpr std::array<ERROR_MESSAGE_ENTRY, 42> code_rows{{
+constexpr std::array<ERROR_MESSAGE_ENTRY, 43> code_rows{{
     {0, 41},   {1, 51},   {2, 52},   {3, 53},   {4, 54},   {5, 55},   {6, 56},   {8, 57},
     {9, 58},   {10, 59},  {11, 60},  {12, 61},  {13, 62},  {14, 22},  {15, 21},  {16, 23},
     {17, 63},  {18, 64},  {19, 65},  {20, 66},  {21, 67},  {22, 68},  {23, 69},  {25, 70},
     {29, 71},  {30, 72},  {31, 129}, {32, 130}, {33, 131}, {24, 73},  {26, 74},  {27, 75},
     {28, 76},  {34, 42},  {35, 47},  {36, 77},  {37, 127}, {38, 143}, {39, 155},
-    {40, 900}, {41, 901}, {-1, 50},
+    {40, 900}, {41, 901}, {42, 902}, {-1, 50},
 }};
 
 }  // namespace

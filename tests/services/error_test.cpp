@@ -45,7 +45,7 @@ TEST_F(ErrorTest, ShowLooksUpTitleAndTextAndKeepsThePair) {
 
 TEST_F(ErrorTest, TablesEndWithTheCatchAllRow) {
   EXPECT_EQ(ERROR_CATEGORY_TABLE.size(), 12u);
-  EXPECT_EQ(ERROR_CODE_TABLE.size(), 42u);
+  EXPECT_EQ(ERROR_CODE_TABLE.size(), 43u);
   EXPECT_EQ(ERROR_CATEGORY_TABLE.back().key, -1);
   EXPECT_EQ(ERROR_CODE_TABLE.back().key, -1);
   // A few rows out of numeric order in the table.
@@ -55,6 +55,7 @@ TEST_F(ErrorTest, TablesEndWithTheCatchAllRow) {
   EXPECT_EQ(error_message_for(ERROR_CODE_TABLE, 39), 155);
   EXPECT_EQ(error_message_for(ERROR_CODE_TABLE, 40), 900);
   EXPECT_EQ(error_message_for(ERROR_CODE_TABLE, 41), 901);
+  EXPECT_EQ(error_message_for(ERROR_CODE_TABLE, 42), 902);
   EXPECT_EQ(error_message_for(ERROR_CODE_TABLE, 7), 50);
 }
 
