@@ -132,3 +132,9 @@ class C_TBL_STRING : public C_CP_TABLE {
   bool validate(int) override { return true; }
   void set_row_default(int row) override;
 };
+
+// A table maker for record descriptions.
+template <class T>
+std::unique_ptr<C_CP_TABLE> make_cp_table(CODEPLUG_CONTEXT* owner, C_CODE_VALUE* row_count) {
+  return std::make_unique<T>(owner, row_count);
+}

@@ -1,5 +1,5 @@
 #pragma once
-// What the network items and tables look up in the trunked personality their
+// What the dependent items and tables look up in the trunked personality their
 // codeplug designates, and how they note and try values. Absent items and
 // tables read as 0 and as no rows.
 

@@ -49,7 +49,7 @@ template <class TABLE, const NETWORK_TABLE_FORM& FORM>
 class C_CP_TABLE_SECTION : public C_CP_NETWORK_TABLE {
  public:
   explicit C_CP_TABLE_SECTION(CODEPLUG_CONTEXT* owner)
-      : C_CP_NETWORK_TABLE(owner, FORM, &make_network_table<TABLE>) {}
+      : C_CP_NETWORK_TABLE(owner, FORM, &make_cp_table<TABLE>) {}
   TABLE& table() { return static_cast<TABLE&>(C_CP_NETWORK_TABLE::table()); }
 };
 

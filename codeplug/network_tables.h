@@ -122,9 +122,3 @@ class C_TBL_NDD : public C_TBL_NUMERIC {
   // cell_valid in one column or (-1) all.
   bool cells_ok(int only_col, int report);
 };
-
-// TABLE_MAKER for section descriptions.
-template <class T>
-std::unique_ptr<C_CP_TABLE> make_network_table(CODEPLUG_CONTEXT* owner, C_CODE_VALUE* count) {
-  return std::make_unique<T>(owner, count);
-}

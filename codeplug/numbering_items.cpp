@@ -6,6 +6,7 @@
 #include "codeplug/codeplug_context.h"
 #include "codeplug/cp_table.h"
 #include "codeplug/depend_list.h"
+#include "codeplug/network_lookup.h"
 
 namespace {
 
@@ -13,32 +14,11 @@ C_CODE* item_of(CODEPLUG_CONTEXT* owner, int field) {
   return owner ? owner->trunked_item(field) : nullptr;
 }
 
-// A field the personality lacks counts as 0.
-long field_value(CODEPLUG_CONTEXT* owner, int field) {
-  C_CODE* item = item_of(owner, field);
-  return item ? item->get_value() : 0;
-}
-
 // The table of that field when it has rows.
 C_CP_TABLE* table_with_rows(CODEPLUG_CONTEXT* owner, int field) {
-  C_CP_TABLE* table = owner ? owner->trunked_table(field) : nullptr;
-  return table && table->get_row_count() > 0 ? table : nullptr;
+  C_CP_TABLE* table = table_of(owner, field);
+  return rows_of(table) > 0 ? table : nullptr;
 }
-
-void note(int field, int report) { invalid_field_list.add(field, report, -1, -1); }
-
-// Puts an item's raw value back however the trial ends.
-class RAW_RESTORE {
- public:
-  explicit RAW_RESTORE(C_CODE_VALUE& item) : item_(item), raw_(item.raw_value()) {}
-  ~RAW_RESTORE() { item_.assign_value(raw_); }
-  RAW_RESTORE(const RAW_RESTORE&) = delete;
-  RAW_RESTORE& operator=(const RAW_RESTORE&) = delete;
-
- private:
-  C_CODE_VALUE& item_;
-  int raw_;
-};
 
 // The digits rule: a value with three digits under a two-digit choice, or
 // fewer under a three-digit one, is the choice's fault.
@@ -62,8 +42,7 @@ constexpr long ANN_DIALLING_PLAN = 4;
 CHECK_RESULT C_CODE_DIALLING_PLAN::check_value(long v, int report) {
   CHECK_RESULT result = plain_limits(*this, v);
   if (result == CHECK_VALID && owner && owner->flags().personality_loaded != 0) {
-    RAW_RESTORE keep(*this);
-    set_value(v);
+    TRIAL_VALUE keep(*this, v);
     // Each dependant that the candidate plan invalidates, with the fields it names.
     auto require = [&](int field, std::initializer_list<int> named) {
       C_CODE* item = item_of(owner, field);
@@ -113,8 +92,7 @@ CHECK_RESULT C_CODE_DIGITS::check_value(long v, int report) {
   if (!report_field_error(result, get_id())) return CHECK_INVALID;
   // Yes: the dependants take their defaults under the new choice; the choice
   // itself is stored by the caller.
-  RAW_RESTORE keep(*this);
-  set_value(v);
+  TRIAL_VALUE keep(*this, v);
   reset_dependants();
   return result;
 }

@@ -9,12 +9,6 @@
 #include "codeplug/cp_table.h"
 #include "codeplug/frequency_items.h"
 
-// A table maker for record descriptions.
-template <class T>
-std::unique_ptr<C_CP_TABLE> make_cp_table(CODEPLUG_CONTEXT* owner, C_CODE_VALUE* row_count) {
-  return std::make_unique<T>(owner, row_count);
-}
-
 // Makes the rows below the count a new table starts with (a fresh section's
 // count may start above 0).
 void create_counted_rows(C_CP_TABLE& table);

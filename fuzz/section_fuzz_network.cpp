@@ -40,17 +40,17 @@ struct NETWORK : C_CP_SECTION {
          .mask = 0xFFFF,
          .make = &make_network_item<C_CODE_SYS_CHANNEL_HIGH>},
         {.minimum = 1, .maximum = 48},
-        {.cls = C::table, .make_table = &make_network_table<C_TBL_CONTROL_CHANNEL>, .rows = 8},
+        {.cls = C::table, .make_table = &make_cp_table<C_TBL_CONTROL_CHANNEL>, .rows = 8},
         {.maximum = 48},
-        {.cls = C::table, .make_table = &make_network_table<C_TBL_ACCESS_AUTH>, .rows = 10},
+        {.cls = C::table, .make_table = &make_cp_table<C_TBL_ACCESS_AUTH>, .rows = 10},
         {.minimum = 1, .maximum = 32},
-        {.cls = C::table, .make_table = &make_network_table<C_TBL_FREQ_PLAN>, .rows = 12},
+        {.cls = C::table, .make_table = &make_cp_table<C_TBL_FREQ_PLAN>, .rows = 12},
         {.minimum = 1, .maximum = 12},
-        {.cls = C::table, .make_table = &make_network_table<C_TBL_NETWORK_DATA>, .rows = 14},
+        {.cls = C::table, .make_table = &make_cp_table<C_TBL_NETWORK_DATA>, .rows = 14},
         {},
-        {.cls = C::table, .make_table = &make_network_table<C_TBL_DEALER_PROG>, .rows = 16},
+        {.cls = C::table, .make_table = &make_cp_table<C_TBL_DEALER_PROG>, .rows = 16},
         {},
-        {.cls = C::table, .make_table = &make_network_table<C_TBL_NDD>, .rows = 18},
+        {.cls = C::table, .make_table = &make_cp_table<C_TBL_NDD>, .rows = 18},
     };
     describe(record);
   }
