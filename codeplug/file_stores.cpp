@@ -68,6 +68,13 @@ int encode_failed() {
 
 }  // namespace
 
+bool refuses_old_image() {
+  if ((program_edition().edition_mask & EDITION_DEALER) == 0) return false;
+  if (current_codeplug_version() >= 7) return false;
+  last_error.set(ERROR_CATEGORY_FORMAT, OLD_CODEPLUG_VERSION);
+  return true;
+}
+
 int C_DSIF_NET::read(C_CODEPLUG* codeplug) {
   if (codeplug == nullptr) return 1;
   HEADER_VALUES values;
@@ -130,7 +137,7 @@ int C_DSIF_RAD::read(C_CODEPLUG* codeplug) {
 }
 
 int C_DSIF_RAD::write(C_CODEPLUG* codeplug, std::string_view description) {
-  if (codeplug == nullptr) return 1;
+  if (codeplug == nullptr || refuses_old_image()) return 1;
   codeplug->prepare();
   std::vector<std::uint8_t> image(
       static_cast<std::size_t>(codeplug->get_external_size(1) + EXTERNAL_PART_AT), 0);

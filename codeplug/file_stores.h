@@ -14,6 +14,16 @@
 #include "codeplug/codeplug.h"
 #include "codeplug/file_stream.h"
 
+// Recorded with the format category when the dealer edition refuses to
+// write the image of a codeplug below version 7.
+inline constexpr int OLD_CODEPLUG_VERSION = 43;
+
+// The dealer edition writes no image, to a radio or a radio image file, while
+// the program-wide version is below 7, as an old network file leaves it: the
+// file would be read back from the wrong place and the radio would get a mixed
+// image. True, with (6, 43) recorded, when it refuses.
+bool refuses_old_image();
+
 class C_DATA_STORE {
  public:
   C_DATA_STORE() = default;
@@ -53,7 +63,8 @@ class C_DSIF_PER : public C_DSIF {
   int write(C_CODEPLUG* codeplug, std::string_view description);
 };
 
-// Radio image file: header of kind 2, then the whole image.
+// Radio image file: header of kind 2, then the whole image. The dealer
+// edition refuses to write one below version 7 (refuses_old_image).
 class C_DSIF_RAD : public C_DSIF {
  public:
   using C_DSIF::C_DSIF;

@@ -19,7 +19,13 @@ bool seek_to(C_RADIO_STREAM& stream, long address) { return stream.seek(address)
 }  // namespace
 
 void C_DSI_RADIO::set_progress_callback(PROGRESS_CALLBACK callback) {
+  progress_ = callback;
   stream_.set_progress_callback(std::move(callback));
+}
+
+void C_DSI_RADIO::report_complete() const {
+  // Through a copy: the callback pumps events, whose handlers may replace it.
+  if (const PROGRESS_CALLBACK progress = progress_) progress(100);
 }
 
 int C_DSI_RADIO::read(C_CODEPLUG* /*ignored*/, int scope) {
@@ -44,6 +50,7 @@ int C_DSI_RADIO::read(C_CODEPLUG* /*ignored*/, int scope) {
   const std::span<std::uint8_t> image(buffer.data(), static_cast<std::size_t>(n));
   if (stream_.read(image) != n) return 1;
   bytes_read_ = n;
+  report_complete();
 
   C_CODEPLUG& current = current_codeplug();
   C_CODEPLUG& backup = backup_codeplug();
@@ -79,6 +86,7 @@ int C_DSI_RADIO::read(C_CODEPLUG* /*ignored*/, int scope) {
 }
 
 int C_DSI_RADIO::write(C_CODEPLUG* codeplug, int scope) {
+  if (codeplug == nullptr || refuses_old_image()) return 1;
   const int b = codeplug->get_external_size(1);
   const int c = (b + EXTERNAL_PART_AT + 31) / 32 * 32;
   std::vector<std::uint8_t> buffer;
@@ -95,5 +103,7 @@ int C_DSI_RADIO::write(C_CODEPLUG* codeplug, int scope) {
   const long from = scope == SCOPE_ALL ? 0 : EXTERNAL_PART_AT;
   const std::span<const std::uint8_t> part(buffer.data() + from, static_cast<std::size_t>(c - from));
   if (!seek_to(stream_, from)) return 1;
-  return stream_.write(part) == static_cast<int>(part.size()) ? 0 : 1;
+  if (stream_.write(part) != static_cast<int>(part.size())) return 1;
+  report_complete();
+  return 0;
 }

@@ -33,9 +33,13 @@ class C_DSI_RADIO : public C_DATA_STORE {
   // current_codeplug as it was. The codeplug argument is not used.
   int read(C_CODEPLUG* ignored, int scope);
   // Encodes `codeplug` and writes all of it (scope 1) or its external part.
-  // 0 success, 1 failure.
+  // 0 success, 1 failure. The dealer edition refuses a codeplug below
+  // version 7 before anything changes (see refuses_old_image).
   int write(C_CODEPLUG* codeplug, int scope);
 
+  // The transfer's progress display: set here rather than on the link, as
+  // the stream reports only before each block and the store adds the 100 of
+  // a complete transfer.
   void set_progress_callback(PROGRESS_CALLBACK callback);
 
   // Whether the last successful read copied anything into current_codeplug
@@ -45,7 +49,10 @@ class C_DSI_RADIO : public C_DATA_STORE {
   int bytes_read() const { return bytes_read_; }
 
  private:
+  void report_complete() const;
+
   C_RADIO_STREAM& stream_;
+  PROGRESS_CALLBACK progress_;
   bool copied_ = false;
   int bytes_read_ = 0;
 };

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,7 +15,10 @@
 
 #include "codeplug/codeplug.h"
 #include "codeplug/cp_table.h"
+#include "codeplug/edition.h"
 #include "codeplug/field_ids.h"
+#include "codeplug/file_header.h"
+#include "codeplug/file_stores.h"
 #include "codeplug/image_cursor.h"
 #include "codeplug/radio/dsi_radio.h"
 #include "radiolink/serial_port.h"
@@ -76,6 +80,8 @@ class DsiRadioTest : public ::testing::Test {
     stop();
     unsetenv("QPA_COM8");
     fs::remove_all(folder);
+    set_edition(EDITION{});
+    current_codeplug().set_version(7);
   }
 
   // radiosim with this memory, saving it at its end; extra options after.
@@ -120,13 +126,21 @@ TEST_F(DsiRadioTest, WholeImageReadThenWrittenBack) {
   ASSERT_EQ(store.read(nullptr, SCOPE_ALL), 0);
   EXPECT_TRUE(store.copied());
   EXPECT_EQ(store.bytes_read(), (image[692] << 8 | image[693]) + EXTERNAL_PART_AT);
-  // The image comes in several blocks, each reported through the store's callback.
+  // The image comes in several blocks, each reported through the store's
+  // callback, and a complete transfer ends full.
   EXPECT_GT(percents.size(), 3u);
-  EXPECT_GE(percents.empty() ? 0 : percents.back(), 90);
+  EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+  EXPECT_EQ(std::count(percents.begin(), percents.end(), 100), 1);
+  EXPECT_EQ(percents.empty() ? 0 : percents.back(), 100);
 
   C_CODEPLUG& cp = current_codeplug();
   EXPECT_EQ(encode(cp), image);
+  percents.clear();
   ASSERT_EQ(store.write(&cp, SCOPE_ALL), 0);
+  EXPECT_GT(percents.size(), 3u);
+  EXPECT_EQ(percents.front(), 0);
+  EXPECT_EQ(percents.back(), 100);
+  EXPECT_EQ(std::count(percents.begin(), percents.end(), 100), 1);
   const int b = cp.get_external_size(1);
   const BYTES written = encode(cp);
   const BYTES memory = stop();
@@ -139,6 +153,50 @@ TEST_F(DsiRadioTest, WholeImageReadThenWrittenBack) {
   if (c < memory.size()) {
     EXPECT_EQ(memory[c], 0xFF);
   }
+}
+
+// The dealer's round trip: a radio read, saved as a radio image file,
+// reopened, edited and written back.
+TEST_F(DsiRadioTest, RadioImageSavedAsFileEditedAndWrittenBack) {
+  set_edition(dealer_edition());
+  const BYTES image = radio_image("v7-several.img");
+  start(radio_memory(image));
+  ASSERT_EQ(store.read(nullptr, SCOPE_ALL), 0);
+  const fs::path rad = folder / "radio.rad";
+  {
+    C_FILE_STREAM out(rad, FILE_OPEN::for_writing);
+    ASSERT_EQ(C_DSIF_RAD(out).write(&current_codeplug(), "from the radio"), 0);
+  }
+
+  // Reopened over another codeplug, so only the file can bring the radio's back.
+  BYTES other = load(CORPUS / "v7-fresh-trunked.img");
+  ASSERT_TRUE(current_codeplug().decode_image(other));
+  backup_codeplug().assign(current_codeplug());
+  {
+    C_FILE_STREAM in(rad, FILE_OPEN::for_reading);
+    ASSERT_EQ(get_file_kind(in), FILE_KIND_RADIO_IMAGE);
+    ASSERT_EQ(C_DSIF_RAD(in).read(&current_codeplug()), 0);
+  }
+  C_CODEPLUG& cp = current_codeplug();
+  ASSERT_EQ(encode(cp), image);
+
+  C_CODE* item = cp.find_item(F_NC1_CONTINUOUS);
+  ASSERT_NE(item, nullptr);
+  long min = 0, max = 0, step = 0;
+  item->get_range(min, max, step, 0);
+  const long value = item->get_value() == max ? min : max;
+  ASSERT_EQ(item->check_value(value, 0), CHECK_VALID);
+  item->set_value(value);
+  ASSERT_EQ(store.write(&cp, SCOPE_ALL), 0);
+
+  const BYTES expected = encode(cp);
+  EXPECT_NE(expected, image);
+  BYTES memory = stop();
+  ASSERT_GE(memory.size(), expected.size());
+  EXPECT_EQ(BYTES(memory.begin(), memory.begin() + static_cast<long>(expected.size())), expected);
+  C_CODEPLUG radio;
+  ASSERT_TRUE(radio.decode_image(memory));
+  EXPECT_EQ(radio.find_item(F_NC1_CONTINUOUS)->get_value(), value);
 }
 
 struct SIZE_WORD_CASE {
@@ -182,7 +240,11 @@ TEST_F(DsiRadioTest, RadioVanishingMidReadLeavesTheCodeplug) {
   ASSERT_TRUE(current_codeplug().decode_image(loaded));
   const BYTES before = encode(current_codeplug());
   start(radio_memory(radio_image("v7-large.img")), {"--max-block", "64", "--vanish-after", "3"});
+  std::vector<int> percents;
+  store.set_progress_callback([&](int percent) { percents.push_back(percent); });
   EXPECT_EQ(store.read(nullptr, SCOPE_ALL), 1);
+  EXPECT_FALSE(percents.empty());
+  EXPECT_EQ(std::count(percents.begin(), percents.end(), 100), 0);  // an incomplete transfer never ends full
   EXPECT_FALSE(store.copied());
   EXPECT_EQ(store.bytes_read(), 0);
   EXPECT_EQ(last_error.category, 5);
@@ -289,6 +351,85 @@ INSTANTIATE_TEST_SUITE_P(
                      cur.copy_network_parts(radio);
                      cur.copy_current_personality(radio);
                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The dealer edition writes no image of a codeplug below version 7 (what an
+// old network file leaves), neither to a file nor to a radio.
+enum class TARGET { file, radio };
+
+struct REFUSAL_CASE {
+  const char* name;
+  const EDITION& (*edition)();
+  int version;
+  TARGET target;
+  bool refused;
+};
+
+void PrintTo(const REFUSAL_CASE& c, std::ostream* out) { *out << c.name; }
+
+class DsiRadioOldVersionTest : public DsiRadioTest,
+                               public ::testing::WithParamInterface<REFUSAL_CASE> {};
+
+TEST_P(DsiRadioOldVersionTest, DealerWritesNoImageBelowVersion7) {
+  const REFUSAL_CASE& c = GetParam();
+  set_edition(c.edition());
+  BYTES loaded = load(CORPUS / "v7-several.img");
+  C_CODEPLUG& cp = current_codeplug();
+  ASSERT_TRUE(cp.decode_image(loaded));
+  cp.set_version(c.version);
+  C_CODE& head_93 = *cp.list().options.section_92.section_93.item_at(0);
+  head_93.set_value(head_93.get_value() + 5);  // what a radio write resets first
+  const long marked = head_93.get_value();
+  const BYTES model = encode(cp);
+
+  const BYTES previous(100, 0x5A);
+  const fs::path rad = folder / "saved.rad";
+  BYTES written;
+  int result = 0;
+  if (c.target == TARGET::file) {
+    save(rad, previous);
+    {
+      C_FILE_STREAM out(rad, FILE_OPEN::for_writing);
+      result = C_DSIF_RAD(out).write(&cp, "saved");
+    }
+    written = load(rad);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+  } else {
+    start(BYTES(LARGEST_IMAGE, 0x5A));
+    result = store.write(&cp, SCOPE_ALL);
+    if (c.refused) {
+      EXPECT_EQ(counter->frames_sent, 0);
+    }
+    written = stop();
+    ASSERT_EQ(written.size(), static_cast<std::size_t>(LARGEST_IMAGE));
+  }
+
+  if (c.refused) {
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(last_error.category, ERROR_CATEGORY_FORMAT);
+    EXPECT_EQ(last_error.code, OLD_CODEPLUG_VERSION);
+    EXPECT_EQ(error_message_for(ERROR_CODE_TABLE, last_error.code), 903);
+    EXPECT_EQ(written, c.target == TARGET::file ? previous : BYTES(LARGEST_IMAGE, 0x5A));
+    EXPECT_EQ(head_93.get_value(), marked);  // nothing reset for the write either
+    EXPECT_EQ(encode(cp), model);
+  } else {
+    ASSERT_EQ(result, 0);
+    const BYTES image = encode(cp);
+    const std::size_t from = c.target == TARGET::file ? FILE_HEADER_SIZE : 0;
+    ASSERT_GE(written.size(), from + image.size());
+    EXPECT_EQ(BYTES(written.begin() + static_cast<long>(from),
+                    written.begin() + static_cast<long>(from + image.size())),
+              image);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editions, DsiRadioOldVersionTest,
+    ::testing::Values(REFUSAL_CASE{"dealer_file_at_4", dealer_edition, 4, TARGET::file, true},
+                      REFUSAL_CASE{"dealer_radio_at_4", dealer_edition, 4, TARGET::radio, true},
+                      REFUSAL_CASE{"network_file_at_4", network_edition, 4, TARGET::file, false},
+                      REFUSAL_CASE{"dealer_file_at_7", dealer_edition, 7, TARGET::file, false},
+                      REFUSAL_CASE{"dealer_radio_at_7", dealer_edition, 7, TARGET::radio, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
