@@ -63,7 +63,8 @@ enum RADIO_OPCODE {
 
 inline constexpr int RADIO_COMMAND_ATTEMPTS = 5;
 
-// Called with the percent done (0-99) before every block of a transfer.
+// Called with the percent done (0-99) before every block of a transfer; the
+// radio image store reports 100 through it once a whole transfer is done.
 using PROGRESS_CALLBACK = std::function<void(int percent)>;
 
 class C_RADIO_LINK : public C_DATA_STREAM {
@@ -75,6 +76,7 @@ class C_RADIO_LINK : public C_DATA_STREAM {
 
   virtual C_BYTE_LINK* set_port(C_BYTE_LINK* port);
   virtual void set_progress_callback(PROGRESS_CALLBACK callback);
+  const PROGRESS_CALLBACK& progress_callback() const { return progress_; }
 
   virtual int end_session();
   virtual int test_mode_off(int ignored);

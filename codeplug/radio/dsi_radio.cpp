@@ -19,13 +19,12 @@ bool seek_to(C_RADIO_STREAM& stream, long address) { return stream.seek(address)
 }  // namespace
 
 void C_DSI_RADIO::set_progress_callback(PROGRESS_CALLBACK callback) {
-  progress_ = callback;
   stream_.set_progress_callback(std::move(callback));
 }
 
 void C_DSI_RADIO::report_complete() const {
   // Through a copy: the callback pumps events, whose handlers may replace it.
-  if (const PROGRESS_CALLBACK progress = progress_) progress(100);
+  if (const PROGRESS_CALLBACK progress = stream_.progress_callback()) progress(100);
 }
 
 int C_DSI_RADIO::read(C_CODEPLUG* /*ignored*/, int scope) {

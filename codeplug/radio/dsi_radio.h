@@ -37,9 +37,8 @@ class C_DSI_RADIO : public C_DATA_STORE {
   // version 7 before anything changes (see refuses_old_image).
   int write(C_CODEPLUG* codeplug, int scope);
 
-  // The transfer's progress display: set here rather than on the link, as
-  // the stream reports only before each block and the store adds the 100 of
-  // a complete transfer.
+  // The same as setting it on the stream: the stream reports before each
+  // block, and the store adds the 100 of a complete transfer.
   void set_progress_callback(PROGRESS_CALLBACK callback);
 
   // Whether the last successful read copied anything into current_codeplug
@@ -52,7 +51,6 @@ class C_DSI_RADIO : public C_DATA_STORE {
   void report_complete() const;
 
   C_RADIO_STREAM& stream_;
-  PROGRESS_CALLBACK progress_;
   bool copied_ = false;
   int bytes_read_ = 0;
 };

@@ -121,13 +121,14 @@ TEST_F(DsiRadioTest, WholeImageReadThenWrittenBack) {
   const BYTES image = radio_image("v7-several.img");
   start(radio_memory(image));
   std::vector<int> percents;
-  store.set_progress_callback([&](int percent) { percents.push_back(percent); });
+  // Set on the link, as a transfer window may: the store reports through it.
+  link.set_progress_callback([&](int percent) { percents.push_back(percent); });
 
   ASSERT_EQ(store.read(nullptr, SCOPE_ALL), 0);
   EXPECT_TRUE(store.copied());
   EXPECT_EQ(store.bytes_read(), (image[692] << 8 | image[693]) + EXTERNAL_PART_AT);
-  // The image comes in several blocks, each reported through the store's
-  // callback, and a complete transfer ends full.
+  // The image comes in several blocks, each reported, and a complete
+  // transfer ends full.
   EXPECT_GT(percents.size(), 3u);
   EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
   EXPECT_EQ(std::count(percents.begin(), percents.end(), 100), 1);
