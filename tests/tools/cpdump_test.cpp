@@ -258,6 +258,7 @@ TEST_F(Cpdump, ExitStatuses) {
   std::copy(header.bytes.begin(), header.bytes.end(), old.begin());
   old.insert(old.end(), body.begin(), body.end());
   put(file("old.per"), old);
+  put(file("big.img"), BYTES(LARGEST_IMAGE + 1, 0));
   const std::string raw = (DATA / "codeplugs" / "v7-several.img").string();
   const std::string out = file("out.rad").string();
 
@@ -275,6 +276,7 @@ TEST_F(Cpdump, ExitStatuses) {
       {"missing file", {file("none.rad").string()}, 2},
       {"shorter than its header", {file("short.rad").string()}, 2},
       {"truncated body", {file("cut.rad").string()}, 2},
+      {"no codeplug file and larger than an image", {file("big.img").string()}, 2},
       {"newer network file", {file("newer.net").string()}, 2},
       {"unknown field", {rad, "--set", "NO_SUCH_FIELD=1", "--out", out}, 2},
       {"out of range", {rad, "--set", "NC1_CONTINUOUS=256", "--out", out}, 2},

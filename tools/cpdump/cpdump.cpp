@@ -541,6 +541,11 @@ int run_cpdump(const std::vector<std::string>& args, std::ostream& out, std::ost
   std::string description;
   if (!print_header(stream, *format, header, description))
     return fail(err, o.input, failure_reason("the header cannot be read"));
+  if (kind == RAW_IMAGE && stream.size() > LARGEST_IMAGE) {
+    return fail(err, o.input,
+                "not a codeplug file, and larger than any radio image (" +
+                    std::to_string(LARGEST_IMAGE) + " bytes)");
+  }
   // A short file taken for a raw image has recorded a read error; its decoding tells.
   last_error.set(0, 0);
   if (read_input(stream, kind, o.version, cp) != 0)
