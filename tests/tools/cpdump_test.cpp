@@ -1,0 +1,309 @@
+// cpdump run as a program, as a technician or a script runs it: over every
+// file of the corpora, through --set and --out, and into each exit status.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "codeplug/codeplug.h"
+#include "codeplug/cp_table.h"
+#include "codeplug/field_def.h"
+#include "codeplug/field_ids.h"
+#include "codeplug/file_header.h"
+#include "codeplug/file_stores.h"
+#include "codeplug/section_images.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using section_images::BYTES;
+
+const fs::path DATA = QPA_TEST_DATA_DIR;
+
+struct RUN {
+  int status = -1;  // the exit status; -1 when it did not exit normally
+  std::string out;
+  std::string err;
+};
+
+std::string text_of(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void put(const fs::path& path, const BYTES& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+BYTES bytes_of(const fs::path& path) {
+  const std::string text = text_of(path);
+  return BYTES(text.begin(), text.end());
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+bool has_line(const RUN& run, const std::string& line) {
+  const auto lines = lines_of(run.out);
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// The codeplug version a corpus file's name gives ("v4-..."), for raw images.
+std::vector<std::string> version_of(const fs::path& file) {
+  const std::string name = file.filename().string();
+  if (name.size() > 2 && name[0] == 'v' && name[1] >= '1' && name[1] <= '7' && name[2] == '-')
+    return {"--version", name.substr(1, 1)};
+  return {};
+}
+
+class Cpdump : public section_images::SECTION_TEST {
+ protected:
+  void SetUp() override {
+    SECTION_TEST::SetUp();
+    install_codeplug_hooks();
+    set_file_time_source([] { return std::int64_t{0}; });
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    folder_ = fs::temp_directory_path() / ("cpdump_" + std::to_string(stamp));
+    fs::create_directories(folder_);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+    cp().clear_personalities();
+    cp().set_version(7);
+    set_file_time_source(nullptr);
+    set_codeplug_version_source(nullptr);
+    set_field_item_resolver(nullptr);
+    SECTION_TEST::TearDown();
+  }
+
+  static C_CODEPLUG& cp() { return current_codeplug(); }
+  fs::path file(const std::string& name) const { return folder_ / name; }
+
+  RUN cpdump(std::vector<std::string> args) const {
+    args.insert(args.begin(), CPDUMP_PATH);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const fs::path out = folder_ / "stdout", err = folder_ / "stderr";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = -1;
+    RUN run;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+      run.status = WEXITSTATUS(status);
+    run.out = text_of(out);
+    run.err = text_of(err);
+    return run;
+  }
+
+  // A valid codeplug of two trunked personalities, the first current.
+  static void make_codeplug() {
+    cp().clear_personalities();
+    cp().set_version(7);
+    cp().internal.model_number().set_string("R07-V25-22");
+    for (int index : {1, 2}) {
+      cp().add_trunked_personality(0);
+      cp().select_personality(index);
+      cp().trunked_table(F_NETWORK_PROGRAMMER_DATA)->add_row();
+    }
+    cp().select_personality(1);
+  }
+  // The codeplug saved in the format of `kind`; the store's result.
+  static int save(int kind, const fs::path& path) {
+    C_FILE_STREAM stream(path, FILE_OPEN::for_writing);
+    switch (kind) {
+      case FILE_KIND_NETWORK: return C_DSIF_NET(stream).write(&cp(), "net");
+      case FILE_KIND_PERSONALITY: return C_DSIF_PER(stream).write(&cp(), "per");
+      default: return C_DSIF_RAD(stream).write(&cp(), "rad");
+    }
+  }
+  static BYTES image() {
+    BYTES bytes(static_cast<std::size_t>(cp().get_external_size(1) + EXTERNAL_PART_AT), 0);
+    EXPECT_TRUE(cp().encode_image(bytes));
+    return bytes;
+  }
+
+  fs::path folder_;
+};
+
+// Every file of the corpora is read, and what it saves reads back the same.
+TEST_F(Cpdump, RunsOnEveryCorpusFile) {
+  std::vector<fs::path> files;
+  for (const char* corpus : {"codeplugs", "files"}) {
+    if (!fs::is_directory(DATA / corpus)) continue;
+    for (const auto& entry : fs::recursive_directory_iterator(DATA / corpus))
+      if (entry.is_regular_file()) files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  ASSERT_FALSE(files.empty());
+  for (const fs::path& path : files) {
+    SCOPED_TRACE(path.string());
+    std::vector<std::string> args = version_of(path);
+    args.push_back(path.string());
+    const RUN run = cpdump(args);
+    ASSERT_TRUE(run.status == 0 || run.status == 1) << run.status << ": " << run.err;
+    EXPECT_EQ(run.err, "");
+    const auto lines = lines_of(run.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front().rfind("kind=", 0), 0u);
+    EXPECT_TRUE(has_line(run, run.status == 0 ? "validation=valid" : "validation=invalid"));
+    for (const std::string& line : lines) EXPECT_NE(line.find('='), std::string::npos) << line;
+    if (lines.front().find("old personality") != std::string::npos) continue;  // read only
+
+    // Saved in its format and read again: the same, but for the time of writing
+    // and for an old image, which is saved at version 7.
+    const fs::path copy = file("copy" + path.extension().string());
+    args.insert(args.end(), {"--out", copy.string()});
+    ASSERT_EQ(cpdump(args).status, run.status);
+    const RUN again = cpdump({copy.string()});
+    ASSERT_EQ(again.status, run.status) << again.err;
+    auto comparable = [](const std::string& text) {
+      auto kept = lines_of(text);
+      kept.erase(std::remove_if(kept.begin(), kept.end(),
+                                [](const std::string& l) { return l.rfind("time=", 0) == 0; }),
+                 kept.end());
+      return kept;
+    };
+    EXPECT_EQ(comparable(again.out), comparable(run.out));
+  }
+}
+
+// A change made with --set and saved with --out is what the saved file shows,
+// in each format; the saved file keeps the personality it was read with as
+// the current one.
+TEST_F(Cpdump, SetThenOutShowsTheNewValue) {
+  struct CASE {
+    std::string name;
+    int kind;
+    std::vector<std::string> options;
+    std::vector<std::string> shown;
+  };
+  const CASE cases[] = {
+      {"a.net", FILE_KIND_NETWORK, {"--set", "NC1_CONTINUOUS=42"}, {"NC1_CONTINUOUS=42"}},
+      {"a.per", FILE_KIND_PERSONALITY,
+       {"--set", "INITIAL_TEXT_STRING=Dépôt 7"}, {"INITIAL_TEXT_STRING=Dépôt 7"}},
+      {"a.rad", FILE_KIND_RADIO_IMAGE,
+       {"--set", "SERIAL_NUMBER=987ZYX6543", "--set", "CHANNEL_FREQUENCY_PLAN[0][1]=410000000"},
+       {"SERIAL_NUMBER=987ZYX6543", "CHANNEL_FREQUENCY_PLAN[0][1]=410000000"}},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.name);
+    make_codeplug();
+    ASSERT_EQ(save(c.kind, file(c.name)), 0);
+    const std::string saved_as = file("new-" + c.name).string();
+    std::vector<std::string> args{file(c.name).string(), "--out", saved_as};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const RUN changed = cpdump(args);
+    ASSERT_EQ(changed.status, 0) << changed.err;
+    const RUN saved = cpdump({saved_as});
+    EXPECT_EQ(saved.status, 0) << saved.err;
+    EXPECT_EQ(lines_of(saved.out).front(), lines_of(changed.out).front());
+    for (const std::string& line : c.shown) {
+      EXPECT_TRUE(has_line(changed, line)) << line;
+      EXPECT_TRUE(has_line(saved, line)) << line;
+    }
+  }
+
+  // Another personality changed: the file still opens on the first.
+  const std::string rad = file("a.rad").string(), two = file("two.rad").string();
+  ASSERT_EQ(cpdump({rad, "--personality", "2", "--set", "NC1_CONTINUOUS=77", "--out", two}).status, 0);
+  const RUN first = cpdump({two});
+  EXPECT_TRUE(has_line(first, "personality=1 trunked"));
+  EXPECT_FALSE(has_line(first, "NC1_CONTINUOUS=77"));
+  EXPECT_TRUE(has_line(cpdump({two, "--personality", "2"}), "NC1_CONTINUOUS=77"));
+}
+
+// 0 valid, 1 invalid, 2 unreadable or refused with one line on standard
+// error; a refused request saves nothing.
+TEST_F(Cpdump, ExitStatuses) {
+  make_codeplug();
+  const std::string rad = file("valid.rad").string();
+  ASSERT_EQ(save(FILE_KIND_RADIO_IMAGE, rad), 0);
+  const BYTES whole = bytes_of(rad);
+  put(file("short.rad"), BYTES(whole.begin(), whole.begin() + 100));
+  put(file("cut.rad"), BYTES(whole.begin(), whole.begin() + FILE_HEADER_SIZE + 700));
+  ASSERT_EQ(save(FILE_KIND_NETWORK, file("newer.net")), 0);
+  BYTES net = bytes_of(file("newer.net"));
+  net[223] = '8';
+  put(file("newer.net"), net);
+  // An old personality file: a short header and the image.
+  BYTES old(SHORT_HEADER_SIZE, 0);
+  const BYTES body = image();
+  ASSERT_NE(body.size() % 256, 60u);  // that length would make it an old network file
+  SHORT_HEADER header;
+  make_short_header(header, static_cast<long>(body.size()));
+  std::copy(header.bytes.begin(), header.bytes.end(), old.begin());
+  old.insert(old.end(), body.begin(), body.end());
+  put(file("old.per"), old);
+  put(file("big.img"), BYTES(LARGEST_IMAGE + 1, 0));
+  const std::string raw = (DATA / "codeplugs" / "v7-several.img").string();
+  const std::string out = file("out.rad").string();
+
+  struct CASE {
+    const char* what;
+    std::vector<std::string> args;
+    int status;
+  };
+  const CASE cases[] = {
+      {"valid", {rad}, 0},
+      {"valid, changed and saved", {rad, "--set", "NC1_CONTINUOUS=5", "--out", out}, 0},
+      {"invalid (no model number)", {raw}, 1},
+      {"old personality file", {file("old.per").string()}, 0},
+      {"newer file, network edition", {file("newer.net").string(), "--network"}, 0},
+      {"missing file", {file("none.rad").string()}, 2},
+      {"shorter than its header", {file("short.rad").string()}, 2},
+      {"truncated body", {file("cut.rad").string()}, 2},
+      {"no codeplug file and larger than an image", {file("big.img").string()}, 2},
+      {"newer network file", {file("newer.net").string()}, 2},
+      {"unknown field", {rad, "--set", "NO_SUCH_FIELD=1", "--out", out}, 2},
+      {"out of range", {rad, "--set", "NC1_CONTINUOUS=256", "--out", out}, 2},
+      {"not a number", {rad, "--set", "NC1_CONTINUOUS=x", "--out", out}, 2},
+      {"row outside the table", {rad, "--set", "CHANNEL_FREQUENCY_PLAN[5][1]=1", "--out", out}, 2},
+      {"bad personality", {rad, "--personality", "3", "--out", out}, 2},
+      {"old personality file saved", {file("old.per").string(), "--out", out}, 2},
+      {"unknown option", {rad, "--colour"}, 2},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::error_code ignored;
+    fs::remove(out, ignored);
+    const RUN run = cpdump(c.args);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    if (c.status == 2) {
+      EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+      EXPECT_EQ(run.err.rfind("cpdump: ", 0), 0u) << run.err;
+      EXPECT_FALSE(fs::exists(out));
+    } else {
+      EXPECT_EQ(run.err, "");
+    }
+  }
+  // The program's own messages say why.
+  EXPECT_NE(cpdump({file("none.rad").string()}).err.find("could not be opened"), std::string::npos);
+  EXPECT_NE(cpdump({file("newer.net").string()}).err.find("newer codeplug version"),
+            std::string::npos);
+}
+
+}  // namespace

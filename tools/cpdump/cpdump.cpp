@@ -1,0 +1,585 @@
+#include "tools/cpdump/cpdump.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <sstream>
+#include <string_view>
+#include <system_error>
+
+#include "codeplug/codeplug.h"
+#include "codeplug/cp_table.h"
+#include "codeplug/depend_list.h"
+#include "codeplug/edition.h"
+#include "codeplug/field_def.h"
+#include "codeplug/file_header.h"
+#include "codeplug/file_stores.h"
+#include "codeplug/file_stream.h"
+#include "codeplug/image_cursor.h"
+#include "codeplug/text_codec.h"
+#include "kit/store/storage.h"
+#include "services/c_error.h"
+#include "services/messages.h"
+#include "services/user_port.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const USAGE =
+    "usage: cpdump [options] FILE\n"
+    "Prints a network (.net), personality (.per) or radio image (.rad) file, an old\n"
+    "network or personality file, or a raw radio image as NAME=value lines, then\n"
+    "its validation.\n"
+    "  --set NAME=VALUE    change a field through its checks; NAME[ROW][COL]=VALUE\n"
+    "                      for a table cell (repeatable, applied in order)\n"
+    "  --personality N     show and change personality N (from 1; default: the\n"
+    "                      current one)\n"
+    "  --out FILE          save in the input's format after the changes\n"
+    "  --version N         codeplug version of a raw image or old personality file\n"
+    "                      (1-7, default 7)\n"
+    "  --network           read as the network edition (newer file versions too)\n"
+    "exit status: 0 valid, 1 read but invalid, 2 the input cannot be read or a\n"
+    "request (option, --set, --out) cannot be carried out; nothing is saved then\n";
+
+// A file of no known kind is taken for a raw radio image.
+constexpr int RAW_IMAGE = FILE_KIND_UNKNOWN;
+constexpr int NEWEST_VERSION = 7;
+constexpr int FILE_OF_WRONG_KIND = 6;  // with the file category
+constexpr int DATA_NOT_DECODED = 157;
+
+// Each input format: what it is called and which parts of the codeplug it
+// loads, which are the parts validated after it, as after a load in the program.
+struct FORMAT {
+  int kind;
+  const char* name;
+  bool internal;
+  bool network;
+  bool personality;
+};
+
+constexpr FORMAT FORMATS[] = {
+    {FILE_KIND_NETWORK, "network file", false, true, false},
+    {FILE_KIND_PERSONALITY, "personality file", false, false, true},
+    {FILE_KIND_RADIO_IMAGE, "radio image file", true, true, true},
+    {FILE_KIND_OLD_NETWORK, "old network file", false, true, false},
+    {FILE_KIND_OLD_PERSONALITY, "old personality file", true, true, true},
+    {RAW_IMAGE, "raw image", true, true, true},
+};
+
+const FORMAT* format_of(int kind) {
+  const auto it = std::find_if(std::begin(FORMATS), std::end(FORMATS),
+                               [kind](const FORMAT& f) { return f.kind == kind; });
+  return it == std::end(FORMATS) ? nullptr : &*it;
+}
+
+// One --set: a field, or a cell of a table field, and the text given for it.
+struct CHANGE {
+  std::string text;  // as given, for messages
+  std::string name;
+  int row = -1;
+  int col = -1;
+  std::string value;
+};
+
+struct OPTIONS {
+  std::string input;
+  std::string out;
+  std::vector<CHANGE> changes;
+  int personality = 0;  // 0: the current one
+  int version = NEWEST_VERSION;
+  bool network = false;
+  bool help = false;
+};
+
+bool parse_number(std::string_view text, long& value) {
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  return error == std::errc() && stop == end && !text.empty();
+}
+
+bool parse_int(std::string_view text, int low, int high, int& value) {
+  long v = 0;
+  if (!parse_number(text, v) || v < low || v > high) return false;
+  value = static_cast<int>(v);
+  return true;
+}
+
+// "NAME=VALUE" or "NAME[ROW][COL]=VALUE".
+bool parse_change(std::string_view text, CHANGE& change) {
+  const std::size_t equals = text.find('=');
+  if (equals == std::string_view::npos) return false;
+  change.text = std::string(text);
+  change.value = std::string(text.substr(equals + 1));
+  std::string_view target = text.substr(0, equals);
+  const std::size_t bracket = target.find('[');
+  change.name = std::string(target.substr(0, bracket));
+  if (change.name.empty()) return false;
+  if (bracket == std::string_view::npos) return true;
+  target.remove_prefix(bracket);
+  int index[2] = {0, 0};
+  for (int& i : index) {
+    const std::size_t close = target.find(']');
+    if (target.empty() || target.front() != '[' || close == std::string_view::npos ||
+        !parse_int(target.substr(1, close - 1), 0, 0xFFFF, i))
+      return false;
+    target.remove_prefix(close + 1);
+  }
+  change.row = index[0];
+  change.col = index[1];
+  return target.empty();
+}
+
+// False with `problem` set when the arguments make no sense.
+bool parse_options(const std::vector<std::string>& args, OPTIONS& o, std::string& problem) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--help") {
+      o.help = true;
+      return true;
+    }
+    if (a == "--network") {
+      o.network = true;
+      continue;
+    }
+    if (a.rfind("--", 0) == 0) {
+      if (a != "--set" && a != "--personality" && a != "--out" && a != "--version") {
+        problem = "unknown option " + a;
+        return false;
+      }
+      if (i + 1 >= args.size()) {
+        problem = a + " needs a value";
+        return false;
+      }
+      const std::string& value = args[++i];
+      bool good = true;
+      if (a == "--set") {
+        CHANGE change;
+        good = parse_change(value, change);
+        o.changes.push_back(change);
+      } else if (a == "--personality") {
+        good = parse_int(value, 1, 0xFFFF, o.personality);
+      } else if (a == "--version") {
+        good = parse_int(value, 1, NEWEST_VERSION, o.version);
+      } else {
+        o.out = value;
+      }
+      if (!good) {
+        problem = "bad value for " + a + ": " + value;
+        return false;
+      }
+      continue;
+    }
+    if (!o.input.empty()) {
+      problem = "more than one input file";
+      return false;
+    }
+    o.input = a;
+  }
+  if (o.input.empty()) problem = "no input file";
+  return !o.input.empty();
+}
+
+// Messages that would be boxes go to standard error; nobody is there to
+// answer, so nothing is ever confirmed on the user's behalf.
+class CLI_PORT final : public C_USER_PORT {
+ public:
+  explicit CLI_PORT(std::ostream& err) : err_(err) { install_user_port(this); }
+  ~CLI_PORT() override { install_user_port(nullptr); }
+  CLI_PORT(const CLI_PORT&) = delete;
+  CLI_PORT& operator=(const CLI_PORT&) = delete;
+
+  int show_numbered(int, int, const std::string& title, const std::string& text,
+                    bool) override {
+    return show_text(title, text, false);
+  }
+  int show_text(const std::string& title, const std::string& text, bool) override {
+    err_ << "cpdump: " << (title.empty() ? "" : title + ": ") << text << '\n';
+    return 0;
+  }
+  bool show_fatal_window(const std::string&) override { return false; }
+  void set_wait_cursor(bool) override {}
+
+ private:
+  std::ostream& err_;
+};
+
+// The message texts come from the language file beside the program.
+void load_messages() {
+  std::error_code ignored;
+  const fs::path program = fs::read_symlink("/proc/self/exe", ignored);
+  if (program.empty()) return;
+  const kit::Storage storage = kit::Storage::open(program.parent_path() / "w_dealer.en");
+  if (storage.error() == kit::StorageError::none && storage.messages())
+    set_message_table(storage.messages());
+}
+
+// Why the last step failed, in the program's own words where it has them.
+std::string failure_reason(std::string_view fallback) {
+  if (get_decode_error()) {
+    const std::string* text = message_text(DATA_NOT_DECODED);
+    return text ? *text : "the data could not be decoded";
+  }
+  if (last_error.category == 0 && last_error.code == 0) return std::string(fallback);
+  const std::string* title =
+      message_text(error_message_for(ERROR_CATEGORY_TABLE, last_error.category));
+  const std::string* text = message_text(error_message_for(ERROR_CODE_TABLE, last_error.code));
+  if (title && text) return *title + ": " + *text;
+  return "error " + std::to_string(last_error.category) + "," + std::to_string(last_error.code);
+}
+
+int fail(std::ostream& err, std::string_view what, const std::string& why) {
+  err << "cpdump: " << what << ": " << why << '\n';
+  return CPDUMP_FAILED;
+}
+
+// Codeplug and header texts as UTF-8, control characters as \xNN so every
+// value stays on its line.
+std::string shown_text(std::string_view bytes) {
+  static constexpr char HEX[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char c : codeplug_to_utf8(bytes)) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F) {
+      out += "\\x";
+      out += HEX[u >> 4];
+      out += HEX[u & 0xF];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// The header lines; false when the header cannot be read.
+bool print_header(C_FILE_STREAM& stream, const FORMAT& format, std::ostream& out,
+                  std::string& description) {
+  out << "kind=" << format.kind << ' ' << format.name << '\n';
+  if (format.kind <= FILE_KIND_RADIO_IMAGE) {
+    FILE_HEADER header;
+    if (stream.seek(0) != 0 || read_file_header(header, stream) != 0) return false;
+    description = header.description();
+    const HEADER_VALUES values = header.values();
+    out << "description=" << shown_text(description) << "\ntime=" << header.time()
+        << "\nflag=" << static_cast<int>(header.flag()) << "\nversion="
+        << shown_text(std::string_view(values.version_text.data(), values.version_text.size()))
+        << '\n';
+  } else if (format.kind != RAW_IMAGE) {
+    SHORT_HEADER header;
+    if (stream.seek(0) != 0 || stream.read(header.bytes) != 0) return false;
+    out << "time=" << header.time() << "\nlength=" << header.length() << '\n';
+  }
+  return true;
+}
+
+// A raw image, read as the image file reader reads its body.
+int read_raw_image(C_FILE_STREAM& stream, C_CODEPLUG& cp, int version) {
+  std::vector<std::uint8_t> image;
+  if (stream.read_rest(0, image) != 0) return 1;
+  cp.set_version(version);
+  if (!cp.decode_image(image)) return 1;
+  if (cp.codeplug_version() < NEWEST_VERSION) cp.set_version(NEWEST_VERSION);
+  return 0;
+}
+
+int read_input(C_FILE_STREAM& stream, int kind, int version, C_CODEPLUG& cp) {
+  switch (kind) {
+    case FILE_KIND_NETWORK: return C_DSIF_NET(stream).read(&cp);
+    case FILE_KIND_PERSONALITY: return C_DSIF_PER(stream).read(&cp);
+    case FILE_KIND_RADIO_IMAGE: return C_DSIF_RAD(stream).read(&cp);
+    case FILE_KIND_OLD_NETWORK: return C_DSIF_NET_OLD(stream).read(&cp);
+    case FILE_KIND_OLD_PERSONALITY:
+      // The image is decoded at the program-wide version.
+      cp.set_version(version);
+      return C_DSIF_PER_OLD(stream).read(&cp);
+    default: return read_raw_image(stream, cp, version);
+  }
+}
+
+int write_raw_image(C_FILE_STREAM& stream, C_CODEPLUG& cp) {
+  cp.prepare();
+  std::vector<std::uint8_t> image(
+      static_cast<std::size_t>(cp.get_external_size(1) + EXTERNAL_PART_AT), 0);
+  if (!cp.encode_image(image) || stream.write(image) != 0) return 1;
+  return stream.commit();
+}
+
+int write_output(C_FILE_STREAM& stream, int kind, std::string_view description,
+                 C_CODEPLUG& cp) {
+  switch (kind) {
+    case FILE_KIND_NETWORK: return C_DSIF_NET(stream).write(&cp, description);
+    case FILE_KIND_PERSONALITY: return C_DSIF_PER(stream).write(&cp, description);
+    case FILE_KIND_RADIO_IMAGE: return C_DSIF_RAD(stream).write(&cp, description);
+    case FILE_KIND_OLD_NETWORK: return C_DSIF_NET_OLD(stream).write(&cp);
+    case RAW_IMAGE: return write_raw_image(stream, cp);
+    default: return 1;  // old personality files are refused before anything is read
+  }
+}
+
+const char* kind_name(int kind) { return kind == CONVENTIONAL_KIND ? "conventional" : "trunked"; }
+
+// Whether a field belongs to a codeplug of this version, as the windows show it.
+bool version_visible(const FIELD_DEF& record, int version) {
+  return record.version_from() <= version && version < record.version_below();
+}
+
+// The item of a field in what is shown: the two roots and the working copy
+// of the current personality, at the codeplug's version. nullptr for a field
+// without one there.
+C_CODE* shown_item(C_CODEPLUG& cp, const FIELD_DEF& record) {
+  if (!record.has_item || !version_visible(record, cp.codeplug_version())) return nullptr;
+  C_CODE* item = record.item();
+  // A table showing another field's view is shown under that field's name.
+  if (!item || item->get_id() != record.number) return nullptr;
+  for (const int kind : {TRUNKED_KIND, CONVENTIONAL_KIND}) {
+    if (cp.personality_count() > 0 && kind == cp.current_kind) continue;
+    if (cp.working_copy(kind).find_item(record.number) == item) return nullptr;
+  }
+  return item;
+}
+
+bool is_text_field(int field) { return find_field_by_number(field)->kind == FIELD_KIND_STRING; }
+
+// The columns of a table that are fields shown at the codeplug's version
+// (the table needs a row to tell).
+std::vector<int> field_columns(C_CODEPLUG& cp, C_CODE& table) {
+  std::vector<int> columns;
+  for (int col = 0; col < TABLE_MAX_COLUMNS; ++col) {
+    const int id = table.get_column_id(col);
+    if (id != NO_FIELD && version_visible(*find_field_by_number(id), cp.codeplug_version()))
+      columns.push_back(col);
+  }
+  return columns;
+}
+
+int row_count(C_CODE& item) {
+  const auto* table = dynamic_cast<const C_CP_TABLE*>(&item);
+  return table ? table->get_row_count() : 0;
+}
+
+void print_fields(C_CODEPLUG& cp, std::ostream& out) {
+  for (int field = 0; field < FIELD_COUNT; ++field) {
+    const FIELD_DEF& record = *find_field_by_number(field);
+    C_CODE* item = shown_item(cp, record);
+    if (!item) continue;
+    if (record.kind != FIELD_KIND_TABLE) {
+      out << record.name << '='
+          << (is_text_field(field) ? shown_text(item->get_string())
+                                   : std::to_string(item->get_value()))
+          << '\n';
+      continue;
+    }
+    const int rows = row_count(*item);
+    if (rows == 0) continue;
+    const std::vector<int> columns = field_columns(cp, *item);
+    for (int row = 0; row < rows; ++row) {
+      for (const int col : columns) {
+        out << record.name << '[' << row << "][" << col << "]="
+            << (is_text_field(item->get_column_id(col))
+                    ? shown_text(item->get_cell_string(row, col))
+                    : std::to_string(item->get_cell_value(row, col)))
+            << '\n';
+      }
+    }
+  }
+}
+
+std::string field_name(int field) {
+  const FIELD_DEF* record = find_field_by_number(field);
+  return is_not_found(record) ? "field " + std::to_string(field) : std::string(record->name);
+}
+
+// What a check result that is not accepted means.
+struct REFUSAL {
+  CHECK_RESULT result;
+  const char* text;
+};
+constexpr REFUSAL REFUSALS[] = {
+    {CHECK_OFF_GRID, "off the frequency grid"},
+    {CHECK_DEPENDENT_RANGE, "outside what the other fields allow now"},
+    {CHECK_DUPLICATE, "already used in another row of this column"},
+    {CHECK_DEPENDENTS_INVALID, "other fields would have to be reset"},
+};
+
+std::string refusal(CHECK_RESULT result, const CHANGE& change, C_CODE& item, bool numeric) {
+  std::string why = "not a valid value";
+  for (const REFUSAL& r : REFUSALS)
+    if (r.result == result) why = r.text;
+  if (numeric && (result == CHECK_INVALID || result == CHECK_DEPENDENT_RANGE)) {
+    long min = 0, max = 0, step = 0;
+    if (change.row >= 0)
+      item.get_cell_range(min, max, step, change.row, change.col, 0);
+    else
+      item.get_range(min, max, step, 0);
+    why += " (" + std::to_string(min) + ".." + std::to_string(max) + ", step " +
+           std::to_string(step) + ")";
+  }
+  std::string fields;
+  for (const C_DEPEND_ENTRY& e : invalid_field_list.entries())
+    fields += (fields.empty() ? "" : ", ") + field_name(e.field);
+  if (!fields.empty()) why += "; fields: " + fields;
+  return why;
+}
+
+// Empty when the change was made, else why it was not.
+std::string apply_change(C_CODEPLUG& cp, const CHANGE& change) {
+  const FIELD_DEF* record = find_field_by_name("WFI_" + change.name);
+  if (is_not_found(record)) return "no field of that name";
+  if (record->is_column()) return "a table column: give the table's cell, TABLE[row][col]";
+  C_CODE* item = shown_item(cp, *record);
+  if (!item)
+    return record->has_item ? "not shown for this codeplug's version or current personality"
+                            : "has no value in the codeplug";
+  if (record->kind == FIELD_KIND_SUM) return "computed from other fields";
+  const bool cell = change.row >= 0;
+  if ((record->kind == FIELD_KIND_TABLE) != cell)
+    return cell ? "not a table" : "a table: give a cell, NAME[row][col]";
+  int value_field = record->number;
+  if (cell) {
+    const int rows = row_count(*item);
+    if (change.row >= rows) return "no row " + std::to_string(change.row) + " (rows: " +
+                                   std::to_string(rows) + ")";
+    const std::vector<int> columns = field_columns(cp, *item);
+    if (std::find(columns.begin(), columns.end(), change.col) == columns.end())
+      return "no column " + std::to_string(change.col);
+    value_field = item->get_column_id(change.col);
+  }
+  invalid_field_list.clear();
+  CHECK_RESULT result = CHECK_INVALID;
+  bool numeric = false;
+  if (is_text_field(value_field)) {
+    const CODEPLUG_TEXT text = utf8_to_codeplug(change.value);
+    if (text.replaced) return "a character the radio's texts cannot hold";
+    result = cell ? item->check_cell_string(text.bytes, change.row, change.col, 0)
+                  : item->check_string(text.bytes, 0);
+    if (result == CHECK_VALID) {
+      cell ? item->set_cell_string(text.bytes, change.row, change.col)
+           : item->set_string(text.bytes);
+    }
+  } else {
+    long value = 0;
+    if (!parse_number(change.value, value)) return "not a number";
+    numeric = true;
+    result = cell ? item->check_cell_value(value, change.row, change.col, 0)
+                  : item->check_value(value, 0);
+    // Off the grid, a frequency is stored rounded to it, as the editor does.
+    if (result == CHECK_OFF_GRID && find_field_by_number(value_field)->kind == FIELD_KIND_FREQUENCY)
+      result = CHECK_VALID;
+    if (result == CHECK_VALID) {
+      cell ? item->set_cell_value(value, change.row, change.col) : item->set_value(value);
+    }
+  }
+  const std::string why = result == CHECK_VALID ? "" : refusal(result, change, *item, numeric);
+  invalid_field_list.clear();
+  return why;
+}
+
+// The validation of the parts the input loads; true when they pass.
+bool print_validation(C_CODEPLUG& cp, const FORMAT& format, std::ostream& out) {
+  struct PART {
+    const char* name;
+    bool in_scope;
+    bool (C_CODEPLUG::*validate)(C_DEPEND_LIST*);
+  };
+  const PART parts[] = {
+      {"internal", format.internal, &C_CODEPLUG::validate_internal_part},
+      {"network", format.network, &C_CODEPLUG::validate_network_parts},
+      {"personality", format.personality, &C_CODEPLUG::validate_personality_parts},
+  };
+  C_DEPEND_LIST list;
+  bool valid = true;
+  for (const PART& part : parts) {
+    if (!part.in_scope) continue;
+    const bool passed = (cp.*part.validate)(&list);
+    out << "validation." << part.name << '=' << (passed ? "valid" : "invalid") << '\n';
+    valid = valid && passed;
+  }
+  out << "validation=" << (valid ? "valid" : "invalid") << '\n';
+  for (const C_DEPEND_ENTRY& e : list.entries()) {
+    out << "invalid=" << field_name(e.field);
+    if (e.row >= 0 || e.column >= 0)
+      out << '[' << (e.row >= 0 ? std::to_string(e.row) : "*") << ']';
+    if (e.column >= 0) out << '[' << e.column << ']';
+    out << '\n';
+  }
+  invalid_field_list.clear();
+  return valid;
+}
+
+}  // namespace
+
+int run_cpdump(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  OPTIONS o;
+  std::string problem;
+  if (!parse_options(args, o, problem)) {
+    return fail(err, problem, "cpdump --help lists the options");
+  }
+  if (o.help) {
+    out << USAGE;
+    return CPDUMP_VALID;
+  }
+  CLI_PORT port(err);
+  load_messages();
+  set_edition(o.network ? network_edition() : dealer_edition());
+  C_CODEPLUG& cp = current_codeplug();
+  last_error.set(0, 0);
+  clear_decode_error();
+
+  C_FILE_STREAM stream(o.input, FILE_OPEN::for_reading);
+  if (!stream.is_open()) return fail(err, o.input, failure_reason("cannot be opened"));
+  const int kind = get_file_kind(stream);
+  const FORMAT* format = format_of(kind);
+  if (!format) {
+    last_error.set(ERROR_CATEGORY_FILE, FILE_OF_WRONG_KIND);
+    return fail(err, o.input, failure_reason("unknown file kind"));
+  }
+  if (!o.out.empty() && kind == FILE_KIND_OLD_PERSONALITY)
+    return fail(err, o.out, "old personality files are read only; nothing is saved");
+  std::ostringstream header;
+  std::string description;
+  if (!print_header(stream, *format, header, description))
+    return fail(err, o.input, failure_reason("the header cannot be read"));
+  if (kind == RAW_IMAGE && stream.size() > LARGEST_IMAGE) {
+    return fail(err, o.input,
+                "not a codeplug file, and larger than any radio image (" +
+                    std::to_string(LARGEST_IMAGE) + " bytes)");
+  }
+  // A short file taken for a raw image has recorded a read error; its decoding tells.
+  last_error.set(0, 0);
+  if (read_input(stream, kind, o.version, cp) != 0)
+    return fail(err, o.input, failure_reason("cannot be read"));
+
+  const int original = cp.current_index();
+  if (o.personality != 0 && !cp.select_personality(o.personality)) {
+    return fail(err, "--personality " + std::to_string(o.personality),
+                "no such personality (personalities: " + std::to_string(cp.personality_count()) +
+                    ")");
+  }
+  bool refused = false;
+  for (const CHANGE& change : o.changes) {
+    const std::string why = apply_change(cp, change);
+    if (why.empty()) continue;
+    fail(err, "--set " + change.text, why);
+    refused = true;
+  }
+
+  out << header.str() << "codeplug_version=" << cp.codeplug_version()
+      << "\npersonalities=" << cp.personality_count() << "\npersonality=" << cp.current_index();
+  if (cp.personality_count() > 0) out << ' ' << kind_name(cp.current_kind);
+  out << '\n';
+  print_fields(cp, out);
+  const bool valid = print_validation(cp, *format, out);
+  if (refused) return CPDUMP_FAILED;
+
+  if (!o.out.empty()) {
+    // The file keeps the personality it was read with as the current one.
+    if (original > 0 && original != cp.current_index()) cp.select_personality(original);
+    last_error.set(0, 0);
+    C_FILE_STREAM target(o.out, FILE_OPEN::for_writing);
+    if (!target.is_open() || write_output(target, kind, description, cp) != 0)
+      return fail(err, o.out, failure_reason("cannot be written"));
+  }
+  return valid ? CPDUMP_VALID : CPDUMP_INVALID;
+}
