@@ -220,6 +220,26 @@ TEST_F(FileCorpus, AVersion5RadioFileIsReadAt512AndKeepsItsNetworkIdentity) {
   EXPECT_NE(get_decode_error(), 0);
 }
 
+// Restoring from backup_codeplug cannot put back items that copies skip,
+// such as the spare bytes at the end of the internal root: a damaged file
+// must not reach them at all.
+TEST_F(FileCorpus, ADamagedFileLeavesEvenWhatCopiesSkip) {
+  BYTES file = read_bytes(FILES / "several.rad");
+  const std::size_t root = FILE_HEADER_SIZE;
+  file.at(root + 68) = 0x5A;
+  section_images::reseal(file, root, 75, false);
+  file.at(root + EXTERNAL_PART_AT + 1) ^= 0x01;
+
+  make_codeplug({TRUNKED_KIND});
+  backup_codeplug().assign(cp());
+  const BYTES before = encode(cp());
+  C_FILE_STREAM stream(file);
+  EXPECT_NE(C_DSIF_RAD(stream).read(&cp()), 0);
+  EXPECT_NE(get_decode_error(), 0);
+  clear_decode_error();
+  EXPECT_EQ(encode(cp()), before);
+}
+
 // Every file of the corpus, by name.
 std::vector<std::string> file_names() {
   std::vector<std::string> names;
