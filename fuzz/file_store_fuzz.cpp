@@ -40,8 +40,10 @@ C_CODEPLUG& load() {
 // Reads the input into the loaded codeplug and checks what came of it;
 // true when it was refused as newer than the program.
 bool read_and_write_back(const BYTES& input) {
-  static const BYTES before = encode_or_abort(load());
+  // Taken each time: loading assigns, and items that copies skip keep what
+  // an earlier input put there.
   C_CODEPLUG& cp = load();
+  const BYTES before = encode_or_abort(cp);
   last_error.set(0, 0);
   C_FILE_STREAM file(input);
   if (read_file_as(FUZZ_FILE_KIND, file, cp) != 0) {
