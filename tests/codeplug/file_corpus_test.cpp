@@ -67,42 +67,44 @@ int kind_of(const BYTES& file) {
   return get_file_kind(stream);
 }
 
-// current_codeplug made afresh at version 7: personalities of these kinds,
-// each with values of its own, the first one current.
-void make_codeplug(std::initializer_list<int> kinds) {
+// A codeplug made afresh at version 7: personalities of these kinds, each
+// with values of its own, the first one current.
+void make_codeplug(C_CODEPLUG& codeplug, std::initializer_list<int> kinds) {
   C_CODEPLUG fresh;
-  cp().set_version(7);
-  cp().assign(fresh);
-  cp().internal.serial_number().set_string("321CBA7654");
-  cp().external.serial_number().set_string("321CBA7654");
+  codeplug.set_version(7);
+  codeplug.assign(fresh);
+  codeplug.internal.serial_number().set_string("321CBA7654");
+  codeplug.external.serial_number().set_string("321CBA7654");
   int index = 0;
   for (const int kind : kinds) {
-    kind == CONVENTIONAL_KIND ? cp().add_conventional_personality(0)
-                              : cp().add_trunked_personality(0);
-    cp().select_personality(++index);
+    kind == CONVENTIONAL_KIND ? codeplug.add_conventional_personality(0)
+                              : codeplug.add_trunked_personality(0);
+    codeplug.select_personality(++index);
     if (kind == CONVENTIONAL_KIND) {
-      for (int row = 0; row < index; ++row) cp().conventional_copy.table().add_row();
+      for (int row = 0; row < index; ++row) codeplug.conventional_copy.table().add_row();
     } else {
-      cp().trunked_item(F_NC1_CONTINUOUS)->set_value(10 + index);
-      cp().trunked_table(F_NETWORK_PROGRAMMER_DATA)->add_row();
+      codeplug.trunked_item(F_NC1_CONTINUOUS)->set_value(10 + index);
+      codeplug.trunked_table(F_NETWORK_PROGRAMMER_DATA)->add_row();
     }
   }
-  if (index > 0) cp().select_personality(1);
+  if (index > 0) codeplug.select_personality(1);
 }
 
-// current_codeplug saved in the format of `kind` (at `version`).
-BYTES saved(int kind, const char* description, int version = 7) {
-  cp().set_version(version);
-  C_FILE_STREAM stream(BYTES{});
-  EXPECT_EQ(write_file_as(kind, stream, cp(), description), 0);
-  cp().set_version(7);
-  return stream.bytes();
-}
-
+// A model codeplug saved in the format of `kind` at `version`. It is made
+// apart from current_codeplug, whose items that assignments skip hold what
+// earlier tests left there; current_codeplug only gives the program's
+// version and the kind of personality the personality writer's flag tells.
 BYTES made(std::initializer_list<int> kinds, int kind, const char* description,
            int version = 7) {
-  make_codeplug(kinds);
-  return saved(kind, description, version);
+  C_CODEPLUG model;
+  make_codeplug(model, kinds);
+  model.set_version(version);
+  cp().assign(model);
+  cp().set_version(version);
+  C_FILE_STREAM stream(BYTES{});
+  EXPECT_EQ(write_file_as(kind, stream, model, description), 0);
+  cp().set_version(7);
+  return stream.bytes();
 }
 
 // A header made at `version`, then `body`.
@@ -140,8 +142,9 @@ std::map<std::string, BYTES> corpus_files() {
       {"old-network.bin", made({T}, FILE_KIND_OLD_NETWORK, "", 4)},
       {"v5-one-trunked.rad", long_file(FILE_KIND_RADIO_IMAGE, 5, "Version 5", version_5_image())},
   };
-  make_codeplug({T, C});
-  files["old-personality.bin"] = old_personality_file(encode(cp()));
+  C_CODEPLUG model;
+  make_codeplug(model, {T, C});
+  files["old-personality.bin"] = old_personality_file(encode(model));
   return files;
 }
 
@@ -194,7 +197,7 @@ TEST_F(FileCorpus, FilesAreCurrent) {
 TEST_F(FileCorpus, AVersion5RadioFileIsReadAt512AndKeepsItsNetworkIdentity) {
   const BYTES file = read_bytes(FILES / "v5-one-trunked.rad");
   auto read = [](const BYTES& bytes) {
-    make_codeplug({});
+    make_codeplug(cp(), {});
     backup_codeplug().assign(cp());
     clear_decode_error();
     C_FILE_STREAM stream(bytes);
@@ -230,7 +233,7 @@ TEST_F(FileCorpus, ADamagedFileLeavesEvenWhatCopiesSkip) {
   section_images::reseal(file, root, 75, false);
   file.at(root + EXTERNAL_PART_AT + 1) ^= 0x01;
 
-  make_codeplug({TRUNKED_KIND});
+  make_codeplug(cp(), {TRUNKED_KIND});
   backup_codeplug().assign(cp());
   const BYTES before = encode(cp());
   C_FILE_STREAM stream(file);
@@ -266,7 +269,7 @@ class CodeplugFile : public FILE_CORPUS_TEST, public ::testing::WithParamInterfa
   // The codeplug a file is read into, as after a load: a trunked and a
   // conventional personality, the trunked one current, backed up.
   static void load_codeplug() {
-    make_codeplug({TRUNKED_KIND, CONVENTIONAL_KIND});
+    make_codeplug(cp(), {TRUNKED_KIND, CONVENTIONAL_KIND});
     cp().trunked_item(F_NC1_CONTINUOUS)->set_value(LOADED);
     backup_codeplug().assign(cp());
     clear_decode_error();
