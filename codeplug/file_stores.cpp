@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "codeplug/edition.h"
+#include "codeplug/encoding_items.h"
 #include "codeplug/field_def.h"
 #include "codeplug/file_header.h"
 #include "codeplug/image_cursor.h"
@@ -50,6 +51,38 @@ int decode_guarded(C_CODEPLUG& codeplug, READ body_read) {
   return 1;
 }
 
+// A body is first read into a scratch copy at the file's version: items
+// that copies leave alone would otherwise keep what a damaged body put there,
+// and restoring from backup_codeplug cannot undo that. False, with the decode
+// error flag set, when it does not decode.
+template <class READ>
+bool decodes_at(C_CODEPLUG& codeplug, int version, READ scratch_read) {
+  C_CODE_VERSION& item = codeplug.external.version_item();
+  const int before = item.get_version();
+  item.set_version(version);
+  clear_decode_error();
+  scratch_read();
+  item.set_version(before);
+  return get_decode_error() == 0;
+}
+
+template <class SECTION>
+bool body_decodes(C_CODEPLUG& codeplug, std::span<std::uint8_t> body, int version) {
+  return decodes_at(codeplug, version, [&] {
+    SECTION scratch(&codeplug);
+    C_IMAGE_CURSOR cursor(body);
+    scratch.read(cursor);
+  });
+}
+
+bool image_decodes(C_CODEPLUG& codeplug, std::span<std::uint8_t> image, int version) {
+  return decodes_at(codeplug, version, [&] {
+    C_CODEPLUG scratch;
+    scratch.external.version_item().set_version(version);
+    scratch.decode_image(image);
+  });
+}
+
 int write_long_file(C_FILE_STREAM& stream, int kind, std::string_view description,
                     std::uint8_t flag, std::span<const std::uint8_t> body) {
   FILE_HEADER header;
@@ -81,8 +114,8 @@ int C_DSIF_NET::read(C_CODEPLUG* codeplug) {
   std::vector<std::uint8_t> body;
   if (read_long_file(stream_, values, body) != 0) return 1;
   if (refuses_version(values)) return 1;
-  return decode_guarded(*codeplug,
-                        [&] {
+  if (!body_decodes<C_CP_TRUNKED_PERS>(*codeplug, body, values.version())) return 1;
+  return decode_guarded(*codeplug, [&] {
     codeplug->import_network_file(body, values.version());
     return true;
   });
@@ -104,6 +137,9 @@ int C_DSIF_PER::read(C_CODEPLUG* codeplug) {
   if (refuses_version(values)) return 1;
   const int version = values.version();
   const bool conventional = version > 6 && values.flag == 1;
+  if (conventional ? !body_decodes<C_CP_CONV_PERS>(*codeplug, body, version)
+                   : !body_decodes<C_CP_TRUNKED_PERS>(*codeplug, body, version))
+    return 1;
   return decode_guarded(*codeplug, [&] {
     if (conventional)
       codeplug->import_conventional_personality_file(body, version);
@@ -127,6 +163,7 @@ int C_DSIF_RAD::read(C_CODEPLUG* codeplug) {
   HEADER_VALUES values;
   std::vector<std::uint8_t> body;
   if (read_long_file(stream_, values, body) != 0) return 1;
+  if (!image_decodes(*codeplug, body, values.version())) return 1;
   return decode_guarded(*codeplug, [&] {
     codeplug->set_version(values.version());
     codeplug->decode_image(body);
@@ -160,6 +197,7 @@ int C_DSIF_NET_OLD::read(C_CODEPLUG* codeplug) {
   std::array<std::uint8_t, OLD_NETWORK_RECORD> record{};
   std::copy_n(body.begin(), OLD_NETWORK_GAP, record.begin());
   std::copy(body.begin() + OLD_NETWORK_GAP + 1, body.end(), record.begin() + OLD_NETWORK_GAP);
+  if (!body_decodes<C_CP_NETWORK>(*codeplug, record, 4)) return 1;
   return decode_guarded(*codeplug, [&] {
     codeplug->set_version(4);
     // The record needs a trunked personality to take it, as a network file does.
@@ -190,6 +228,7 @@ int C_DSIF_PER_OLD::read(C_CODEPLUG* codeplug) {
   if (codeplug == nullptr) return 1;
   std::vector<std::uint8_t> image;
   if (stream_.read_rest(static_cast<long>(SHORT_HEADER_SIZE), image) != 0) return 1;
+  if (!image_decodes(*codeplug, image, codeplug->codeplug_version())) return 1;
   return decode_guarded(*codeplug, [&] {
     codeplug->decode_image(image);
     return true;

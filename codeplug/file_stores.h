@@ -3,10 +3,11 @@
 // and one stream in one format. Results: 0 on success; otherwise non-zero
 // with the reason in last_error.
 //
-// Every file reader works the same way: the decode error flag is cleared
-// before the body is read, and when it is set afterwards the codeplug is
-// restored from backup_codeplug and the read fails (the flag stays set for
-// the caller). Every writer ends with the stream's commit, so a failed save
+// Every file reader works the same way: the body is first decoded into a
+// scratch copy, and one that does not decode fails with the decode error
+// flag set before the codeplug is touched; should the real read still set
+// the flag, the codeplug is restored from backup_codeplug and the read fails
+// (the flag stays set for the caller). Every writer ends with the stream's commit, so a failed save
 // leaves the previous file whole.
 
 #include <string_view>
