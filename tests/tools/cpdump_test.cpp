@@ -180,10 +180,13 @@ TEST_F(Cpdump, RunsOnEveryCorpusFile) {
     ASSERT_EQ(cpdump(args).status, run.status);
     const RUN again = cpdump({copy.string()});
     ASSERT_EQ(again.status, run.status) << again.err;
+    // A save is dated now, and an older file is saved at the version read.
     auto comparable = [](const std::string& text) {
       auto kept = lines_of(text);
       kept.erase(std::remove_if(kept.begin(), kept.end(),
-                                [](const std::string& l) { return l.rfind("time=", 0) == 0; }),
+                                [](const std::string& l) {
+                                  return l.rfind("time=", 0) == 0 || l.rfind("version=", 0) == 0;
+                                }),
                  kept.end());
       return kept;
     };
