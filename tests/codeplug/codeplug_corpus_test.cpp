@@ -19,6 +19,7 @@
 #include "codeplug/cp_table.h"
 #include "codeplug/field_def.h"
 #include "codeplug/field_ids.h"
+#include "codeplug/radio_sections.h"
 #include "section_images.h"
 
 namespace {
@@ -28,6 +29,11 @@ using section_images::BYTES;
 using section_images::record;
 
 const fs::path CORPUS = fs::path(QPA_TEST_DATA_DIR) / "codeplugs";
+
+BYTES operator+(BYTES a, const BYTES& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
 
 BYTES encode(C_CODEPLUG& cp) {
   BYTES image(static_cast<std::size_t>(cp.get_external_size(1) + EXTERNAL_PART_AT), 0);
@@ -73,20 +79,36 @@ BYTES large_image(int bytes) {
 
 // An image of an older version made by hand: internal root without
 // children, the external root at 512, a list of one trunked personality
-// whose only part is a network record in the layout of that version.
+// whose only part is a network record in the layout of that version, and the
+// radio-wide 0x81 (two texts, index 0: the first personality) with 0x92;
+// from version 2 they hang below a 0x8D whose old conventional personality
+// offset is 0, so the list gains a conventional personality of defaults.
 BYTES old_image(int version) {
   BYTES image(1024, 0);
   auto put = [&](std::size_t at, const BYTES& bytes) {
     std::copy(bytes.begin(), bytes.end(), image.begin() + static_cast<std::ptrdiff_t>(at));
   };
+  auto word = [](std::size_t at) {
+    return BYTES{static_cast<std::uint8_t>(at >> 8), static_cast<std::uint8_t>(at & 0xFF)};
+  };
+  constexpr std::size_t LIST = 600, OPTIONS = 610, SECTION_81 = 630, SECTION_92 = 670;
   BYTES internal(73, 0);
   put(0, record(0x01, internal, false));
   BYTES root(74, 0);
-  root[59] = 0x02;  // the list at 600
-  root[60] = 0x58;
+  root[59] = LIST >> 8;
+  root[60] = LIST & 0xFF;
   put(OLD_EXTERNAL_PART_AT, record(0x30, root, false));
-  put(600, record(0x8B, {0, 0, 0x01, 1, 0x02, 0xBC}, false));  // one row: 700
-  BYTES trunked{0, 0, 0x03, 0x20, 0, 0, 0, 0};                  // the network at 800
+  // Below version 2 the list's first offset leads to 0x81 itself.
+  BYTES list = word(version < 2 ? SECTION_81 : OPTIONS) + BYTES{0x01, 1} + word(700);
+  put(LIST, record(0x8B, list, false));
+  put(OPTIONS, record(0x8D, BYTES{0, 0x02, 0, 0} + word(SECTION_81) + word(SECTION_92) + BYTES(4, 0),
+                      false));
+  const std::string texts = "0123456789#* 9" "112           ";
+  BYTES section_81{7, 8, 0, 2};
+  section_81.insert(section_81.end(), texts.begin(), texts.end());
+  put(SECTION_81, record(0x81, section_81, false));
+  put(SECTION_92, record(0x92, {1, 2, 0, 0x05, 0, 0, 0, 0}, false));
+  BYTES trunked{0, 0, 0x03, 0x20, 0, 0, 0, 0};  // the network at 800
   put(700, record(0x80, trunked, false));
   BYTES network(56, 0);
   // Up to version 5 the identity, from 6 an absent network data offset and two bytes.
@@ -108,9 +130,9 @@ std::map<std::string, BYTES> corpus_images() {
       {"v7-empty.img", model_image({})},
       {"v7-large.img", large_image(EXTERNAL_PART_LIMIT - 400)},
       {"v1-one-trunked.img", old_image(1)},
-      {"v4-one-trunked.img", old_image(4)},
-      {"v5-one-trunked.img", old_image(5)},
-      {"v6-one-trunked.img", old_image(6)},
+      {"v4-both-kinds.img", old_image(4)},
+      {"v5-both-kinds.img", old_image(5)},
+      {"v6-both-kinds.img", old_image(6)},
   };
 }
 
@@ -154,6 +176,37 @@ TEST_F(CodeplugCorpus, ImagesAreCurrent) {
     }
     EXPECT_EQ(read_file(CORPUS / name), bytes);
   }
+}
+
+// The version-6 image's 0x81 was read with a one-byte L and K; raised to
+// version 7 as the imports raise it, it is written with a two-byte L and the
+// 16-bit checksum of the record written, and reads back the same.
+TEST_F(CodeplugCorpus, PromotedSection81IsSealedWide) {
+  BYTES image = read_file(CORPUS / "v6-both-kinds.img");
+  C_CODEPLUG& cp = current_codeplug();
+  cp.set_version(6);
+  ASSERT_TRUE(cp.decode_image(image));
+  cp.set_version(7);
+  C_CP_SECTION_81& section_81 = cp.list().options.section_81;
+  EXPECT_TRUE(section_81.validate(0, nullptr));
+  const BYTES out = encode(cp);
+
+  auto word = [&out](std::size_t at) { return std::size_t{out.at(at)} << 8 | out.at(at + 1); };
+  const std::size_t options = word(word(EXTERNAL_PART_AT + 61) + 2);
+  const std::size_t at = word(options + 6);
+  ASSERT_EQ(out.at(at + 2), 0x81);
+  const std::size_t length = word(at);
+  EXPECT_EQ(length, 12u + 14u * 2);  // two texts
+  const BYTES sealed(out.begin() + static_cast<std::ptrdiff_t>(at),
+                     out.begin() + static_cast<std::ptrdiff_t>(at + 2 + length));
+  EXPECT_EQ(word(at + 2 + length), section_images::checksum(sealed, sealed.size(), true));
+
+  BYTES copy = out;
+  clear_decode_error();
+  ASSERT_TRUE(cp.decode_image(copy));
+  EXPECT_TRUE(section_81.validate(0, nullptr));
+  EXPECT_EQ(cp.current_index(), 1);
+  EXPECT_EQ(encode(cp), out);
 }
 
 // Every image of the corpus, by name.
