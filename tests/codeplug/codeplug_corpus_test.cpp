@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -283,25 +284,79 @@ TEST_P(CodeplugImage, RoomForAnotherPersonalityMeansItFits) {
   }
 }
 
-// No dictionary record finds items in two parts of the codeplug, and each
-// reaches through the resolver the item the codeplug finds.
+// Records with an item that no part of a codeplug holds: the Parts give
+// the item to no section.
+struct WITHOUT_ITEM {
+  std::vector<int> records;
+  const char* why;
+};
+const WITHOUT_ITEM RECORDS_WITHOUT_ITEM[] = {
+    {{F_BAUD1200FFSKTXDEVLIMATTEN, F_DTMFTXDEVLIMATTEN, F_INITIAL_DAC_CONTROL_VOLTAGE,
+      F_INITIAL_DAC_POWER, F_OSCILLATORWARPWORD, F_PA_BIAS_VOLTAGE, F_PA_BIAS_VOLTAGE2,
+      F_RADIO_AUDIO_VOLUME, F_REFERENCE_ATTENUATOR, F_RSSI_THRESHOLD_L0, F_RSSI_THRESHOLD_L1,
+      F_RSSI_THRESHOLD_L2, F_SELECT_5_DEVIATION, F_TX_HIGH_BATTERY_THRESHOLD,
+      F_TX_LOW_BATTERY_THRESHOLD},
+     "alignment values: every field of the internal sections but the identity and the RSSI "
+     "levels carries no field number"},
+    {{F_ANN_GROUP_IDENT, F_ANN_GROUP_PREFIX},
+     "display fields the own-group table's callback fills from its current row"},
+};
+
+const WITHOUT_ITEM* without_item(int field) {
+  for (const WITHOUT_ITEM& group : RECORDS_WITHOUT_ITEM)
+    if (std::find(group.records.begin(), group.records.end(), field) != group.records.end())
+      return &group;
+  return nullptr;
+}
+
+// Whether a record applies to an image of this version holding personalities
+// of these kinds (both editions have the same records).
+bool applies(const FIELD_DEF& record, int version, const std::set<int>& kinds) {
+  if (version < record.version_from() || version >= record.version_below()) return false;
+  const int mode = record.mode();
+  return mode == 0 || kinds.count(mode == 1 ? TRUNKED_KIND : CONVENTIONAL_KIND) > 0;
+}
+
+std::set<int> kinds_of(C_CODEPLUG& cp) {
+  std::set<int> kinds;
+  for (int i = 1; i <= cp.personality_count(); ++i)
+    if (C_CP_PERSONALITY* p = cp.personality(i)) kinds.insert(p->kind);
+  return kinds;
+}
+
+// Every record that applies to the image reaches one item in each program-wide
+// codeplug, and no two parts of the codeplug hold an item of its field number;
+// the others reach one at most.
 TEST_P(CodeplugImage, DictionaryRecordsResolveToOneItem) {
   decode(image);
   C_CODEPLUG& cp = current_codeplug();
+  backup_codeplug().assign(cp);
+  const std::set<int> kinds = kinds_of(cp);
+  C_CP_SECTION* parts[] = {&cp.internal, &cp.external, &cp.trunked_copy, &cp.conventional_copy};
   for (int field = 0; field < FIELD_COUNT; ++field) {
     const FIELD_DEF* record = find_field_by_number(field);
     if (!record->has_item) continue;
     SCOPED_TRACE(record->name);
-    C_CP_SECTION* parts[] = {&cp.internal, &cp.external, &cp.trunked_copy, &cp.conventional_copy};
-    int found = 0;
-    for (C_CP_SECTION* part : parts) found += part->find_item(field) ? 1 : 0;
-    // Both roots hold the model number; the record is the internal one's.
-    if (field == F_MODEL_NUMBER_IDENTIFIER) {
-      EXPECT_EQ(record->item(), &cp.internal.model_number());
-    } else {
-      EXPECT_LE(found, 1);
+    C_CODE* item = record->item();
+    EXPECT_EQ(item, cp.find_item(field));
+    if (const WITHOUT_ITEM* group = without_item(field)) {
+      EXPECT_EQ(item, nullptr) << group->why;
+      continue;
     }
-    EXPECT_EQ(record->item(), cp.find_item(field));
+    const bool wanted = applies(*record, version, kinds);
+    if (wanted) {
+      ASSERT_NE(item, nullptr);
+      EXPECT_NE(record->backup_item(), nullptr);
+      EXPECT_NE(record->backup_item(), item);
+    }
+    if (!item || item->id == NO_FIELD) continue;
+    int holders = 0;
+    for (C_CP_SECTION* part : parts) holders += part->find_item(item->id) ? 1 : 0;
+    // Both roots hold the model number; the record is the internal one's.
+    if (item->id == F_MODEL_NUMBER_IDENTIFIER)
+      EXPECT_EQ(item, &cp.internal.model_number());
+    else
+      EXPECT_EQ(holders, 1);
   }
 }
 
