@@ -1,5 +1,6 @@
 // The codeplug corpus under tests/data/codeplugs: images the model builds at
-// version 7 and hand-made images of older versions, named "v<version>-...".
+// version 7 and hand-made images of older versions, named "v<version>-...";
+// those named "v<version>-valid..." validate without an invalid field.
 // One suite runs over every image found there. The images are made again by
 // CodeplugCorpus.ImagesAreCurrent, which writes them when QPA_WRITE_CORPUS is
 // set (also into the section fuzz target's seeds).
@@ -20,6 +21,9 @@
 #include "codeplug/cp_table.h"
 #include "codeplug/field_def.h"
 #include "codeplug/field_ids.h"
+#include "codeplug/model_table.h"
+#include "codeplug/string_items.h"
+#include "codeplug/unit_tables.h"
 #include "codeplug/radio_sections.h"
 #include "section_images.h"
 
@@ -122,6 +126,111 @@ BYTES old_image(int version) {
   return image;
 }
 
+// Texts tried for a string field, longest first; the first its class takes is kept.
+const char* const TEXTS[] = {"0123456789#* 0123456789", "123 456", "MPT 1", ""};
+
+// Sets a text item to the first text it takes.
+void fill_text(C_CODE_STRING& item) {
+  for (const char* text : TEXTS)
+    if (item.check_string(text, 0) == CHECK_VALID) {
+      item.set_string(text);
+      return;
+    }
+}
+
+// Values tried for a number between min and max: by `variant` its maximum
+// or the middle of its range first, then steps from either end.
+std::vector<long> candidates(long min, long max, long step, int variant, int row = 0) {
+  if (step < 1) step = 1;
+  const long middle = min + (max - min) / step / 2 * step;
+  std::vector<long> values{variant % 2 ? middle : max, min + step * row, max - step * row, min, max};
+  return values;
+}
+
+// The table's rows filled so that every cell holds a value it takes.
+void fill_table(C_CP_TABLE& table, int rows, int variant) {
+  while (table.get_row_count() < rows && table.add_row()) {
+  }
+  for (int row = 0; row < table.get_row_count(); ++row)
+    for (int col = 0; col < table.columns(); ++col) {
+      if (auto* text = dynamic_cast<C_CODE_STRING*>(table.cell(row, col))) {
+        for (const char* t : TEXTS)
+          if (text->check_string(t, 0) == CHECK_VALID) {
+            table.set_cell_string(t, row, col);
+            break;
+          }
+        continue;
+      }
+      long min = 0, max = 0, step = 0;
+      table.get_cell_range(min, max, step, row, col, 0);
+      for (long v : candidates(min, max, step, variant + row, row))
+        if (v >= min && v <= max && table.check_cell_value(v, row, col, 0) == CHECK_VALID) {
+          table.set_cell_value(v, row, col);
+          break;
+        }
+    }
+}
+
+// Every field of the current personality (and the radio-wide ones) set to a
+// value that checks valid as it is set: the network data first, then the
+// other tables (a few rows each), since the ranges of other cells and fields
+// follow their rows. The widths of the
+// address book go to its cells as the editor's callbacks pass them.
+void fill_valid(C_CODEPLUG& cp, int variant) {
+  enum { NETWORKS, TABLES, VALUES };
+  for (int pass : {NETWORKS, TABLES, VALUES})
+    for (int field = 0; field < FIELD_COUNT; ++field) {
+      const FIELD_DEF* record = find_field_by_number(field);
+      const int mode = record->mode();
+      if (!record->has_item || record->is_row() || record->kind == FIELD_KIND_SUM ||
+          (mode == 1 && cp.current_kind != TRUNKED_KIND) ||
+          (mode == 2 && cp.current_kind != CONVENTIONAL_KIND))
+        continue;
+      C_CODE* item = cp.find_item(field);
+      auto* table = dynamic_cast<C_CP_TABLE*>(item);
+      const int wanted = field == F_NETWORK_PROGRAMMER_DATA ? NETWORKS : table ? TABLES : VALUES;
+      if (!item || pass != wanted || dynamic_cast<C_ANN_CODE*>(item)) continue;
+      if (table) {
+        if (field != F_MPTCONVENTIONAL_PERSONALITY) fill_table(*table, 3, variant);
+        continue;
+      }
+      if (auto* text = dynamic_cast<C_CODE_STRING*>(item)) {
+        if (field != F_MODEL_NUMBER_IDENTIFIER) fill_text(*text);
+        continue;
+      }
+      long min = 0, max = 0, step = 0;
+      item->get_range(min, max, step, 0);
+      for (long v : candidates(min, max, step, variant))
+        if (item->check_value(v, 0) == CHECK_VALID) {
+          item->set_value(v);
+          break;
+        }
+      auto* book = dynamic_cast<C_TBL_ADDRESS_BOOK*>(cp.find_item(F_ADDRESS_BOOK));
+      if (record->callback == FIELD_CALLBACK::on_shortform_dial_size)
+        book->set_number_width(static_cast<int>(item->get_value()));
+      if (record->callback == FIELD_CALLBACK::on_shortform_name_size)
+        book->set_name_width(static_cast<int>(item->get_value()));
+    }
+}
+
+// Personalities of both kinds whose fields hold valid values, the model
+// numbers one the model table knows: an image that validates clean.
+BYTES valid_image() {
+  C_CODEPLUG cp;
+  const std::string model(model_by_index(0)->model_number);
+  for (C_CODE* item : {&cp.internal.model_number(), cp.external.find_item(F_MODEL_NUMBER_IDENTIFIER)})
+    item->set_string(model);
+  const int kinds[] = {TRUNKED_KIND, CONVENTIONAL_KIND, TRUNKED_KIND, CONVENTIONAL_KIND};
+  for (std::size_t i = 0; i < std::size(kinds); ++i) {
+    kinds[i] == CONVENTIONAL_KIND ? cp.add_conventional_personality(0)
+                                  : cp.add_trunked_personality(0);
+    cp.select_personality(static_cast<int>(i) + 1);
+    fill_valid(cp, static_cast<int>(i));
+  }
+  cp.select_personality(1);
+  return encode(cp);
+}
+
 std::map<std::string, BYTES> corpus_images() {
   return {
       {"v7-fresh-trunked.img", model_image({TRUNKED_KIND})},
@@ -130,6 +239,7 @@ std::map<std::string, BYTES> corpus_images() {
                                       CONVENTIONAL_KIND}, 3)},
       {"v7-empty.img", model_image({})},
       {"v7-large.img", large_image(EXTERNAL_PART_LIMIT - 400)},
+      {"v7-valid.img", valid_image()},
       {"v1-one-trunked.img", old_image(1)},
       {"v4-both-kinds.img", old_image(4)},
       {"v5-both-kinds.img", old_image(5)},
@@ -268,6 +378,13 @@ TEST_P(CodeplugImage, ValidationSurvivesTheRoundTrip) {
   EXPECT_EQ(cp.validate_network_parts(&second), verdicts[1]);
   EXPECT_EQ(cp.validate_personality_parts(&second), verdicts[2]);
   EXPECT_EQ(second.count(), first.count());
+  // Images named "v<version>-valid..." hold valid values only.
+  if (GetParam().find("-valid") != std::string::npos) {
+    EXPECT_TRUE(verdicts[0] && verdicts[1] && verdicts[2]);
+    for (const C_DEPEND_LIST* list : {&first, &second})
+      for (const C_DEPEND_ENTRY& e : list->entries())
+        ADD_FAILURE() << "invalid: " << find_field_by_number(e.field)->name << " row " << e.row;
+  }
 }
 
 TEST_P(CodeplugImage, RoomForAnotherPersonalityMeansItFits) {
