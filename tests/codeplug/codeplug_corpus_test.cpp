@@ -19,12 +19,13 @@
 #include "codeplug/ann_items.h"
 #include "codeplug/codeplug.h"
 #include "codeplug/cp_table.h"
+#include "codeplug/encoding_items.h"
 #include "codeplug/field_def.h"
 #include "codeplug/field_ids.h"
 #include "codeplug/model_table.h"
+#include "codeplug/radio_sections.h"
 #include "codeplug/string_items.h"
 #include "codeplug/unit_tables.h"
-#include "codeplug/radio_sections.h"
 #include "section_images.h"
 
 namespace {
@@ -82,12 +83,14 @@ BYTES large_image(int bytes) {
   return model_image(kinds, 10, bytes);
 }
 
-// An image of an older version made by hand: internal root without
-// children, the external root at 512, a list of one trunked personality
-// whose only part is a network record in the layout of that version, and the
-// radio-wide 0x81 (two texts, index 0: the first personality) with 0x92;
-// from version 2 they hang below a 0x8D whose old conventional personality
-// offset is 0, so the list gains a conventional personality of defaults.
+// An image of an older version made by hand: both roots with a known model
+// number, the internal one with its RSSI levels (0x17); the external root at
+// 512 with a list of one trunked personality whose only part is a network
+// record in the layout of that version (from version 5 with its extras, from
+// 6 with one row of network data), and the radio-wide 0x81 (two texts, index
+// 0: the first personality) with 0x92; from version 2 they hang below a 0x8D
+// whose old conventional personality offset is 0, so the list gains a
+// conventional personality of defaults.
 BYTES old_image(int version) {
   BYTES image(1024, 0);
   auto put = [&](std::size_t at, const BYTES& bytes) {
@@ -96,33 +99,56 @@ BYTES old_image(int version) {
   auto word = [](std::size_t at) {
     return BYTES{static_cast<std::uint8_t>(at >> 8), static_cast<std::uint8_t>(at & 0xFF)};
   };
-  constexpr std::size_t LIST = 600, OPTIONS = 610, SECTION_81 = 630, SECTION_92 = 670;
-  BYTES internal(73, 0);
+  // Record bodies count from the byte behind T.
+  auto put_in = [](BYTES& body, std::size_t at, const BYTES& bytes) {
+    std::copy(bytes.begin(), bytes.end(), body.begin() + static_cast<std::ptrdiff_t>(at));
+  };
+  constexpr std::size_t RSSI = 100, LIST = 600, OPTIONS = 610, SECTION_81 = 630, SECTION_92 = 670,
+                        TRUNKED = 700, NETWORK = 800, EXTRAS = 870, NETWORK_DATA = 900;
+  const std::string model(model_by_index(0)->model_number);
+  const BYTES model_bytes(model.begin(), model.end());
+
+  BYTES internal(72, 0);
+  put_in(internal, 12, model_bytes);
+  put_in(internal, 62, word(RSSI));
   put(0, record(0x01, internal, false));
-  BYTES root(74, 0);
-  root[59] = LIST >> 8;
-  root[60] = LIST & 0xFF;
+  put(RSSI, record(0x17, BYTES(7, 0), false));
+
+  BYTES root(73, 0);
+  put_in(root, 12, model_bytes);
+  put_in(root, 59, word(LIST));
   put(OLD_EXTERNAL_PART_AT, record(0x30, root, false));
   // Below version 2 the list's first offset leads to 0x81 itself.
-  BYTES list = word(version < 2 ? SECTION_81 : OPTIONS) + BYTES{0x01, 1} + word(700);
+  BYTES list = word(version < 2 ? SECTION_81 : OPTIONS) + BYTES{0x01, 1} + word(TRUNKED);
   put(LIST, record(0x8B, list, false));
-  put(OPTIONS, record(0x8D, BYTES{0, 0x02, 0, 0} + word(SECTION_81) + word(SECTION_92) + BYTES(4, 0),
-                      false));
-  const std::string texts = "0123456789#* 9" "112           ";
+  put(OPTIONS,
+      record(0x8D, BYTES{0, 0x02, 0, 0} + word(SECTION_81) + word(SECTION_92) + BYTES(4, 0),
+             false));
+  const std::string texts =
+      "0123456789#* 9"
+      "112           ";
   BYTES section_81{7, 8, 0, 2};
   section_81.insert(section_81.end(), texts.begin(), texts.end());
   put(SECTION_81, record(0x81, section_81, false));
   put(SECTION_92, record(0x92, {1, 2, 0, 0x05, 0, 0, 0, 0}, false));
-  BYTES trunked{0, 0, 0x03, 0x20, 0, 0, 0, 0};  // the network at 800
-  put(700, record(0x80, trunked, false));
-  BYTES network(56, 0);
-  // Up to version 5 the identity, from 6 an absent network data offset and two bytes.
-  network[1] = version < 6 ? 1 : 0;
-  network[2] = version < 6 ? 2 : 0;
-  network[3] = 3;
-  network[4] = 4;
-  for (std::size_t i = 9; i < 37; ++i) network[i] = 1;  // counters and timers at their minimum
-  put(800, record(0x83, network, false));
+  put(TRUNKED, record(0x80, BYTES{0, 0} + word(NETWORK) + BYTES(4, 0), false));
+
+  BYTES network(56, 1);  // counters and timers at their minimum
+  // Up to version 5 the identity, from 6 the network data offset and two bytes.
+  put_in(network, 1, version < 6 ? BYTES{1, 2} : word(NETWORK_DATA));
+  put_in(network, 3, {3, 4});
+  put_in(network, 22, word(103));                                // NT
+  for (std::size_t at : {25, 27, 30, 34, 35}) network[at] = 10;  // TA, TC, TJ, TT, TW
+  network[28] = 5;                                               // TD
+  put_in(network, 37, BYTES(10, 0));                             // base frequencies, channel offset
+  put_in(network, 47, word(1) + word(1) + BYTES(3, 0));          // channel numbers, option bits
+  put_in(network, 54, version < 5 ? BYTES{0, 0} : word(EXTRAS));
+  put(NETWORK, record(0x83, network, false));
+  BYTES extras(22, 0);  // the layout of versions 5 and 6
+  put_in(extras, 3, {1, 1, 1, 0x01, 1, 1});
+  put_in(extras, 9, word(1) + word(1));
+  put(EXTRAS, record(0x95, extras, false));
+  put(NETWORK_DATA, record(0x94, {1, 1, 2, 3, 4}, false));
   return image;
 }
 
@@ -143,7 +169,8 @@ void fill_text(C_CODE_STRING& item) {
 std::vector<long> candidates(long min, long max, long step, int variant, int row = 0) {
   if (step < 1) step = 1;
   const long middle = min + (max - min) / step / 2 * step;
-  std::vector<long> values{variant % 2 ? middle : max, min + step * row, max - step * row, min, max};
+  std::vector<long> values{variant % 2 ? middle : max, min + step * row, max - step * row, min,
+                           max};
   return values;
 }
 
@@ -169,6 +196,16 @@ void fill_table(C_CP_TABLE& table, int rows, int variant) {
           break;
         }
     }
+}
+
+// What the editor's callbacks do when the address book's widths change: the
+// cells take the new width.
+void pass_widths(C_CODEPLUG& cp, const FIELD_DEF& record, C_CODE& item) {
+  auto* book = dynamic_cast<C_TBL_ADDRESS_BOOK*>(cp.find_item(F_ADDRESS_BOOK));
+  if (record.callback == FIELD_CALLBACK::on_shortform_dial_size)
+    book->set_number_width(static_cast<int>(item.get_value()));
+  if (record.callback == FIELD_CALLBACK::on_shortform_name_size)
+    book->set_name_width(static_cast<int>(item.get_value()));
 }
 
 // Every field of the current personality (and the radio-wide ones) set to a
@@ -205,11 +242,7 @@ void fill_valid(C_CODEPLUG& cp, int variant) {
           item->set_value(v);
           break;
         }
-      auto* book = dynamic_cast<C_TBL_ADDRESS_BOOK*>(cp.find_item(F_ADDRESS_BOOK));
-      if (record->callback == FIELD_CALLBACK::on_shortform_dial_size)
-        book->set_number_width(static_cast<int>(item->get_value()));
-      if (record->callback == FIELD_CALLBACK::on_shortform_name_size)
-        book->set_name_width(static_cast<int>(item->get_value()));
+      pass_widths(cp, *record, *item);
     }
 }
 
@@ -218,7 +251,8 @@ void fill_valid(C_CODEPLUG& cp, int variant) {
 BYTES valid_image() {
   C_CODEPLUG cp;
   const std::string model(model_by_index(0)->model_number);
-  for (C_CODE* item : {&cp.internal.model_number(), cp.external.find_item(F_MODEL_NUMBER_IDENTIFIER)})
+  for (C_CODE* item :
+       {&cp.internal.model_number(), cp.external.find_item(F_MODEL_NUMBER_IDENTIFIER)})
     item->set_string(model);
   const int kinds[] = {TRUNKED_KIND, CONVENTIONAL_KIND, TRUNKED_KIND, CONVENTIONAL_KIND};
   for (std::size_t i = 0; i < std::size(kinds); ++i) {
@@ -235,15 +269,15 @@ std::map<std::string, BYTES> corpus_images() {
   return {
       {"v7-fresh-trunked.img", model_image({TRUNKED_KIND})},
       {"v7-fresh-conventional.img", model_image({CONVENTIONAL_KIND}, 2)},
-      {"v7-several.img", model_image({TRUNKED_KIND, CONVENTIONAL_KIND, TRUNKED_KIND,
-                                      CONVENTIONAL_KIND}, 3)},
+      {"v7-several.img",
+       model_image({TRUNKED_KIND, CONVENTIONAL_KIND, TRUNKED_KIND, CONVENTIONAL_KIND}, 3)},
       {"v7-empty.img", model_image({})},
       {"v7-large.img", large_image(EXTERNAL_PART_LIMIT - 400)},
       {"v7-valid.img", valid_image()},
-      {"v1-one-trunked.img", old_image(1)},
-      {"v4-both-kinds.img", old_image(4)},
-      {"v5-both-kinds.img", old_image(5)},
-      {"v6-both-kinds.img", old_image(6)},
+      {"v1-valid-one-trunked.img", old_image(1)},
+      {"v4-valid-both-kinds.img", old_image(4)},
+      {"v5-valid-both-kinds.img", old_image(5)},
+      {"v6-valid-both-kinds.img", old_image(6)},
   };
 }
 
@@ -293,7 +327,7 @@ TEST_F(CodeplugCorpus, ImagesAreCurrent) {
 // version 7 as the imports raise it, it is written with a two-byte L and the
 // 16-bit checksum of the record written, and reads back the same.
 TEST_F(CodeplugCorpus, PromotedSection81IsSealedWide) {
-  BYTES image = read_file(CORPUS / "v6-both-kinds.img");
+  BYTES image = read_file(CORPUS / "v6-valid-both-kinds.img");
   C_CODEPLUG& cp = current_codeplug();
   cp.set_version(6);
   ASSERT_TRUE(cp.decode_image(image));
@@ -393,8 +427,7 @@ TEST_P(CodeplugImage, RoomForAnotherPersonalityMeansItFits) {
   for (int kind : {TRUNKED_KIND, CONVENTIONAL_KIND}) {
     cp.new_kind.set_value(kind);
     if (!cp.room_for_personality()) continue;
-    kind == CONVENTIONAL_KIND ? cp.add_conventional_personality(0)
-                              : cp.add_trunked_personality(0);
+    kind == CONVENTIONAL_KIND ? cp.add_conventional_personality(0) : cp.add_trunked_personality(0);
     EXPECT_LE(cp.get_external_size(1), EXTERNAL_PART_LIMIT);
     BYTES out(LARGEST_IMAGE, 0);
     EXPECT_TRUE(cp.encode_image(out));
@@ -477,45 +510,198 @@ TEST_P(CodeplugImage, DictionaryRecordsResolveToOneItem) {
   }
 }
 
-// Each field set to its minimum and then its maximum reads back so.
-TEST_P(CodeplugImage, EveryFieldKeepsItsLimits) {
+// Fields whose limits are not set, and why.
+const std::map<int, const char*> LIMITS_NOT_SET = {
+    {F_PERSONALITY_TYPE, "the kind of the personality about to be added: no part of the image"},
+    {F_MPTCONVENTIONAL_PERSONALITY, "the offsets of the personalities, which every write sets"},
+};
+
+// Limits the field's own check refuses, so that no one can set them, and why.
+const std::map<int, const char*> LIMITS_REFUSED = {
+    {F_CONVENTIONAL_PERSONALITIES,
+     "a frequency whose channel number above the band base two bytes cannot hold"},
+    {F_DCONV_PERS_RX, "as CONVENTIONAL_PERSONALITIES"},
+    {F_DCONV_PERS_TX, "as CONVENTIONAL_PERSONALITIES"},
+};
+
+// The shortest and the longest text an item takes; none when it takes no text tried.
+std::vector<std::string> text_limits(C_CODE& item) {
+  const auto* text = dynamic_cast<C_CODE_STRING*>(&item);
+  const std::size_t width = text ? static_cast<std::size_t>(text->get_length()) : 0;
+  std::vector<std::string> taken;
+  std::vector<std::string> tried{"", std::string(width, '1'), std::string(width, 'A')};
+  for (const MODEL_RECORD& model : model_table()) tried.emplace_back(model.model_number);
+  for (const std::string& t : tried)
+    if (item.check_string(t, 0) == CHECK_VALID) taken.push_back(t);
+  if (taken.empty()) return {};
+  auto [shortest, longest] = std::minmax_element(
+      taken.begin(), taken.end(), [](const auto& a, const auto& b) { return a.size() < b.size(); });
+  return {*shortest, *longest};
+}
+
+// A field's limits: its item, or one cell in row 0 of its table.
+struct LIMIT_PROBE {
+  C_CODE* item;
+  int col = -1;  // with a column, `item` is a table
+  C_CP_TABLE* table() const { return col < 0 ? nullptr : dynamic_cast<C_CP_TABLE*>(item); }
+  C_CODE* target() const { return col < 0 ? item : table()->cell(0, col); }
+  bool text() const { return dynamic_cast<C_CODE_STRING*>(target()) != nullptr; }
+  void range(long& min, long& max, long& step) const {
+    col < 0 ? item->get_range(min, max, step, 0) : item->get_cell_range(min, max, step, 0, col, 0);
+  }
+  void set(long v) const { col < 0 ? item->set_value(v) : item->set_cell_value(v, 0, col); }
+  void set(const std::string& t) const {
+    col < 0 ? item->set_string(t) : item->set_cell_string(t, 0, col);
+  }
+  std::string held() const {
+    if (text()) return col < 0 ? item->get_string() : item->get_cell_string(0, col);
+    return std::to_string(col < 0 ? item->get_value() : item->get_cell_value(0, col));
+  }
+};
+
+class LIMITS_TEST : public CodeplugImage {
+ protected:
+  // The field's item as `back` holds it after `cp` went through an image: a
+  // radio-wide field through the whole image, a field of the current
+  // personality through that personality's body written and read in the
+  // layout of version `at`.
+  C_CODE* through_image(C_CODEPLUG& cp, int field, bool radio_wide, int at) {
+    BYTES out(LARGEST_IMAGE, 0);
+    clear_decode_error();
+    if (radio_wide) {
+      EXPECT_TRUE(cp.encode_image(out));
+      EXPECT_TRUE(back.decode_image(out));
+      return back.find_item(field);
+    }
+    cp.external.version_item().set_version(at);
+    back.external.version_item().set_version(at);
+    EXPECT_TRUE(cp.write_current_personality(out));
+    C_CP_PERSONALITY& copy = back.working_copy(cp.current_kind);
+    copy.clear();
+    C_IMAGE_CURSOR cursor(out);
+    copy.read(cursor);
+    cp.external.version_item().set_version(7);
+    back.external.version_item().set_version(7);
+    return back.find_item(field);
+  }
+
+  // Sets the field to each of its limits and reads it back through an image;
+  // then the field has its value again.
+  void keeps_limits(C_CODEPLUG& cp, const FIELD_DEF& record, LIMIT_PROBE probe, bool radio_wide,
+                    int at) {
+    SCOPED_TRACE(std::string(record.name) + " column " + std::to_string(probe.col));
+    std::vector<std::string> texts;
+    std::vector<long> values;
+    if (probe.text()) {
+      texts = text_limits(*probe.target());
+      ASSERT_FALSE(texts.empty()) << "no text is taken";
+    } else {
+      long min = 0, max = 0, step = 0;
+      probe.range(min, max, step);
+      // A check box is on or off, whatever its item holds.
+      if (record.kind == FIELD_KIND_CHECK_BOX) max = std::min(max, min + 1);
+      values = {min, max};
+      std::erase_if(values, [&](long v) { return refused(record, probe, v); });
+    }
+    const std::string was = probe.held();
+    const long was_value = probe.text() ? 0 : std::stol(was);
+    const std::size_t count = texts.empty() ? values.size() : texts.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      texts.empty() ? probe.set(values[i]) : probe.set(texts[i]);
+      pass_widths(cp, record, *probe.item);
+      const std::string held = probe.held();
+      C_CODE* item = through_image(cp, record.number, radio_wide, at);
+      ASSERT_NE(item, nullptr);
+      if (auto* table = dynamic_cast<C_CP_TABLE*>(item)) {
+        ASSERT_GT(table->get_row_count(), 0);
+      }
+      EXPECT_EQ((LIMIT_PROBE{item, probe.col}.held()), held);
+    }
+    probe.text() ? probe.set(was) : probe.set(was_value);
+    pass_widths(cp, record, *probe.item);
+  }
+
+  // Whether the field refuses the limit: ANN items show other fields and take
+  // only what fits them; a field of LIMITS_REFUSED may refuse it outright.
+  static bool refused(const FIELD_DEF& record, const LIMIT_PROBE& probe, long v) {
+    const CHECK_RESULT result = probe.col < 0 ? probe.item->check_value(v, 0)
+                                              : probe.item->check_cell_value(v, 0, probe.col, 0);
+    if (dynamic_cast<C_ANN_CODE*>(probe.item)) return result != CHECK_VALID;
+    if (result != CHECK_INVALID) return false;
+    EXPECT_TRUE(LIMITS_REFUSED.count(record.number)) << "refuses its own limit " << v;
+    return true;
+  }
+
+  C_CODEPLUG back;
+};
+
+using CodeplugLimits = LIMITS_TEST;
+
+// The kind of working copy that holds the item, or -1 for a radio-wide one.
+// An item without a field number of its own belongs where its record's mode says.
+int holder_kind(C_CODEPLUG& cp, const FIELD_DEF& record, C_CODE* item) {
+  for (int kind : {TRUNKED_KIND, CONVENTIONAL_KIND}) {
+    const bool held = item->id == NO_FIELD ? record.mode() == kind + 1
+                                           : cp.working_copy(kind).find_item(item->id) == item;
+    if (held) return kind;
+  }
+  return -1;
+}
+
+// Each field set to its minimum and its maximum reads back so from an image:
+// the fields of each personality kind on a personality of that kind, table
+// cells in row 0 through the table, texts at their shortest and longest, and
+// fields of older layouts through the layout of an image of such a version.
+TEST_P(CodeplugLimits, EveryFieldKeepsItsLimits) {
   decode(image);
   C_CODEPLUG& cp = current_codeplug();
-  for (int field = 0; field < FIELD_COUNT; ++field) {
-    const FIELD_DEF* record = find_field_by_number(field);
-    // Fields of the layout written, in the current personality or radio-wide.
-    const int mode = record->mode();
-    if (!record->has_item || record->kind == FIELD_KIND_TABLE ||
-        record->kind == FIELD_KIND_STRING || record->version_below() != 0 ||
-        (mode == 1 && cp.current_kind != TRUNKED_KIND) ||
-        (mode == 2 && cp.current_kind != CONVENTIONAL_KIND))
-      continue;
-    // The ANN items take no bytes; they show other fields.
-    C_CODE* item = cp.find_item(field);
-    if (!item || dynamic_cast<C_ANN_CODE*>(item)) continue;
-    SCOPED_TRACE(record->name);
-    long min = 0, max = 0, step = 0;
-    item->get_range(min, max, step, 0);
-    for (long value : {min, max}) {
-      item->set_value(value);
-      const long held = item->get_value();
-      const BYTES out = encode(cp);
-      C_CODEPLUG back;
-      clear_decode_error();
-      BYTES copy = out;
-      ASSERT_TRUE(back.decode_image(copy));
-      back.select_personality(cp.current_index());
-      ASSERT_NE(back.find_item(field), nullptr);
-      EXPECT_EQ(back.find_item(field)->get_value(), held) << value;
+  std::vector<int> passes;  // the personality selected for each kind tested
+  for (int kind : {TRUNKED_KIND, CONVENTIONAL_KIND})
+    for (int i = 1; i <= cp.personality_count(); ++i)
+      if (cp.personality(i) && cp.personality(i)->kind == kind) {
+        passes.push_back(i);
+        break;
+      }
+  if (passes.empty()) passes.push_back(0);  // the radio-wide fields alone
+  for (std::size_t pass = 0; pass < passes.size(); ++pass) {
+    if (passes[pass]) cp.select_personality(passes[pass]);
+    const int kind = passes[pass] ? cp.current_kind : -2;
+    for (int field = 0; field < FIELD_COUNT; ++field) {
+      const FIELD_DEF* record = find_field_by_number(field);
+      C_CODE* item = record->has_item ? cp.find_item(field) : nullptr;
+      if (!item || LIMITS_NOT_SET.count(field)) continue;
+      const int holder = holder_kind(cp, *record, item);
+      if (holder == -1 ? pass != 0 : holder != kind) continue;
+      // Fields of older layouts on images of a version that has them.
+      const bool now = record->version_from() <= 7 && record->version_below() > 7;
+      const bool then = record->version_from() <= version && version < record->version_below();
+      if (!now && !then) continue;
+      const int at = now ? 7 : version;
+      auto* table = dynamic_cast<C_CP_TABLE*>(item);
+      std::vector<int> cols{-1};
+      if (table && record->is_row()) {
+        cols = {record->link()};
+      } else if (table) {
+        cols.clear();
+        for (int col = 0; col < table->columns(); ++col)
+          if (table->get_column_id(col) != NO_FIELD) cols.push_back(col);
+      }
+      if (table && table->get_row_count() == 0 && !table->add_row()) {
+        ADD_FAILURE() << record->name << ": no row to set";
+        continue;
+      }
+      for (int col : cols) keeps_limits(cp, *record, {item, col}, holder == -1, at);
     }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, CodeplugImage, ::testing::ValuesIn(corpus_names()),
-                         [](const auto& info) {
-                           std::string name = info.param.substr(0, info.param.size() - 4);
-                           std::replace(name.begin(), name.end(), '-', '_');
-                           return name;
-                         });
+std::string test_name(const ::testing::TestParamInfo<std::string>& info) {
+  std::string name = info.param.substr(0, info.param.size() - 4);
+  std::replace(name.begin(), name.end(), '-', '_');
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, CodeplugImage, ::testing::ValuesIn(corpus_names()), test_name);
+INSTANTIATE_TEST_SUITE_P(Corpus, CodeplugLimits, ::testing::ValuesIn(corpus_names()), test_name);
 
 }  // namespace
