@@ -510,19 +510,25 @@ TEST_P(CodeplugImage, DictionaryRecordsResolveToOneItem) {
   }
 }
 
-// Fields whose limits are not set, and why.
-const std::map<int, const char*> LIMITS_NOT_SET = {
-    {F_PERSONALITY_TYPE, "the kind of the personality about to be added: no part of the image"},
-    {F_MPTCONVENTIONAL_PERSONALITY, "the offsets of the personalities, which every write sets"},
+// Fields whose limits cannot all be set, and why: left out whole, or only
+// where their own check refuses a limit outright.
+struct LIMIT_EXCLUSION {
+  bool whole;
+  const char* why;
+};
+const std::map<int, LIMIT_EXCLUSION> LIMIT_EXCLUSIONS = {
+    {F_PERSONALITY_TYPE, {true, "the kind of the personality about to be added: not in the image"}},
+    {F_MPTCONVENTIONAL_PERSONALITY, {true, "the offsets of the personalities, which writes set"}},
+    {F_CONVENTIONAL_PERSONALITIES,
+     {false, "a frequency whose channel number above the band base two bytes cannot hold"}},
+    {F_DCONV_PERS_RX, {false, "as CONVENTIONAL_PERSONALITIES"}},
+    {F_DCONV_PERS_TX, {false, "as CONVENTIONAL_PERSONALITIES"}},
 };
 
-// Limits the field's own check refuses, so that no one can set them, and why.
-const std::map<int, const char*> LIMITS_REFUSED = {
-    {F_CONVENTIONAL_PERSONALITIES,
-     "a frequency whose channel number above the band base two bytes cannot hold"},
-    {F_DCONV_PERS_RX, "as CONVENTIONAL_PERSONALITIES"},
-    {F_DCONV_PERS_TX, "as CONVENTIONAL_PERSONALITIES"},
-};
+bool excluded_whole(int field) {
+  const auto it = LIMIT_EXCLUSIONS.find(field);
+  return it != LIMIT_EXCLUSIONS.end() && it->second.whole;
+}
 
 // The shortest and the longest text an item takes; none when it takes no text tried.
 std::vector<std::string> text_limits(C_CODE& item) {
@@ -622,13 +628,13 @@ class LIMITS_TEST : public CodeplugImage {
   }
 
   // Whether the field refuses the limit: ANN items show other fields and take
-  // only what fits them; a field of LIMITS_REFUSED may refuse it outright.
+  // only what fits them; a field of LIMIT_EXCLUSIONS may refuse it outright.
   static bool refused(const FIELD_DEF& record, const LIMIT_PROBE& probe, long v) {
     const CHECK_RESULT result = probe.col < 0 ? probe.item->check_value(v, 0)
                                               : probe.item->check_cell_value(v, 0, probe.col, 0);
     if (dynamic_cast<C_ANN_CODE*>(probe.item)) return result != CHECK_VALID;
     if (result != CHECK_INVALID) return false;
-    EXPECT_TRUE(LIMITS_REFUSED.count(record.number)) << "refuses its own limit " << v;
+    EXPECT_TRUE(LIMIT_EXCLUSIONS.count(record.number)) << "refuses its own limit " << v;
     return true;
   }
 
@@ -669,7 +675,7 @@ TEST_P(CodeplugLimits, EveryFieldKeepsItsLimits) {
     for (int field = 0; field < FIELD_COUNT; ++field) {
       const FIELD_DEF* record = find_field_by_number(field);
       C_CODE* item = record->has_item ? cp.find_item(field) : nullptr;
-      if (!item || LIMITS_NOT_SET.count(field)) continue;
+      if (!item || excluded_whole(field)) continue;
       const int holder = holder_kind(cp, *record, item);
       if (holder == -1 ? pass != 0 : holder != kind) continue;
       // Fields of older layouts on images of a version that has them.
