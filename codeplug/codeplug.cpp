@@ -16,6 +16,33 @@ constexpr std::size_t NETWORK_KEPT_BYTES[] = {6, 7};
 // Below this version the network identity lives in the network record itself.
 constexpr int NETWORK_DATA_VERSION = 6;
 
+// Dictionary records that show the item of another field in another form.
+struct SHOWN_ITEM {
+  int record;
+  int item;  // the field number the item carries
+};
+constexpr SHOWN_ITEM SHOWN_ITEMS[] = {
+    // Check boxes and values that share one item.
+    {F_CLIM, F_CLIM_ENABLE},
+    {F_CLIME_ENABLE, F_CLIME},
+    {F_TSC_ABB_DIAL_ENABLE, F_TSC_ABB_DIAL_LIMIT},
+    {F_TX_POWER_LEVEL, F_LOW_POWER_DISPATCHER},
+    // Bytes shown in binary as well.
+    {F_NETWORK_OPERATOR_ID_B, F_NETWORK_OPERATOR_ID_H},
+    {F_RADIO_CONFIG_BYTE1_B_4A, F_RADIO_CONFIG_BYTE1_4A},
+    {F_RADIO_CONFIG_BYTE2_B_4A, F_RADIO_CONFIG_BYTE2_4A},
+    {F_RADIO_CONFIG_BYTE3_B_4A, F_RADIO_CONFIG_BYTE3_4A},
+    {F_RADIO_CONFIG_BYTE4_B_4A, F_RADIO_CONFIG_BYTE4_4A},
+    {F_RADIO_CONFIG_BYTE5_B_4A, F_RADIO_CONFIG_BYTE5_4A},
+    // Numbers computed for display from the stored numbering.
+    {F_MPT1327_OWN_PREFIX, F_OWN_PREFIX},
+    {F_MPT1327_OWN_IDENT, F_OWN_FLEET_INDIVIDUAL_NUMBER},
+    {F_ANN_OWN_IDENT, F_OWN_FLEET_INDIVIDUAL_NUMBER},
+    {F_ANN_OWN_PREFIX, F_ANN_OWN_NO_PREFIX},
+    // The own-group table in its ANN view.
+    {F_ANN_OWN_GROUP_NUMBERS, F_OWN_GROUP_NUMBERS},
+};
+
 }  // namespace
 
 C_CODEPLUG::C_CODEPLUG(std::span<std::uint8_t> image)
@@ -52,6 +79,15 @@ C_CP_PERSONALITY* C_CODEPLUG::personality(int index) { return list().personality
 
 C_CODE* C_CODEPLUG::find_item(int field) {
   if (field == NO_FIELD) return nullptr;
+  if (field == F_PERSONALITY_TYPE) return &new_kind;
+  if (field == F_EXTERNAL_ALARM_MODE) {
+    auto* personality = dynamic_cast<C_CP_TRUNKED_PERS*>(trunked);
+    return personality ? &personality->unit.external_alarm_mode() : nullptr;
+  }
+  // The details of one conventional channel are cells of the channel table.
+  if (find_field_by_number(field)->is_row()) field = F_CONVENTIONAL_PERSONALITIES;
+  for (const SHOWN_ITEM& shown : SHOWN_ITEMS)
+    if (shown.record == field) field = shown.item;
   if (C_CODE* item = internal.find_item(field)) return item;
   if (C_CODE* item = external.find_item(field)) return item;
   if (trunked)

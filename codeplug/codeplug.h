@@ -111,7 +111,8 @@ class C_CODEPLUG : public CODEPLUG_CONTEXT {
   // DEALER_PROGRAMMER gets as many rows as NETWORK_PROGRAMMER_DATA has.
   static void synchronise_tables(C_CP_TRUNKED_PERS& personality);
 
-  // The item of a dictionary field in the roots or the working copies.
+  // The item a dictionary record shows, in the roots, the working copies or
+  // the container itself; records showing another field's item find that one.
   C_CODE* find_item(int field);
 
   C_CP_PERSONALITY_LIST& list() { return external.personalities; }

@@ -1,5 +1,6 @@
 #include "codeplug/frequency_items.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -35,6 +36,33 @@ constexpr std::array<long, 3> SPACINGS = {5000, 6250, 7500};
 // Frequencies handed to set_frequency are far inside this; clamping keeps
 // the arithmetic below from overflowing on any input.
 constexpr long FREQUENCY_LIMIT = 1L << 40;
+
+// A row stores a frequency as a channel number of two bytes and a spacing code.
+constexpr long LARGEST_CHANNEL = 0xFFFF;
+
+struct CHANNEL {
+  long number = 0;
+  long code = 1;
+};
+
+// The channel and spacing code nearest to `frequency` above `base`: for each
+// spacing, the nearest multiple of it taken modulo the distance; the spacing
+// that leaves the smallest wins. Divisions truncate toward zero.
+CHANNEL nearest_channel(long frequency, long base) {
+  const long a = std::clamp(frequency, -FREQUENCY_LIMIT, FREQUENCY_LIMIT) - base;
+  if (a == 0) return {};
+  std::array<long, SPACINGS.size()> r{};
+  for (std::size_t i = 0; i < SPACINGS.size(); ++i) {
+    const long s = SPACINGS[i];
+    r[i] = (a + s / 2) / s * s % a;
+  }
+  long code = 0;
+  if (r[2] < r[0] && r[2] < r[1])
+    code = 2;
+  else if (r[1] < r[0])
+    code = 1;
+  return {a / SPACINGS[static_cast<std::size_t>(code)], code};
+}
 
 }  // namespace
 
@@ -106,28 +134,9 @@ long C_CODE_CHANNEL_FREQ::get_frequency(int row) {
 
 void C_CODE_CHANNEL_FREQ::set_frequency(long frequency, int row) {
   if (!table_ || !owner) return;
-  const long a = std::clamp(frequency, -FREQUENCY_LIMIT, FREQUENCY_LIMIT) -
-                 band_base(owner->band_code());
-  long channel = 0;
-  long code = 1;
-  if (a != 0) {
-    // For each spacing, the nearest multiple of it taken modulo a: the
-    // spacing that leaves the smallest wins. Divisions truncate toward zero.
-    std::array<long, SPACINGS.size()> r{};
-    for (std::size_t i = 0; i < SPACINGS.size(); ++i) {
-      const long s = SPACINGS[i];
-      r[i] = (a + s / 2) / s * s % a;
-    }
-    if (r[2] < r[0] && r[2] < r[1])
-      code = 2;
-    else if (r[1] < r[0])
-      code = 1;
-    else
-      code = 0;
-    channel = a / SPACINGS[static_cast<std::size_t>(code)];
-  }
-  table_->set_cell_value(channel, row, channel_column);
-  table_->set_cell_value(code, row, spacing_column);
+  const CHANNEL channel = nearest_channel(frequency, band_base(owner->band_code()));
+  table_->set_cell_value(channel.number, row, channel_column);
+  table_->set_cell_value(channel.code, row, spacing_column);
 }
 
 C_CODE* C_CODE_CHANNEL_FREQ::valid_model_number() const {
@@ -164,6 +173,12 @@ CHECK_RESULT C_CODE_CHANNEL_FREQ::check_value(long frequency, int report) {
     result = CHECK_OFF_GRID;
     for (long s : SPACINGS)
       if (a % s == 0) result = CHECK_VALID;
+  }
+  // A channel number that two bytes cannot hold would be written as another.
+  if (result == CHECK_VALID || result == CHECK_OFF_GRID) {
+    const long base = owner ? band_base(owner->band_code()) : 0;
+    const long channel = nearest_channel(frequency, base).number;
+    if (channel < 0 || channel > LARGEST_CHANNEL) result = CHECK_INVALID;
   }
   if (report) report_field_error(result, get_id());
   return result;

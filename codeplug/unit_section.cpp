@@ -136,6 +136,7 @@ constexpr ITEM_SPEC UNIT_RECORD[] = {
      .validated = NEVER,
      .checked = false,
      .copy = COPY::none},
+    // 44: EXTERNAL_ALARM_MODE, an item that carries no field number.
     {.maximum = 1, .step = -1, .mask = 0x08, .validated = VERSION_GATE{.from = 6}},
     flag(F_SHORTFORM_ENHANCED_ENABLED, 0x04, 1),
     {.field = F_DISPLAY_BACKLIGHT_MODE, .maximum = 2, .step = -1, .mask = 0x03, .initial = 0},
@@ -162,6 +163,7 @@ constexpr ITEM_SPEC UNIT_RECORD[] = {
     {.cls = offset, .sub = ADDRESS_BOOK, .mark = MARK::rows},
 };
 constexpr int UNIT_LENGTH = 67;
+constexpr std::size_t ALARM_MODE = 44;
 
 }  // namespace
 
@@ -181,6 +183,8 @@ C_CP_UNIT::C_CP_UNIT(CODEPLUG_CONTEXT* owner)
                       36, 35, 34, 33, 40, 46, 45, 44, 42, 41, 47, 48, 49, 50, 51, 52, 53, 54});
   user_options.own_groups.table().set_view(&ann_own_groups_);
 }
+
+C_CODE& C_CP_UNIT::external_alarm_mode() { return *item_at(ALARM_MODE); }
 
 void C_CP_UNIT::copy_from(const C_CP_SECTION& other) {
   C_CP_SECTION::copy_from(other);

@@ -15,6 +15,8 @@ class C_CP_UNIT : public C_CP_SECTION {
   explicit C_CP_UNIT(CODEPLUG_CONTEXT* owner);
   // Every record item but the legacy bits of byte 31, then the sub-sections.
   void copy_from(const C_CP_SECTION& other) override;
+  // Bit 3 of byte 31: the alarm mode, an item without a field number of its own.
+  C_CODE& external_alarm_mode();
 
   C_CP_USER_OPTIONS user_options;
   C_CP_TEXT_STATUS text_status;

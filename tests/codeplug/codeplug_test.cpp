@@ -456,4 +456,29 @@ TEST_F(Codeplug, ProgramWideCodeplugs) {
   EXPECT_NE(serial->item(), serial->backup_item());
 }
 
+// Records that show another field's item, or an item without a field number
+// of its own, reach it in the codeplug the record is asked for.
+TEST_F(Codeplug, RecordsReachTheItemTheyShow) {
+  C_CODEPLUG& cp = current_codeplug();
+  auto& unit = cp.trunked_copy.unit;
+  C_CODE* channels = cp.find_item(F_CONVENTIONAL_PERSONALITIES);
+  const std::pair<int, C_CODE*> shown[] = {
+      {F_CLIM, cp.find_item(F_CLIM_ENABLE)},
+      {F_TSC_ABB_DIAL_ENABLE, cp.find_item(F_TSC_ABB_DIAL_LIMIT)},
+      {F_TX_POWER_LEVEL, cp.find_item(F_LOW_POWER_DISPATCHER)},
+      {F_RADIO_CONFIG_BYTE3_B_4A, cp.find_item(F_RADIO_CONFIG_BYTE3_4A)},
+      {F_MPT1327_OWN_IDENT, cp.find_item(F_OWN_FLEET_INDIVIDUAL_NUMBER)},
+      {F_ANN_OWN_GROUP_NUMBERS, cp.find_item(F_OWN_GROUP_NUMBERS)},
+      {F_EXTERNAL_ALARM_MODE, &unit.external_alarm_mode()},
+      {F_DCONV_PERS_TX_POWER, channels},
+      {F_PERSONALITY_TYPE, &cp.new_kind},
+  };
+  for (const auto& [field, item] : shown) {
+    SCOPED_TRACE(field);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(find_field_by_number(field)->item(), item);
+  }
+  EXPECT_EQ(find_field_by_number(F_PERSONALITY_TYPE)->backup_item(), &backup_codeplug().new_kind);
+}
+
 }  // namespace

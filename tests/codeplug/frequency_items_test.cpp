@@ -194,13 +194,21 @@ TEST_F(ChannelFrequency, RangeIsTheModelBandWhenTheModelNumberIsValid) {
 }
 
 TEST_F(ChannelFrequency, CheckValue) {
-  // Without a valid model number any frequency of the radios' range passes.
-  const std::pair<long, CHECK_RESULT> unknown_model[] = {
-      {102'999'999, CHECK_INVALID},
-      {538'000'001, CHECK_INVALID},
-      {140'000'001, CHECK_VALID},
+  // Without a valid model number any frequency of the radios' range passes
+  // that a channel number of two bytes above the band base can hold.
+  const std::tuple<long, long, CHECK_RESULT> unknown_model[] = {
+      {15000, 102'999'999, CHECK_INVALID},
+      {15000, 538'000'001, CHECK_INVALID},
+      {15000, 400'000'001, CHECK_VALID},
+      {15000, 140'000'001, CHECK_INVALID},  // below the band base
+      {9999, 300'000'000, CHECK_VALID},     // channel 60000 of 5000 Hz above 0
+      {9999, 538'000'000, CHECK_INVALID},   // channel 107600 of 5000 Hz
+      {9999, 491'497'500, CHECK_VALID},     // channel 65533 of 7500 Hz
   };
-  for (const auto& [f, result] : unknown_model) EXPECT_EQ(receive.check_value(f, 0), result) << f;
+  for (const auto& [band, f, result] : unknown_model) {
+    context.band = band;
+    EXPECT_EQ(receive.check_value(f, 0), result) << f;
+  }
 
   use_model_7();  // band base 103 MHz; receive 146-174 MHz
   const std::pair<long, CHECK_RESULT> model_7[] = {

@@ -126,7 +126,7 @@ TEST_F(Unit, ByteThirtyOneOfVersionSixIsReadInItsOwnFormAndWrittenInTheNew) {
   old.unit.clear();
   decode(old.unit, image);
   EXPECT_EQ(old.unit.item_at(43)->get_value(), 10);  // the legacy value
-  EXPECT_EQ(old.unit.item_at(44)->get_value(), 0);   // EXTERNAL_ALARM_MODE
+  EXPECT_EQ(old.unit.external_alarm_mode().get_value(), 0);
   EXPECT_EQ(old.value(F_SHORTFORM_ENHANCED_ENABLED), 1);
   EXPECT_EQ(old.value(F_DISPLAY_BACKLIGHT_MODE), 1);
   EXPECT_EQ(old.value(F_TELEPHONE_RING_TONE), 3);
