@@ -128,7 +128,7 @@ BYTES old_personality_file(const BYTES& image) {
 }
 
 // The version-5 image of the codeplug corpus, whose external part is at 512.
-BYTES version_5_image() { return read_bytes(DATA / "codeplugs" / "v5-one-trunked.img"); }
+BYTES version_5_image() { return read_bytes(DATA / "codeplugs" / "v5-valid-both-kinds.img"); }
 
 std::map<std::string, BYTES> corpus_files() {
   const int T = TRUNKED_KIND;
@@ -140,7 +140,7 @@ std::map<std::string, BYTES> corpus_files() {
       {"one-trunked.rad", made({T}, FILE_KIND_RADIO_IMAGE, "One trunked personality")},
       {"several.rad", made({T, C, T, C}, FILE_KIND_RADIO_IMAGE, "Four personalities")},
       {"old-network.bin", made({T}, FILE_KIND_OLD_NETWORK, "", 4)},
-      {"v5-one-trunked.rad", long_file(FILE_KIND_RADIO_IMAGE, 5, "Version 5", version_5_image())},
+      {"v5-both-kinds.rad", long_file(FILE_KIND_RADIO_IMAGE, 5, "Version 5", version_5_image())},
   };
   C_CODEPLUG model;
   make_codeplug(model, {T, C});
@@ -195,7 +195,7 @@ TEST_F(FileCorpus, FilesAreCurrent) {
 // codeplug is version 7 and each trunked personality keeps the network
 // identity of its old record as row 0 of its network programmer data.
 TEST_F(FileCorpus, AVersion5RadioFileIsReadAt512AndKeepsItsNetworkIdentity) {
-  const BYTES file = read_bytes(FILES / "v5-one-trunked.rad");
+  const BYTES file = read_bytes(FILES / "v5-both-kinds.rad");
   auto read = [](const BYTES& bytes) {
     make_codeplug(cp(), {});
     backup_codeplug().assign(cp());
@@ -206,7 +206,7 @@ TEST_F(FileCorpus, AVersion5RadioFileIsReadAt512AndKeepsItsNetworkIdentity) {
   ASSERT_EQ(read(file), 0);
   EXPECT_EQ(get_decode_error(), 0);
   EXPECT_EQ(cp().codeplug_version(), 7);
-  ASSERT_EQ(cp().personality_count(), 1);
+  ASSERT_EQ(cp().personality_count(), 2);  // the trunked one and the old conventional data
   auto* entry = dynamic_cast<C_CP_TRUNKED_PERS*>(cp().personality(1));
   ASSERT_NE(entry, nullptr);
   const long identity[] = {1, 2, 3, 4};  // type, operator, length of area, length of zone
