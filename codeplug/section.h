@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "codeplug/c_code.h"
+#include "codeplug/encoding_items.h"
 #include "codeplug/item_spec.h"
 #include "codeplug/value_items.h"
 
@@ -104,6 +105,8 @@ class C_CP_SECTION {
   // The version whose layout write and size follow.
   int layout_version();
 
+  // The entries refer to `record` for as long as the section lives: a
+  // static table, or one the section itself holds.
   void describe(std::span<const ITEM_SPEC> record, std::span<C_CP_SECTION* const> subs = {});
   // Entry by entry, for items made elsewhere.
   void add(C_CODE& item, VERSION_GATE gate = {});
@@ -179,11 +182,11 @@ class C_CP_SECTION {
     C_CODE* item;
     C_CP_SECTION* sub;
     C_CP_TABLE* table;
-    ITEM_SPEC spec;
-    bool shared = false;  // its item is also another entry's (an alias)
-    VERSION_GATE validated() const { return spec.validated.value_or(spec.gate); }
-    VERSION_GATE checked_at() const { return spec.checked_at.value_or(validated()); }
-    VERSION_GATE descended() const { return spec.descended.value_or(spec.gate); }
+    const ITEM_SPEC* spec;  // in the described record, or in made_specs_
+    bool shared = false;    // its item is also another entry's (an alias)
+    VERSION_GATE validated() const { return spec->validated.value_or(spec->gate); }
+    VERSION_GATE checked_at() const { return spec->checked_at.value_or(validated()); }
+    VERSION_GATE descended() const { return spec->descended.value_or(spec->gate); }
   };
 
   // The L item and the K item of one record width.
@@ -192,7 +195,6 @@ class C_CP_SECTION {
     C_CODE* checksum_item;
     C_CODE_CHECKSUM* checksum;
   };
-  FRAME make_frame(bool wide);
   const FRAME& frame(int version) const;
   std::size_t frame_bytes(int version) const;
 
@@ -204,14 +206,26 @@ class C_CP_SECTION {
   std::vector<const ENTRY*> offsets_in_write_order(int v);
   void read_child(ENTRY& e, const C_IMAGE_CURSOR& cursor, int v);
   bool write_child(const ENTRY& e, C_IMAGE_CURSOR& cursor, const RECORD& record);
-  std::vector<int> check_order() const;
+  // Calls `visit` with each entry index in validate and check order.
+  template <class F>
+  void for_each_in_check_order(F&& visit);
+  // A spec the section keeps itself, for entries added one by one.
+  const ITEM_SPEC& keep_spec(const ITEM_SPEC& spec);
+  void check_skip(VERSION_GATE gate) const;
 
   SECTION_FORM form_;
   std::vector<std::unique_ptr<C_CODE>> owned_;
   std::vector<std::unique_ptr<C_CP_SECTION>> owned_sections_;
+  std::vector<std::unique_ptr<ITEM_SPEC>> made_specs_;
+  // The frame items every section has, kept in place rather than on the heap.
+  C_CODE_BYTE byte_length_;
+  C_CODE_LENGTH_COUNT count_length_;
+  C_CODE_WORD word_length_;
+  C_CODE_CHECKSUM8 checksum8_;
+  C_CODE_CHECKSUM16 checksum16_;
+  C_CODE_TYPE type_item_;
   FRAME narrow_;  // byte L and K
   FRAME wide_;    // word L and K
-  C_CODE_TYPE* type_item_;
   std::vector<ENTRY> entries_;
   std::vector<C_CP_SECTION*> write_order_;
   std::vector<int> validate_order_;
