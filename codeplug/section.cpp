@@ -63,6 +63,7 @@ int C_CP_SECTION::layout_version() {
 
 void C_CP_SECTION::describe(std::span<const ITEM_SPEC> record,
                             std::span<C_CP_SECTION* const> subs) {
+  index_.reset();
   const std::size_t base = entries_.size();
   entries_.reserve(base + record.size());
   owned_.reserve(owned_.size() + record.size());
@@ -137,6 +138,7 @@ C_CODE* C_CP_SECTION::offset_to(const C_CP_SECTION& sub) {
 }
 
 const ITEM_SPEC& C_CP_SECTION::keep_spec(const ITEM_SPEC& spec) {
+  index_.reset();  // an entry is being added
   made_specs_.push_back(std::make_unique<ITEM_SPEC>(spec));
   return *made_specs_.back();
 }
@@ -190,18 +192,24 @@ int C_CP_SECTION::written_at(const ENTRY& e, int layout) {
   return e.spec->written_by_version ? version() : layout;
 }
 
-std::vector<const C_CP_SECTION::ENTRY*> C_CP_SECTION::offsets_in_write_order(int v) {
-  std::vector<const ENTRY*> order;
-  for (const auto& e : entries_)
-    if (e.kind == KIND::offset && e.spec->gate.holds(written_at(e, v))) order.push_back(&e);
-  if (!write_order_.empty()) {
-    auto rank = [this](const ENTRY* e) {
-      return std::find(write_order_.begin(), write_order_.end(), e->sub) - write_order_.begin();
-    };
-    std::stable_sort(order.begin(), order.end(),
-                     [&](const ENTRY* a, const ENTRY* b) { return rank(a) < rank(b); });
+template <class F>
+bool C_CP_SECTION::all_offsets_in_write_order(int v, F&& visit) {
+  auto written = [&](const ENTRY& e) {
+    return e.kind == KIND::offset && e.spec->gate.holds(written_at(e, v));
+  };
+  // The children set_write_order names come first, in its order (a child
+  // named twice at its first place), then the others in record order.
+  for (auto w = write_order_.begin(); w != write_order_.end(); ++w) {
+    if (std::find(write_order_.begin(), w, *w) != w) continue;
+    for (const ENTRY& e : entries_)
+      if (written(e) && e.sub == *w && !visit(e)) return false;
   }
-  return order;
+  for (const ENTRY& e : entries_) {
+    if (!written(e)) continue;
+    if (std::find(write_order_.begin(), write_order_.end(), e.sub) != write_order_.end()) continue;
+    if (!visit(e)) return false;
+  }
+  return true;
 }
 
 template <class F>
@@ -337,9 +345,8 @@ void C_CP_SECTION::write_record(C_IMAGE_CURSOR& cursor, int v, RECORD& record) {
 }
 
 bool C_CP_SECTION::write_children(C_IMAGE_CURSOR& cursor, int v, const RECORD& record) {
-  for (const ENTRY* e : offsets_in_write_order(v))
-    if (present(*e) && !write_child(*e, cursor, record)) return false;
-  return true;
+  return all_offsets_in_write_order(
+      v, [&](const ENTRY& e) { return !present(e) || write_child(e, cursor, record); });
 }
 
 bool C_CP_SECTION::write_child(const ENTRY& e, C_IMAGE_CURSOR& cursor, const RECORD& record) {
@@ -550,12 +557,35 @@ void C_CP_SECTION::copy_from(const C_CP_SECTION& other) {
 
 C_CODE* C_CP_SECTION::find_item(int field) {
   if (field == NO_FIELD) return nullptr;
-  for (auto& e : entries_) {
-    if (e.kind == KIND::skip) continue;
-    // A table answering for another view of itself is found by either field.
-    if (e.item->id == field || e.item->get_id() == field) return e.item;
-    if (e.kind == KIND::offset)
-      if (C_CODE* found = e.sub->find_item(field)) return found;
+  if (!index_) {
+    index_ = std::make_unique<ITEM_INDEX>();
+    index_->ids.reserve(indexed_items());
+    index_->items.reserve(index_->ids.capacity());
+    index_items(*index_);
   }
-  return nullptr;
+  const auto& ids = index_->ids;
+  const auto at = static_cast<std::size_t>(std::find(ids.begin(), ids.end(), field) - ids.begin());
+  // A table answering for another view of itself is found by either field.
+  for (std::size_t view : index_->views) {
+    if (view >= at) break;
+    if (index_->items[view]->get_id() == field) return index_->items[view];
+  }
+  return at < ids.size() ? index_->items[at] : nullptr;
+}
+
+std::size_t C_CP_SECTION::indexed_items() const {
+  std::size_t n = 0;
+  for (const auto& e : entries_)
+    if (e.kind != KIND::skip) n += 1 + (e.kind == KIND::offset ? e.sub->indexed_items() : 0);
+  return n;
+}
+
+void C_CP_SECTION::index_items(ITEM_INDEX& index) const {
+  for (const auto& e : entries_) {
+    if (e.kind == KIND::skip) continue;
+    if (e.item->has_view()) index.views.push_back(index.ids.size());
+    index.ids.push_back(e.item->id);
+    index.items.push_back(e.item);
+    if (e.kind == KIND::offset) e.sub->index_items(index);
+  }
 }

@@ -203,7 +203,10 @@ class C_CP_SECTION {
   bool in_state(const ENTRY& e, int v);
   // The version the entry's gate is taken at in the written layout `layout`.
   int written_at(const ENTRY& e, int layout);
-  std::vector<const ENTRY*> offsets_in_write_order(int v);
+  // Calls `visit` with each offset entry the layout of version v writes, in
+  // write order, while it answers true; false when one answered false.
+  template <class F>
+  bool all_offsets_in_write_order(int v, F&& visit);
   void read_child(ENTRY& e, const C_IMAGE_CURSOR& cursor, int v);
   bool write_child(const ENTRY& e, C_IMAGE_CURSOR& cursor, const RECORD& record);
   // Calls `visit` with each entry index in validate and check order.
@@ -212,6 +215,16 @@ class C_CP_SECTION {
   // A spec the section keeps itself, for entries added one by one.
   const ITEM_SPEC& keep_spec(const ITEM_SPEC& spec);
   void check_skip(VERSION_GATE gate) const;
+
+  // The items of this section and its sub-sections in find_item's order,
+  // made by the first find_item (the tree is whole once constructed).
+  struct ITEM_INDEX {
+    std::vector<int> ids;
+    std::vector<C_CODE*> items;
+    std::vector<std::size_t> views;  // positions of items whose get_id may differ
+  };
+  void index_items(ITEM_INDEX& index) const;
+  std::size_t indexed_items() const;
 
   SECTION_FORM form_;
   std::vector<std::unique_ptr<C_CODE>> owned_;
@@ -229,6 +242,7 @@ class C_CP_SECTION {
   std::vector<ENTRY> entries_;
   std::vector<C_CP_SECTION*> write_order_;
   std::vector<int> validate_order_;
+  std::unique_ptr<ITEM_INDEX> index_;
 };
 
 // Two check results folded as a section folds its items': any of 0, 2, 3, 5

@@ -1,0 +1,90 @@
+#include "codeplug/item_pool.h"
+
+#include <mutex>
+#include <new>
+#include <vector>
+
+namespace {
+
+// Under the address sanitizer every item keeps its own heap block, so that
+// a use after free is still found.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool POOLED = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool POOLED = false;
+#else
+constexpr bool POOLED = true;
+#endif
+#else
+constexpr bool POOLED = true;
+#endif
+
+constexpr std::size_t GRAIN = alignof(std::max_align_t);
+constexpr std::size_t LARGEST = 512;  // larger items go to the general heap
+constexpr std::size_t SIZES = LARGEST / GRAIN;
+constexpr std::size_t CHUNK = 64 * 1024;
+
+struct FREE_BLOCK {
+  FREE_BLOCK* next;
+};
+
+// Chunks are never given back: a block may be freed on another thread than
+// the one that carved it, and joins that thread's free list. Held here they
+// stay reachable, also for the leak checker.
+struct CHUNKS {
+  std::mutex lock;
+  std::vector<void*> held;
+};
+
+CHUNKS& chunks() {
+  static CHUNKS& all = *new CHUNKS;  // never destroyed: items outlive static destructors
+  return all;
+}
+
+thread_local FREE_BLOCK* free_blocks[SIZES];
+thread_local char* carve_at = nullptr;
+thread_local std::size_t carve_left = 0;
+
+std::size_t size_index(std::size_t bytes) { return (bytes == 0 ? 0 : (bytes - 1) / GRAIN); }
+
+void* carve(std::size_t bytes) {
+  if (carve_left < bytes) {
+    void* chunk = ::operator new(CHUNK);
+    {
+      CHUNKS& all = chunks();
+      const std::lock_guard<std::mutex> held(all.lock);
+      all.held.push_back(chunk);
+    }
+    carve_at = static_cast<char*>(chunk);
+    carve_left = CHUNK;
+  }
+  void* block = carve_at;
+  carve_at += bytes;
+  carve_left -= bytes;
+  return block;
+}
+
+}  // namespace
+
+void* allocate_item(std::size_t bytes) {
+  if (!POOLED || bytes > LARGEST) return ::operator new(bytes);
+  const std::size_t i = size_index(bytes);
+  if (FREE_BLOCK* block = free_blocks[i]) {
+    free_blocks[i] = block->next;
+    return block;
+  }
+  return carve((i + 1) * GRAIN);
+}
+
+void release_item(void* block, std::size_t bytes) noexcept {
+  if (!block) return;
+  if (!POOLED || bytes > LARGEST) {
+    ::operator delete(block);
+    return;
+  }
+  auto* freed = static_cast<FREE_BLOCK*>(block);
+  const std::size_t i = size_index(bytes);
+  freed->next = free_blocks[i];
+  free_blocks[i] = freed;
+}
