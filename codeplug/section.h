@@ -151,7 +151,7 @@ class C_CP_SECTION {
   struct RECORD {
     std::size_t start = 0;
     std::size_t checksum_at = 0;
-    std::vector<std::size_t> places;
+    POOL_VECTOR<std::size_t> places;
   };
   // The phases of write at layout version v: L, T, the entries and K into
   // zeroed bytes; the children behind it (their offsets rewritten in place);
@@ -227,7 +227,7 @@ class C_CP_SECTION {
   std::size_t indexed_items() const;
 
   SECTION_FORM form_;
-  std::vector<std::unique_ptr<C_CODE>> owned_;
+  POOL_VECTOR<std::unique_ptr<C_CODE>> owned_;
   std::vector<std::unique_ptr<C_CP_SECTION>> owned_sections_;
   std::vector<std::unique_ptr<ITEM_SPEC>> made_specs_;
   // The frame items every section has, kept in place rather than on the heap.
@@ -239,7 +239,7 @@ class C_CP_SECTION {
   C_CODE_TYPE type_item_;
   FRAME narrow_;  // byte L and K
   FRAME wide_;    // word L and K
-  std::vector<ENTRY> entries_;
+  POOL_VECTOR<ENTRY> entries_;
   std::vector<C_CP_SECTION*> write_order_;
   std::vector<int> validate_order_;
   std::unique_ptr<ITEM_INDEX> index_;
