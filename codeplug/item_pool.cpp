@@ -1,5 +1,6 @@
 #include "codeplug/item_pool.h"
 
+#include <algorithm>
 #include <mutex>
 #include <new>
 #include <vector>
@@ -21,16 +22,12 @@ constexpr bool POOLED = true;
 #endif
 
 constexpr std::size_t GRAIN = alignof(std::max_align_t);
-constexpr std::size_t LARGEST = 512;  // larger items go to the general heap
+constexpr std::size_t LARGEST = 2048;  // larger blocks come from the general heap
 constexpr std::size_t SIZES = LARGEST / GRAIN;
 constexpr std::size_t CHUNK = 64 * 1024;
 
-struct FREE_BLOCK {
-  FREE_BLOCK* next;
-};
-
 // Chunks are never given back: a block may be freed on another thread than
-// the one that carved it, and joins that thread's free list. Held here they
+// the one that carved it, and joins that thread's free blocks. Held here they
 // stay reachable, also for the leak checker.
 struct CHUNKS {
   std::mutex lock;
@@ -42,11 +39,19 @@ CHUNKS& chunks() {
   return all;
 }
 
-thread_local FREE_BLOCK* free_blocks[SIZES];
+// The free blocks of one size, kept apart from the blocks themselves: taking
+// one reads this array, not the (long unused) block.
+struct FREE_BLOCKS {
+  void** blocks;
+  std::size_t count;
+  std::size_t capacity;
+};
+
+thread_local FREE_BLOCKS free_blocks[SIZES];
 thread_local char* carve_at = nullptr;
 thread_local std::size_t carve_left = 0;
 
-std::size_t size_index(std::size_t bytes) { return (bytes == 0 ? 0 : (bytes - 1) / GRAIN); }
+std::size_t size_index(std::size_t bytes) { return bytes == 0 ? 0 : (bytes - 1) / GRAIN; }
 
 void* carve(std::size_t bytes) {
   if (carve_left < bytes) {
@@ -65,15 +70,28 @@ void* carve(std::size_t bytes) {
   return block;
 }
 
+// False when the list cannot grow; the block then stays unused.
+bool keep(FREE_BLOCKS& free, void* block) noexcept {
+  if (free.count == free.capacity) {
+    const std::size_t grown = free.capacity == 0 ? 256 : 2 * free.capacity;
+    auto* bigger = static_cast<void**>(::operator new(grown * sizeof(void*), std::nothrow));
+    if (!bigger) return false;
+    std::copy_n(free.blocks, free.count, bigger);
+    ::operator delete(free.blocks);
+    free.blocks = bigger;
+    free.capacity = grown;
+  }
+  free.blocks[free.count++] = block;
+  return true;
+}
+
 }  // namespace
 
 void* allocate_item(std::size_t bytes) {
   if (!POOLED || bytes > LARGEST) return ::operator new(bytes);
   const std::size_t i = size_index(bytes);
-  if (FREE_BLOCK* block = free_blocks[i]) {
-    free_blocks[i] = block->next;
-    return block;
-  }
+  FREE_BLOCKS& free = free_blocks[i];
+  if (free.count > 0) return free.blocks[--free.count];
   return carve((i + 1) * GRAIN);
 }
 
@@ -83,8 +101,5 @@ void release_item(void* block, std::size_t bytes) noexcept {
     ::operator delete(block);
     return;
   }
-  auto* freed = static_cast<FREE_BLOCK*>(block);
-  const std::size_t i = size_index(bytes);
-  freed->next = free_blocks[i];
-  free_blocks[i] = freed;
+  keep(free_blocks[size_index(bytes)], block);
 }

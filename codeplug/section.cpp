@@ -80,21 +80,21 @@ void C_CP_SECTION::describe(std::span<const ITEM_SPEC> record,
           fatal_error("C_CP_BLK", 1);
         sub = subs[static_cast<std::size_t>(spec.sub)];
       }
-      entries_.push_back({first.kind, first.item, sub, first.table, &spec, true});
+      push_entry({first.kind, first.item, sub, first.table, &spec, true});
       continue;
     }
     switch (spec.cls) {
       case ITEM_CLASS::offset:
         if (spec.sub >= 0) {
           if (static_cast<std::size_t>(spec.sub) >= subs.size()) fatal_error("C_CP_BLK", 1);
-          entries_.push_back({KIND::offset, &own<C_CODE_OFFSET>(owner),
+          push_entry({KIND::offset, &own<C_CODE_OFFSET>(owner),
                               subs[static_cast<std::size_t>(spec.sub)], nullptr, &spec});
           continue;
         }
         break;  // an offset nothing is behind: a plain item
       case ITEM_CLASS::skip:
         check_skip(spec.gate);
-        entries_.push_back({KIND::skip, nullptr, nullptr, nullptr, &spec});
+        push_entry({KIND::skip, nullptr, nullptr, nullptr, &spec});
         continue;
       case ITEM_CLASS::table: {
         C_CODE_VALUE* count = nullptr;
@@ -109,7 +109,7 @@ void C_CP_SECTION::describe(std::span<const ITEM_SPEC> record,
         if (!table) fatal_error("C_CP_BLK", 5);
         C_CP_TABLE& ref = *table;
         owned_.push_back(std::move(table));
-        entries_.push_back({KIND::table, &ref, nullptr, &ref, &spec});
+        push_entry({KIND::table, &ref, nullptr, &ref, &spec});
         continue;
       }
       default:
@@ -119,7 +119,7 @@ void C_CP_SECTION::describe(std::span<const ITEM_SPEC> record,
     if (!item) fatal_error("C_CP_BLK", 2);
     C_CODE& ref = *item;
     owned_.push_back(std::move(item));
-    entries_.push_back({KIND::item, &ref, nullptr, nullptr, &spec});
+    push_entry({KIND::item, &ref, nullptr, nullptr, &spec});
   }
 }
 
@@ -132,9 +132,25 @@ C_CODE* C_CP_SECTION::item_at(std::size_t index) {
 }
 
 C_CODE* C_CP_SECTION::offset_to(const C_CP_SECTION& sub) {
-  for (auto& e : entries_)
+  for (auto& e : offset_entries())
     if (e.kind == KIND::offset && e.sub == &sub) return e.item;
   return nullptr;
+}
+
+void C_CP_SECTION::push_entry(const ENTRY& entry) {
+  if (entry.kind == KIND::offset) {
+    if (offsets_begin_ == offsets_end_) offsets_begin_ = entries_.size();
+    offsets_end_ = entries_.size() + 1;
+  }
+  entries_.push_back(entry);
+}
+
+std::span<C_CP_SECTION::ENTRY> C_CP_SECTION::offset_entries() {
+  return std::span(entries_).subspan(offsets_begin_, offsets_end_ - offsets_begin_);
+}
+
+std::span<const C_CP_SECTION::ENTRY> C_CP_SECTION::offset_entries() const {
+  return std::span(entries_).subspan(offsets_begin_, offsets_end_ - offsets_begin_);
 }
 
 const ITEM_SPEC& C_CP_SECTION::keep_spec(const ITEM_SPEC& spec) {
@@ -144,18 +160,18 @@ const ITEM_SPEC& C_CP_SECTION::keep_spec(const ITEM_SPEC& spec) {
 }
 
 void C_CP_SECTION::add(C_CODE& item, VERSION_GATE gate) {
-  entries_.push_back({KIND::item, &item, nullptr, nullptr, &keep_spec({.gate = gate})});
+  push_entry({KIND::item, &item, nullptr, nullptr, &keep_spec({.gate = gate})});
 }
 
 void C_CP_SECTION::add_table(C_CP_TABLE& table, VERSION_GATE gate) {
-  entries_.push_back({KIND::table, &table, nullptr, &table,
+  push_entry({KIND::table, &table, nullptr, &table,
                       &keep_spec({.cls = ITEM_CLASS::table, .gate = gate})});
 }
 
 void C_CP_SECTION::add_offset(C_CODE_OFFSET& offset, C_CP_SECTION& sub, const ITEM_SPEC& rules) {
   ITEM_SPEC spec = rules;
   spec.cls = ITEM_CLASS::offset;
-  entries_.push_back({KIND::offset, &offset, &sub, nullptr, &keep_spec(spec)});
+  push_entry({KIND::offset, &offset, &sub, nullptr, &keep_spec(spec)});
 }
 
 void C_CP_SECTION::check_skip(VERSION_GATE gate) const {
@@ -166,7 +182,7 @@ void C_CP_SECTION::check_skip(VERSION_GATE gate) const {
 
 void C_CP_SECTION::add_skip(int count, VERSION_GATE gate) {
   check_skip(gate);
-  entries_.push_back({KIND::skip, nullptr, nullptr, nullptr,
+  push_entry({KIND::skip, nullptr, nullptr, nullptr,
                       &keep_spec({.cls = ITEM_CLASS::skip, .gate = gate, .count = count})});
 }
 
@@ -201,10 +217,10 @@ bool C_CP_SECTION::all_offsets_in_write_order(int v, F&& visit) {
   // named twice at its first place), then the others in record order.
   for (auto w = write_order_.begin(); w != write_order_.end(); ++w) {
     if (std::find(write_order_.begin(), w, *w) != w) continue;
-    for (const ENTRY& e : entries_)
+    for (const ENTRY& e : offset_entries())
       if (written(e) && e.sub == *w && !visit(e)) return false;
   }
-  for (const ENTRY& e : entries_) {
+  for (const ENTRY& e : offset_entries()) {
     if (!written(e)) continue;
     if (std::find(write_order_.begin(), write_order_.end(), e.sub) != write_order_.end()) continue;
     if (!visit(e)) return false;
@@ -270,7 +286,7 @@ void C_CP_SECTION::read_tail(std::size_t start, C_IMAGE_CURSOR& cursor, int v) {
 }
 
 void C_CP_SECTION::read_children(C_IMAGE_CURSOR& cursor, int v) {
-  for (auto& e : entries_) {
+  for (auto& e : offset_entries()) {
     if (get_decode_error()) return;
     if (e.kind != KIND::offset || e.spec->inline_child) continue;
     if (e.spec->gate.holds(v))
@@ -317,6 +333,7 @@ bool C_CP_SECTION::write(C_IMAGE_CURSOR& cursor) {
   std::fill(image.begin(), image.end(), std::uint8_t{0});
 
   RECORD record;
+  record.length = length;
   write_record(cursor, v, record);
   const bool children = write_children(cursor, v, record);
   reseal(cursor, record);
@@ -325,7 +342,7 @@ bool C_CP_SECTION::write(C_IMAGE_CURSOR& cursor) {
 
 void C_CP_SECTION::write_record(C_IMAGE_CURSOR& cursor, int v, RECORD& record) {
   const FRAME& f = frame(v);
-  f.length->assign_value(size(0));
+  f.length->assign_value(record.length);
   f.checksum->start();
   record.start = cursor.position();
   record.places.assign(entries_.size(), NOT_WRITTEN);
@@ -481,7 +498,7 @@ int C_CP_SECTION::size(int whole) {
       bytes += e.kind == KIND::skip ? e.spec->count : e.item->get_size(0);
   if (!whole) return bytes;
   bytes += static_cast<int>(frame_bytes(v));
-  for (auto& e : entries_)
+  for (auto& e : offset_entries())
     if (e.spec->gate.holds(written_at(e, v)) && present(e)) bytes += e.sub->size(1);
   return bytes;
 }
@@ -507,7 +524,7 @@ void C_CP_SECTION::empty_tables() {
 }
 
 bool C_CP_SECTION::child_present(const C_CP_SECTION& sub) const {
-  for (const auto& e : entries_)
+  for (const auto& e : offset_entries())
     if (e.kind == KIND::offset && e.sub == &sub) return present(e);
   return false;
 }
@@ -521,7 +538,7 @@ int C_CP_SECTION::table_rows() {
 void C_CP_SECTION::mark() {
   const int layout = layout_version();
   const int v = version();
-  for (auto& e : entries_) {
+  for (auto& e : offset_entries()) {
     if (e.kind != KIND::offset || !e.spec->gate.holds(written_at(e, layout))) continue;
     e.sub->mark();
     if (e.spec->mark == MARK::keep) continue;
@@ -562,9 +579,15 @@ C_CODE* C_CP_SECTION::find_item(int field) {
     index_->ids.reserve(indexed_items());
     index_->items.reserve(index_->ids.capacity());
     index_items(*index_);
+    index_->recent.fill({NO_FIELD, 0});  // never looked up
   }
   const auto& ids = index_->ids;
-  const auto at = static_cast<std::size_t>(std::find(ids.begin(), ids.end(), field) - ids.begin());
+  auto& recent = index_->recent[static_cast<unsigned>(field) % index_->recent.size()];
+  if (recent.first != field) {
+    recent.first = field;
+    recent.second = static_cast<std::size_t>(std::find(ids.begin(), ids.end(), field) - ids.begin());
+  }
+  const std::size_t at = recent.second;
   // A table answering for another view of itself is found by either field.
   for (std::size_t view : index_->views) {
     if (view >= at) break;

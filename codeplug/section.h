@@ -14,6 +14,7 @@
 // clearing, marking and copying follow from that. A section with an
 // algorithm of its own overrides one of the protected phases, never the loop.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -151,6 +152,7 @@ class C_CP_SECTION {
   struct RECORD {
     std::size_t start = 0;
     std::size_t checksum_at = 0;
+    int length = 0;  // L, as size(0) gave it
     POOL_VECTOR<std::size_t> places;
   };
   // The phases of write at layout version v: L, T, the entries and K into
@@ -214,14 +216,21 @@ class C_CP_SECTION {
   void for_each_in_check_order(F&& visit);
   // A spec the section keeps itself, for entries added one by one.
   const ITEM_SPEC& keep_spec(const ITEM_SPEC& spec);
+  void push_entry(const ENTRY& entry);
+  // The entries from the first offset to the last (none in a leaf).
+  std::span<ENTRY> offset_entries();
+  std::span<const ENTRY> offset_entries() const;
   void check_skip(VERSION_GATE gate) const;
 
   // The items of this section and its sub-sections in find_item's order,
   // made by the first find_item (the tree is whole once constructed).
   struct ITEM_INDEX {
-    std::vector<int> ids;
-    std::vector<C_CODE*> items;
-    std::vector<std::size_t> views;  // positions of items whose get_id may differ
+    POOL_VECTOR<int> ids;
+    POOL_VECTOR<C_CODE*> items;
+    POOL_VECTOR<std::size_t> views;  // positions of items whose get_id may differ
+    // Fields looked up lately and the first position holding each, by field
+    // modulo their count: the dependent items ask for the same few again and again.
+    std::array<std::pair<int, std::size_t>, 16> recent;
   };
   void index_items(ITEM_INDEX& index) const;
   std::size_t indexed_items() const;
@@ -240,6 +249,8 @@ class C_CP_SECTION {
   FRAME narrow_;  // byte L and K
   FRAME wide_;    // word L and K
   POOL_VECTOR<ENTRY> entries_;
+  std::size_t offsets_begin_ = 0;
+  std::size_t offsets_end_ = 0;
   std::vector<C_CP_SECTION*> write_order_;
   std::vector<int> validate_order_;
   std::unique_ptr<ITEM_INDEX> index_;
