@@ -211,7 +211,7 @@ class C_CP_SECTION {
   bool all_offsets_in_write_order(int v, F&& visit);
   void read_child(ENTRY& e, const C_IMAGE_CURSOR& cursor, int v);
   bool write_child(const ENTRY& e, C_IMAGE_CURSOR& cursor, const RECORD& record);
-  // Calls `visit` with each entry index in validate and check order.
+  // Calls `visit` with each entry in validate and check order.
   template <class F>
   void for_each_in_check_order(F&& visit);
   // A spec the section keeps itself, for entries added one by one.
@@ -228,8 +228,9 @@ class C_CP_SECTION {
     POOL_VECTOR<int> ids;
     POOL_VECTOR<C_CODE*> items;
     POOL_VECTOR<std::size_t> views;  // positions of items whose get_id may differ
-    // Fields looked up lately and the first position holding each, by field
-    // modulo their count: the dependent items ask for the same few again and again.
+    // Fields looked up lately, each with the first position holding it, in
+    // the slot of field modulo 16: dependent items ask for the same few again
+    // and again.
     std::array<std::pair<int, std::size_t>, 16> recent;
   };
   void index_items(ITEM_INDEX& index) const;
