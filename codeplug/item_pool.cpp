@@ -70,19 +70,18 @@ void* carve(std::size_t bytes) {
   return block;
 }
 
-// False when the list cannot grow; the block then stays unused.
-bool keep(FREE_BLOCKS& free, void* block) noexcept {
-  if (free.count == free.capacity) {
-    const std::size_t grown = free.capacity == 0 ? 256 : 2 * free.capacity;
+// A block the list has no room for (and cannot grow for) stays unused.
+void keep(FREE_BLOCKS& list, void* block) noexcept {
+  if (list.count == list.capacity) {
+    const std::size_t grown = list.capacity == 0 ? 256 : 2 * list.capacity;
     auto* bigger = static_cast<void**>(::operator new(grown * sizeof(void*), std::nothrow));
-    if (!bigger) return false;
-    std::copy_n(free.blocks, free.count, bigger);
-    ::operator delete(free.blocks);
-    free.blocks = bigger;
-    free.capacity = grown;
+    if (!bigger) return;
+    std::copy_n(list.blocks, list.count, bigger);
+    ::operator delete(list.blocks);
+    list.blocks = bigger;
+    list.capacity = grown;
   }
-  free.blocks[free.count++] = block;
-  return true;
+  list.blocks[list.count++] = block;
 }
 
 }  // namespace
@@ -90,8 +89,8 @@ bool keep(FREE_BLOCKS& free, void* block) noexcept {
 void* allocate_item(std::size_t bytes) {
   if (!POOLED || bytes > LARGEST) return ::operator new(bytes);
   const std::size_t i = size_index(bytes);
-  FREE_BLOCKS& free = free_blocks[i];
-  if (free.count > 0) return free.blocks[--free.count];
+  FREE_BLOCKS& list = free_blocks[i];
+  if (list.count > 0) return list.blocks[--list.count];
   return carve((i + 1) * GRAIN);
 }
 
