@@ -53,7 +53,9 @@ thread_local std::size_t carve_left = 0;
 
 std::size_t size_index(std::size_t bytes) { return bytes == 0 ? 0 : (bytes - 1) / GRAIN; }
 
-void* carve(std::size_t bytes) {
+// The slow paths stay out of line, so that taking and giving back a listed
+// block saves no registers.
+[[gnu::noinline]] void* carve(std::size_t bytes) {
   if (carve_left < bytes) {
     void* chunk = ::operator new(CHUNK);
     {
@@ -70,17 +72,20 @@ void* carve(std::size_t bytes) {
   return block;
 }
 
+[[gnu::noinline]] bool grow(FREE_BLOCKS& list) noexcept {
+  const std::size_t grown = list.capacity == 0 ? 256 : 2 * list.capacity;
+  auto* bigger = static_cast<void**>(::operator new(grown * sizeof(void*), std::nothrow));
+  if (!bigger) return false;
+  std::copy_n(list.blocks, list.count, bigger);
+  ::operator delete(list.blocks);
+  list.blocks = bigger;
+  list.capacity = grown;
+  return true;
+}
+
 // A block the list has no room for (and cannot grow for) stays unused.
 void keep(FREE_BLOCKS& list, void* block) noexcept {
-  if (list.count == list.capacity) {
-    const std::size_t grown = list.capacity == 0 ? 256 : 2 * list.capacity;
-    auto* bigger = static_cast<void**>(::operator new(grown * sizeof(void*), std::nothrow));
-    if (!bigger) return;
-    std::copy_n(list.blocks, list.count, bigger);
-    ::operator delete(list.blocks);
-    list.blocks = bigger;
-    list.capacity = grown;
-  }
+  if (list.count == list.capacity && !grow(list)) return;
   list.blocks[list.count++] = block;
 }
 

@@ -536,6 +536,7 @@ int C_CP_SECTION::table_rows() {
 }
 
 void C_CP_SECTION::mark() {
+  if (offset_entries().empty()) return;  // a leaf: nothing to mark
   const int layout = layout_version();
   const int v = version();
   for (auto& e : offset_entries()) {
@@ -576,8 +577,6 @@ C_CODE* C_CP_SECTION::find_item(int field) {
   if (field == NO_FIELD) return nullptr;
   if (!index_) {
     index_ = std::make_unique<ITEM_INDEX>();
-    index_->ids.reserve(indexed_items());
-    index_->items.reserve(index_->ids.capacity());
     index_items(*index_);
     index_->recent.fill({NO_FIELD, 0});  // never looked up
   }
@@ -594,13 +593,6 @@ C_CODE* C_CP_SECTION::find_item(int field) {
     if (index_->items[view]->get_id() == field) return index_->items[view];
   }
   return at < ids.size() ? index_->items[at] : nullptr;
-}
-
-std::size_t C_CP_SECTION::indexed_items() const {
-  std::size_t n = 0;
-  for (const auto& e : entries_)
-    if (e.kind != KIND::skip) n += 1 + (e.kind == KIND::offset ? e.sub->indexed_items() : 0);
-  return n;
 }
 
 void C_CP_SECTION::index_items(ITEM_INDEX& index) const {

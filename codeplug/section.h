@@ -234,7 +234,6 @@ class C_CP_SECTION {
     std::array<std::pair<int, std::size_t>, 16> recent;
   };
   void index_items(ITEM_INDEX& index) const;
-  std::size_t indexed_items() const;
 
   SECTION_FORM form_;
   POOL_VECTOR<std::unique_ptr<C_CODE>> owned_;
