@@ -33,9 +33,11 @@ void decode_validate_encode(benchmark::State& state) {
     clear_decode_error();
     cp.decode_image(image);
     C_DEPEND_LIST list;
-    benchmark::DoNotOptimize(cp.validate_internal_part(&list) &&
-                             cp.validate_network_parts(&list) &&
-                             cp.validate_personality_parts(&list));
+    // Every part is validated, whatever an earlier one answered.
+    const bool internal = cp.validate_internal_part(&list);
+    const bool networks = cp.validate_network_parts(&list);
+    const bool personalities = cp.validate_personality_parts(&list);
+    benchmark::DoNotOptimize(internal && networks && personalities);
     benchmark::DoNotOptimize(cp.encode_image(out));
   }
   state.counters["image_bytes"] = static_cast<double>(image.size());

@@ -3,10 +3,12 @@
 // a text, a checksum, a whole table) is a C_CODE. Operations an item does not
 // support end the program through fatal_error: reaching one is a program fault.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "codeplug/image_cursor.h"
+#include "codeplug/item_pool.h"
 
 class CODEPLUG_CONTEXT;
 
@@ -27,6 +29,11 @@ class C_CODE {
  public:
   explicit C_CODE(int id = NO_FIELD, CODEPLUG_CONTEXT* owner = nullptr) : id(id), owner(owner) {}
   virtual ~C_CODE() = default;
+
+  // Items live in the item pool (the destructor is virtual, so `bytes` is
+  // the size of the item's own class).
+  static void* operator new(std::size_t bytes) { return allocate_item(bytes); }
+  static void operator delete(void* block, std::size_t bytes) { release_item(block, bytes); }
 
   virtual std::string get_cell_string(int row, int col);
   virtual std::string get_string();
@@ -61,6 +68,8 @@ class C_CODE {
   virtual int get_column_id(int col);
   // The field the item answers for; a table may answer for another view of itself.
   virtual int get_id() const { return id; }
+  // Whether get_id can answer another field than id.
+  virtual bool has_view() const { return false; }
   virtual void copy_from(const C_CODE& other);
   // Bytes the item advances the cursor by.
   virtual int get_size(int flag);

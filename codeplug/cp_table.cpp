@@ -90,6 +90,7 @@ void C_CP_TABLE::read(C_IMAGE_CURSOR& cursor) {
     if (n < 0 || n > maximum_rows_) row_count_->set_value(0);
   }
   const int n = stored_count();
+  rows_.reserve(static_cast<std::size_t>(n));
   for (int r = 0; r < n && !get_decode_error(); ++r) {
     create_row(r);
     for (auto& c : rows_.back()) c->read(cursor);

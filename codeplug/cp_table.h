@@ -22,7 +22,7 @@ inline constexpr int TABLE_MAX_COLUMNS = 19;
 
 class C_CP_TABLE : public C_CODE {
  public:
-  using ROW = std::vector<std::unique_ptr<C_CODE>>;
+  using ROW = POOL_VECTOR<std::unique_ptr<C_CODE>>;
 
   C_CP_TABLE(CODEPLUG_CONTEXT* owner, C_CODE_VALUE* row_count, int id, int maximum_rows,
              int columns);
@@ -103,14 +103,14 @@ class C_CP_TABLE : public C_CODE {
   }
   // The cell inside the bounds; a missing one there is a program fault.
   C_CODE& cell_in_bounds(int row, int col) const;
-  std::vector<ROW>& rows() { return rows_; }
-  const std::vector<ROW>& rows() const { return rows_; }
+  POOL_VECTOR<ROW>& rows() { return rows_; }
+  const POOL_VECTOR<ROW>& rows() const { return rows_; }
 
  private:
   C_CODE_VALUE* row_count_;
   int maximum_rows_;
   int columns_;
-  std::vector<ROW> rows_;
+  POOL_VECTOR<ROW> rows_;
 };
 
 // Tables whose cells are numbers: a cell is valid when its own check passes.

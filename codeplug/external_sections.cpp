@@ -258,9 +258,6 @@ C_CP_EXTERNAL::C_CP_EXTERNAL(CODEPLUG_CONTEXT* owner, PERSONALITY_MAKER maker)
   };
   C_CP_SECTION* subs[] = {&personalities, &section_35};
   describe(record, subs);
-  if (!dynamic_cast<C_CODE_VERSION*>(item_at(VERSION_ITEM))) fatal_error("C_CP_EXT", 2);
-}
-
-C_CODE_VERSION& C_CP_EXTERNAL::version_item() {
-  return static_cast<C_CODE_VERSION&>(*item_at(VERSION_ITEM));
+  version_ = dynamic_cast<C_CODE_VERSION*>(item_at(VERSION_ITEM));
+  if (!version_) fatal_error("C_CP_EXT", 2);
 }

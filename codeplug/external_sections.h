@@ -109,7 +109,7 @@ class C_CP_EXTERNAL : public C_CP_SECTION {
   explicit C_CP_EXTERNAL(CODEPLUG_CONTEXT* owner, PERSONALITY_MAKER maker = &make_personality);
 
   // Stores version - 7.
-  C_CODE_VERSION& version_item();
+  C_CODE_VERSION& version_item() { return *version_; }
   // The external part's whole size plus 200, which a radio read fetches
   // (image address 692); only the radio image store sets it.
   C_CODE& external_size() { return *item_at(SIZE_ITEM); }
@@ -122,4 +122,6 @@ class C_CP_EXTERNAL : public C_CP_SECTION {
  private:
   static constexpr std::size_t VERSION_ITEM = 11;
   static constexpr std::size_t SIZE_ITEM = 15;
+
+  C_CODE_VERSION* version_;  // every gate asks for it
 };

@@ -47,12 +47,10 @@ C_CP_NETWORK_TABLE::C_CP_NETWORK_TABLE(CODEPLUG_CONTEXT* owner, const NETWORK_TA
     : C_CP_SECTION(owner, {.type = form.type,
                            .length = form.length,
                            .expected_length = form.new_length,
-                           .frame_checked = form.frame_checked}) {
-  const ITEM_SPEC record[] = {
-      {.minimum = form.count_minimum, .maximum = form.count_maximum},
-      {.cls = ITEM_CLASS::table, .make_table = make, .rows = 0},
-  };
-  describe(record);
+                           .frame_checked = form.frame_checked}),
+      record_{{{.minimum = form.count_minimum, .maximum = form.count_maximum},
+               {.cls = ITEM_CLASS::table, .make_table = make, .rows = 0}}} {
+  describe(record_);
   table_ = dynamic_cast<C_CP_TABLE*>(item_at(1));
   // A new section counts the rows its table was made with, not the count's
   // minimum, so that it never claims rows it does not carry.

@@ -10,6 +10,7 @@
 // 0x83 and 0x88 keep the layout of their codeplug's version in every
 // operation, writing included; the others write the version-7 layout.
 
+#include <array>
 #include <cstdint>
 
 #include "codeplug/network_tables.h"
@@ -42,6 +43,7 @@ class C_CP_NETWORK_TABLE : public C_CP_SECTION {
   CHECK_RESULT check_table(C_CP_TABLE& table) override;
 
  private:
+  std::array<ITEM_SPEC, 2> record_;  // the count and the table, as this form has them
   C_CP_TABLE* table_;
 };
 

@@ -16,6 +16,7 @@ constexpr int MSG_FIRST_ROW = 122;
 // A row of cells that need nothing but their entry.
 C_CP_TABLE::ROW plain_row(std::span<const ITEM_SPEC> columns, CODEPLUG_CONTEXT* owner) {
   C_CP_TABLE::ROW row;
+  row.reserve(columns.size());
   for (const ITEM_SPEC& spec : columns) row.push_back(make_item(spec, owner));
   return row;
 }

@@ -23,22 +23,17 @@ constexpr std::size_t LAST_OFFSET = 0xFFFF;
 C_CP_SECTION::C_CP_SECTION(CODEPLUG_CONTEXT* owner, const SECTION_FORM& form)
     : owner(owner),
       form_(form),
-      narrow_(make_frame(false)),
-      wide_(make_frame(true)),
-      type_item_(&own<C_CODE_TYPE>(owner, form.type)) {}
-
-C_CP_SECTION::FRAME C_CP_SECTION::make_frame(bool wide) {
-  // L starts at its minimum, so a section never read or written validates.
-  const int least = form_.length_minimum;
-  if (wide) {
-    auto& k = own<C_CODE_CHECKSUM16>(owner);
-    return {&own<C_CODE_WORD>(owner, NO_FIELD, least, 0xFFFF, 1, 0xFFFFu, least), &k, &k};
-  }
-  auto& k = own<C_CODE_CHECKSUM8>(owner);
-  if (form_.length == LENGTH::count)
-    return {&own<C_CODE_LENGTH_COUNT>(owner, NO_FIELD, least, 0xFE, 1, 0xFFu, 0), &k, &k};
-  return {&own<C_CODE_BYTE>(owner, NO_FIELD, least, 0xFF, 1, 0xFFu, least), &k, &k};
-}
+      // L starts at its minimum, so a section never read or written validates.
+      byte_length_(owner, NO_FIELD, form.length_minimum, 0xFF, 1, 0xFFu, form.length_minimum),
+      count_length_(owner, NO_FIELD, form.length_minimum, 0xFE, 1, 0xFFu, 0),
+      word_length_(owner, NO_FIELD, form.length_minimum, 0xFFFF, 1, 0xFFFFu, form.length_minimum),
+      checksum8_(owner),
+      checksum16_(owner),
+      type_item_(owner, form.type),
+      narrow_{form.length == LENGTH::count ? static_cast<C_CODE_VALUE*>(&count_length_)
+                                           : &byte_length_,
+              &checksum8_, &checksum8_},
+      wide_{&word_length_, &checksum16_, &checksum16_} {}
 
 const C_CP_SECTION::FRAME& C_CP_SECTION::frame(int version) const {
   switch (form_.length) {
@@ -68,7 +63,10 @@ int C_CP_SECTION::layout_version() {
 
 void C_CP_SECTION::describe(std::span<const ITEM_SPEC> record,
                             std::span<C_CP_SECTION* const> subs) {
+  index_.reset();
   const std::size_t base = entries_.size();
+  entries_.reserve(base + record.size());
+  owned_.reserve(owned_.size() + record.size());
   for (const ITEM_SPEC& spec : record) {
     if (spec.alias != NO_ENTRY) {
       const std::size_t target = base + static_cast<std::size_t>(spec.alias);
@@ -82,19 +80,21 @@ void C_CP_SECTION::describe(std::span<const ITEM_SPEC> record,
           fatal_error("C_CP_BLK", 1);
         sub = subs[static_cast<std::size_t>(spec.sub)];
       }
-      entries_.push_back({first.kind, first.item, sub, first.table, spec, true});
+      push_entry({first.kind, first.item, sub, first.table, &spec, true});
       continue;
     }
     switch (spec.cls) {
       case ITEM_CLASS::offset:
         if (spec.sub >= 0) {
           if (static_cast<std::size_t>(spec.sub) >= subs.size()) fatal_error("C_CP_BLK", 1);
-          add_offset(own<C_CODE_OFFSET>(owner), *subs[static_cast<std::size_t>(spec.sub)], spec);
+          push_entry({KIND::offset, &own<C_CODE_OFFSET>(owner),
+                              subs[static_cast<std::size_t>(spec.sub)], nullptr, &spec});
           continue;
         }
         break;  // an offset nothing is behind: a plain item
       case ITEM_CLASS::skip:
-        add_skip(spec.count, spec.gate);
+        check_skip(spec.gate);
+        push_entry({KIND::skip, nullptr, nullptr, nullptr, &spec});
         continue;
       case ITEM_CLASS::table: {
         C_CODE_VALUE* count = nullptr;
@@ -109,7 +109,7 @@ void C_CP_SECTION::describe(std::span<const ITEM_SPEC> record,
         if (!table) fatal_error("C_CP_BLK", 5);
         C_CP_TABLE& ref = *table;
         owned_.push_back(std::move(table));
-        entries_.push_back({KIND::table, &ref, nullptr, &ref, spec});
+        push_entry({KIND::table, &ref, nullptr, &ref, &spec});
         continue;
       }
       default:
@@ -119,7 +119,7 @@ void C_CP_SECTION::describe(std::span<const ITEM_SPEC> record,
     if (!item) fatal_error("C_CP_BLK", 2);
     C_CODE& ref = *item;
     owned_.push_back(std::move(item));
-    entries_.push_back({KIND::item, &ref, nullptr, nullptr, spec});
+    push_entry({KIND::item, &ref, nullptr, nullptr, &spec});
   }
 }
 
@@ -132,32 +132,58 @@ C_CODE* C_CP_SECTION::item_at(std::size_t index) {
 }
 
 C_CODE* C_CP_SECTION::offset_to(const C_CP_SECTION& sub) {
-  for (auto& e : entries_)
+  for (auto& e : offset_entries())
     if (e.kind == KIND::offset && e.sub == &sub) return e.item;
   return nullptr;
 }
 
+void C_CP_SECTION::push_entry(const ENTRY& entry) {
+  if (entry.kind == KIND::offset) {
+    if (offsets_begin_ == offsets_end_) offsets_begin_ = entries_.size();
+    offsets_end_ = entries_.size() + 1;
+  }
+  entries_.push_back(entry);
+}
+
+std::span<C_CP_SECTION::ENTRY> C_CP_SECTION::offset_entries() {
+  return std::span(entries_).subspan(offsets_begin_, offsets_end_ - offsets_begin_);
+}
+
+std::span<const C_CP_SECTION::ENTRY> C_CP_SECTION::offset_entries() const {
+  return std::span(entries_).subspan(offsets_begin_, offsets_end_ - offsets_begin_);
+}
+
+const ITEM_SPEC& C_CP_SECTION::keep_spec(const ITEM_SPEC& spec) {
+  index_.reset();  // an entry is being added
+  made_specs_.push_back(std::make_unique<ITEM_SPEC>(spec));
+  return *made_specs_.back();
+}
+
 void C_CP_SECTION::add(C_CODE& item, VERSION_GATE gate) {
-  entries_.push_back({KIND::item, &item, nullptr, nullptr, ITEM_SPEC{.gate = gate}});
+  push_entry({KIND::item, &item, nullptr, nullptr, &keep_spec({.gate = gate})});
 }
 
 void C_CP_SECTION::add_table(C_CP_TABLE& table, VERSION_GATE gate) {
-  entries_.push_back(
-      {KIND::table, &table, nullptr, &table, ITEM_SPEC{.cls = ITEM_CLASS::table, .gate = gate}});
+  push_entry({KIND::table, &table, nullptr, &table,
+                      &keep_spec({.cls = ITEM_CLASS::table, .gate = gate})});
 }
 
 void C_CP_SECTION::add_offset(C_CODE_OFFSET& offset, C_CP_SECTION& sub, const ITEM_SPEC& rules) {
   ITEM_SPEC spec = rules;
   spec.cls = ITEM_CLASS::offset;
-  entries_.push_back({KIND::offset, &offset, &sub, nullptr, spec});
+  push_entry({KIND::offset, &offset, &sub, nullptr, &keep_spec(spec)});
 }
 
-void C_CP_SECTION::add_skip(int count, VERSION_GATE gate) {
+void C_CP_SECTION::check_skip(VERSION_GATE gate) const {
   // Skips hold bytes the written layout dropped; a layout of the section's
   // own version writes them as zeros.
   if (form_.layout == LAYOUT::version_7 && gate.holds(WRITTEN_VERSION)) fatal_error("C_CP_BLK", 3);
-  entries_.push_back({KIND::skip, nullptr, nullptr, nullptr,
-                      ITEM_SPEC{.cls = ITEM_CLASS::skip, .gate = gate, .count = count}});
+}
+
+void C_CP_SECTION::add_skip(int count, VERSION_GATE gate) {
+  check_skip(gate);
+  push_entry({KIND::skip, nullptr, nullptr, nullptr,
+                      &keep_spec({.cls = ITEM_CLASS::skip, .gate = gate, .count = count})});
 }
 
 void C_CP_SECTION::set_write_order(std::vector<C_CP_SECTION*> order) {
@@ -175,32 +201,40 @@ bool C_CP_SECTION::present(const ENTRY& e) const {
 }
 
 bool C_CP_SECTION::in_state(const ENTRY& e, int v) {
-  return !e.spec.validated_if || e.spec.validated_if(owner, v);
+  return !e.spec->validated_if || e.spec->validated_if(owner, v);
 }
 
 int C_CP_SECTION::written_at(const ENTRY& e, int layout) {
-  return e.spec.written_by_version ? version() : layout;
+  return e.spec->written_by_version ? version() : layout;
 }
 
-std::vector<const C_CP_SECTION::ENTRY*> C_CP_SECTION::offsets_in_write_order(int v) {
-  std::vector<const ENTRY*> order;
-  for (const auto& e : entries_)
-    if (e.kind == KIND::offset && e.spec.gate.holds(written_at(e, v))) order.push_back(&e);
-  if (!write_order_.empty()) {
-    auto rank = [this](const ENTRY* e) {
-      return std::find(write_order_.begin(), write_order_.end(), e->sub) - write_order_.begin();
-    };
-    std::stable_sort(order.begin(), order.end(),
-                     [&](const ENTRY* a, const ENTRY* b) { return rank(a) < rank(b); });
+template <class F>
+bool C_CP_SECTION::all_offsets_in_write_order(int v, F&& visit) {
+  auto written = [&](const ENTRY& e) {
+    return e.kind == KIND::offset && e.spec->gate.holds(written_at(e, v));
+  };
+  // The children set_write_order names come first, in its order (a child
+  // named twice at its first place), then the others in record order.
+  for (auto w = write_order_.begin(); w != write_order_.end(); ++w) {
+    if (std::find(write_order_.begin(), w, *w) != w) continue;
+    for (const ENTRY& e : offset_entries())
+      if (written(e) && e.sub == *w && !visit(e)) return false;
   }
-  return order;
+  for (const ENTRY& e : offset_entries()) {
+    if (!written(e)) continue;
+    if (std::find(write_order_.begin(), write_order_.end(), e.sub) != write_order_.end()) continue;
+    if (!visit(e)) return false;
+  }
+  return true;
 }
 
-std::vector<int> C_CP_SECTION::check_order() const {
-  if (!validate_order_.empty()) return validate_order_;
-  std::vector<int> order(entries_.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
-  return order;
+template <class F>
+void C_CP_SECTION::for_each_in_check_order(F&& visit) {
+  if (!validate_order_.empty()) {
+    for (int i : validate_order_) visit(entries_[static_cast<std::size_t>(i)]);
+    return;
+  }
+  for (ENTRY& e : entries_) visit(e);
 }
 
 // Reading
@@ -210,7 +244,7 @@ void C_CP_SECTION::read(C_IMAGE_CURSOR& cursor) {
   const int v = version();
   // A table is empty before its row count is read, whatever follows.
   for (auto& e : entries_)
-    if (e.kind == KIND::table && e.spec.gate.holds(v)) e.table->clear_rows();
+    if (e.kind == KIND::table && e.spec->gate.holds(v)) e.table->clear_rows();
   const std::size_t start = cursor.position();
   if (!read_head(cursor, v)) return;
   read_entries(cursor, v);
@@ -221,22 +255,22 @@ void C_CP_SECTION::read(C_IMAGE_CURSOR& cursor) {
 
 bool C_CP_SECTION::read_head(C_IMAGE_CURSOR& cursor, int v) {
   frame(v).length->read(cursor);
-  type_item_->read(cursor);
+  type_item_.read(cursor);
   if (get_decode_error()) return false;
-  if (type_item_->validate(0)) return true;
-  type_item_->assign_value(form_.type);  // T only ever holds this section's type
+  if (type_item_.validate(0)) return true;
+  type_item_.assign_value(form_.type);  // T only ever holds this section's type
   return false;
 }
 
 void C_CP_SECTION::read_entries(C_IMAGE_CURSOR& cursor, int v) {
   for (auto& e : entries_) {
     if (get_decode_error()) return;
-    if (!e.spec.gate.holds(v)) continue;
+    if (!e.spec->gate.holds(v)) continue;
     if (e.kind == KIND::skip)
-      cursor.skip(static_cast<std::size_t>(e.spec.count));
+      cursor.skip(static_cast<std::size_t>(e.spec->count));
     else
       e.item->read(cursor);
-    if (e.kind == KIND::offset && e.spec.inline_child) read_child(e, cursor, v);
+    if (e.kind == KIND::offset && e.spec->inline_child) read_child(e, cursor, v);
   }
 }
 
@@ -252,21 +286,21 @@ void C_CP_SECTION::read_tail(std::size_t start, C_IMAGE_CURSOR& cursor, int v) {
 }
 
 void C_CP_SECTION::read_children(C_IMAGE_CURSOR& cursor, int v) {
-  for (auto& e : entries_) {
+  for (auto& e : offset_entries()) {
     if (get_decode_error()) return;
-    if (e.kind != KIND::offset || e.spec.inline_child) continue;
-    if (e.spec.gate.holds(v))
+    if (e.kind != KIND::offset || e.spec->inline_child) continue;
+    if (e.spec->gate.holds(v))
       read_child(e, cursor, v);
-    else if (!e.spec.followed.holds(v))
+    else if (!e.spec->followed.holds(v))
       e.item->set_value(0);  // a record without the offset: its child is absent
   }
 }
 
 void C_CP_SECTION::read_child(ENTRY& e, const C_IMAGE_CURSOR& cursor, int v) {
   if (get_decode_error()) return;
-  if (!e.spec.followed.holds(v)) e.item->set_value(0);
+  if (!e.spec->followed.holds(v)) e.item->set_value(0);
   if (!present(e)) {
-    if (e.spec.absent == ABSENT::empty) e.sub->empty_tables();
+    if (e.spec->absent == ABSENT::empty) e.sub->empty_tables();
     return;
   }
   C_IMAGE_CURSOR at = cursor.at(static_cast<std::size_t>(e.item->get_value()));
@@ -299,6 +333,7 @@ bool C_CP_SECTION::write(C_IMAGE_CURSOR& cursor) {
   std::fill(image.begin(), image.end(), std::uint8_t{0});
 
   RECORD record;
+  record.length = length;
   write_record(cursor, v, record);
   const bool children = write_children(cursor, v, record);
   reseal(cursor, record);
@@ -307,18 +342,18 @@ bool C_CP_SECTION::write(C_IMAGE_CURSOR& cursor) {
 
 void C_CP_SECTION::write_record(C_IMAGE_CURSOR& cursor, int v, RECORD& record) {
   const FRAME& f = frame(v);
-  f.length->assign_value(size(0));
+  f.length->assign_value(record.length);
   f.checksum->start();
   record.start = cursor.position();
   record.places.assign(entries_.size(), NOT_WRITTEN);
   f.length->write(cursor);
-  type_item_->write(cursor);
+  type_item_.write(cursor);
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     const ENTRY& e = entries_[i];
-    if (!e.spec.gate.holds(written_at(e, v))) continue;
+    if (!e.spec->gate.holds(written_at(e, v))) continue;
     record.places[i] = cursor.position();
     if (e.kind == KIND::skip)
-      cursor.skip(static_cast<std::size_t>(e.spec.count));
+      cursor.skip(static_cast<std::size_t>(e.spec->count));
     else
       e.item->write(cursor);
   }
@@ -327,9 +362,8 @@ void C_CP_SECTION::write_record(C_IMAGE_CURSOR& cursor, int v, RECORD& record) {
 }
 
 bool C_CP_SECTION::write_children(C_IMAGE_CURSOR& cursor, int v, const RECORD& record) {
-  for (const ENTRY* e : offsets_in_write_order(v))
-    if (present(*e) && !write_child(*e, cursor, record)) return false;
-  return true;
+  return all_offsets_in_write_order(
+      v, [&](const ENTRY& e) { return !present(e) || write_child(e, cursor, record); });
 }
 
 bool C_CP_SECTION::write_child(const ENTRY& e, C_IMAGE_CURSOR& cursor, const RECORD& record) {
@@ -391,24 +425,23 @@ bool C_CP_SECTION::validate(int reserved, C_DEPEND_LIST* list) {
   const FRAME& f = frame(layout_version());
   if (form_.frame_checked) {
     check_item(f.length);
-    check_item(type_item_);
+    check_item(&type_item_);
   }
-  for (int i : check_order()) {
-    ENTRY& e = entries_[static_cast<std::size_t>(i)];
-    if (e.kind == KIND::skip) continue;
+  for_each_in_check_order([&](ENTRY& e) {
+    if (e.kind == KIND::skip) return;
     if (e.validated().holds(v) && in_state(e, v)) {
       if (e.kind == KIND::table)
-        check_table(*e.table, e.spec.cells_listed);
+        check_table(*e.table, e.spec->cells_listed);
       else
         check_item(e.item);
     }
-    if (e.kind != KIND::offset || !e.descended().holds(v)) continue;
+    if (e.kind != KIND::offset || !e.descended().holds(v)) return;
     if (present(e)) {
       if (!e.sub->validate(reserved, list)) valid = false;
-    } else if (e.spec.required) {
+    } else if (e.spec->required) {
       valid = false;
     }
-  }
+  });
   if (form_.frame_checked && form_.checksum_checked) check_item(f.checksum_item);
   return valid;
 }
@@ -425,20 +458,19 @@ CHECK_RESULT C_CP_SECTION::check(int reserved) {
   const FRAME& f = frame(layout_version());
   if (form_.frame_checked) {
     note(f.length->check_content(1));
-    note(type_item_->check_content(1));
+    note(type_item_.check_content(1));
   }
-  for (int i : check_order()) {
-    ENTRY& e = entries_[static_cast<std::size_t>(i)];
-    if (e.kind == KIND::skip) continue;
-    if (e.spec.checked && e.checked_at().holds(v) && in_state(e, v))
+  for_each_in_check_order([&](ENTRY& e) {
+    if (e.kind == KIND::skip) return;
+    if (e.spec->checked && e.checked_at().holds(v) && in_state(e, v))
       note(e.kind == KIND::table ? check_table(*e.table)
-                                 : e.item->check_content(e.spec.reported ? 1 : 0));
-    if (e.kind != KIND::offset || !e.descended().holds(v)) continue;
+                                 : e.item->check_content(e.spec->reported ? 1 : 0));
+    if (e.kind != KIND::offset || !e.descended().holds(v)) return;
     if (present(e))
       note(e.sub->check(reserved));
-    else if (e.spec.required)
+    else if (e.spec->required)
       note(CHECK_INVALID);
-  }
+  });
   if (form_.frame_checked && form_.checksum_checked) note(f.checksum_item->check_content(1));
   return invalid ? CHECK_INVALID : dependent ? CHECK_DEPENDENT_RANGE : CHECK_VALID;
 }
@@ -460,14 +492,14 @@ CHECK_RESULT fold_check(CHECK_RESULT so_far, CHECK_RESULT next) {
 
 int C_CP_SECTION::size(int whole) {
   const int v = layout_version();
-  int bytes = type_item_->get_size(0);
+  int bytes = type_item_.get_size(0);
   for (auto& e : entries_)
-    if (e.spec.gate.holds(written_at(e, v)))
-      bytes += e.kind == KIND::skip ? e.spec.count : e.item->get_size(0);
+    if (e.spec->gate.holds(written_at(e, v)))
+      bytes += e.kind == KIND::skip ? e.spec->count : e.item->get_size(0);
   if (!whole) return bytes;
   bytes += static_cast<int>(frame_bytes(v));
-  for (auto& e : entries_)
-    if (e.spec.gate.holds(written_at(e, v)) && present(e)) bytes += e.sub->size(1);
+  for (auto& e : offset_entries())
+    if (e.spec->gate.holds(written_at(e, v)) && present(e)) bytes += e.sub->size(1);
   return bytes;
 }
 
@@ -475,7 +507,7 @@ void C_CP_SECTION::clear() {
   for (auto& e : entries_) {
     if (e.kind == KIND::table) {
       e.table->clear_rows();
-    } else if (e.kind == KIND::offset && e.spec.cleared) {
+    } else if (e.kind == KIND::offset && e.spec->cleared) {
       e.sub->clear();
       e.item->set_value(0);
     }
@@ -492,7 +524,7 @@ void C_CP_SECTION::empty_tables() {
 }
 
 bool C_CP_SECTION::child_present(const C_CP_SECTION& sub) const {
-  for (const auto& e : entries_)
+  for (const auto& e : offset_entries())
     if (e.kind == KIND::offset && e.sub == &sub) return present(e);
   return false;
 }
@@ -504,14 +536,15 @@ int C_CP_SECTION::table_rows() {
 }
 
 void C_CP_SECTION::mark() {
+  if (offset_entries().empty()) return;  // a leaf: nothing to mark
   const int layout = layout_version();
   const int v = version();
-  for (auto& e : entries_) {
-    if (e.kind != KIND::offset || !e.spec.gate.holds(written_at(e, layout))) continue;
+  for (auto& e : offset_entries()) {
+    if (e.kind != KIND::offset || !e.spec->gate.holds(written_at(e, layout))) continue;
     e.sub->mark();
-    if (e.spec.mark == MARK::keep) continue;
-    const long value = e.spec.mark == MARK::rows ? e.sub->table_rows() : 1;
-    e.item->set_value(e.spec.marked.holds(v) ? value : 0);
+    if (e.spec->mark == MARK::keep) continue;
+    const long value = e.spec->mark == MARK::rows ? e.sub->table_rows() : 1;
+    e.item->set_value(e.spec->marked.holds(v) ? value : 0);
   }
 }
 
@@ -526,10 +559,10 @@ void C_CP_SECTION::copy_from(const C_CP_SECTION& other) {
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     ENTRY& mine = entries_[i];
     const ENTRY& theirs = other.entries_[i];
-    if (mine.kind == KIND::skip || mine.spec.copy == COPY::none) continue;
+    if (mine.kind == KIND::skip || mine.spec->copy == COPY::none) continue;
     // Entries sharing an item copy it once, as the one this version holds.
-    if ((by_version || mine.shared) && !mine.spec.gate.holds(v)) continue;
-    if (mine.spec.copy == COPY::raw) {
+    if ((by_version || mine.shared) && !mine.spec->gate.holds(v)) continue;
+    if (mine.spec->copy == COPY::raw) {
       mine.item->copy_from(*theirs.item);
     } else if (auto* text = dynamic_cast<C_CODE_STRING*>(mine.item)) {
       text->set_string(theirs.item->get_string());
@@ -542,12 +575,32 @@ void C_CP_SECTION::copy_from(const C_CP_SECTION& other) {
 
 C_CODE* C_CP_SECTION::find_item(int field) {
   if (field == NO_FIELD) return nullptr;
-  for (auto& e : entries_) {
-    if (e.kind == KIND::skip) continue;
-    // A table answering for another view of itself is found by either field.
-    if (e.item->id == field || e.item->get_id() == field) return e.item;
-    if (e.kind == KIND::offset)
-      if (C_CODE* found = e.sub->find_item(field)) return found;
+  if (!index_) {
+    index_ = std::make_unique<ITEM_INDEX>();
+    index_items(*index_);
+    index_->recent.fill({NO_FIELD, 0});  // never looked up
   }
-  return nullptr;
+  const auto& ids = index_->ids;
+  auto& recent = index_->recent[static_cast<unsigned>(field) % index_->recent.size()];
+  if (recent.first != field) {
+    recent.first = field;
+    recent.second = static_cast<std::size_t>(std::find(ids.begin(), ids.end(), field) - ids.begin());
+  }
+  const std::size_t at = recent.second;
+  // A table answering for another view of itself is found by either field.
+  for (std::size_t view : index_->views) {
+    if (view >= at) break;
+    if (index_->items[view]->get_id() == field) return index_->items[view];
+  }
+  return at < ids.size() ? index_->items[at] : nullptr;
+}
+
+void C_CP_SECTION::index_items(ITEM_INDEX& index) const {
+  for (const auto& e : entries_) {
+    if (e.kind == KIND::skip) continue;
+    if (e.item->has_view()) index.views.push_back(index.ids.size());
+    index.ids.push_back(e.item->id);
+    index.items.push_back(e.item);
+    if (e.kind == KIND::offset) e.sub->index_items(index);
+  }
 }

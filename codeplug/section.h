@@ -14,6 +14,7 @@
 // clearing, marking and copying follow from that. A section with an
 // algorithm of its own overrides one of the protected phases, never the loop.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "codeplug/c_code.h"
+#include "codeplug/encoding_items.h"
 #include "codeplug/item_spec.h"
 #include "codeplug/value_items.h"
 
@@ -104,6 +106,8 @@ class C_CP_SECTION {
   // The version whose layout write and size follow.
   int layout_version();
 
+  // The entries refer to `record` for as long as the section lives: a
+  // static table, or one the section itself holds.
   void describe(std::span<const ITEM_SPEC> record, std::span<C_CP_SECTION* const> subs = {});
   // Entry by entry, for items made elsewhere.
   void add(C_CODE& item, VERSION_GATE gate = {});
@@ -148,7 +152,8 @@ class C_CP_SECTION {
   struct RECORD {
     std::size_t start = 0;
     std::size_t checksum_at = 0;
-    std::vector<std::size_t> places;
+    int length = 0;  // L, as size(0) gave it
+    POOL_VECTOR<std::size_t> places;
   };
   // The phases of write at layout version v: L, T, the entries and K into
   // zeroed bytes; the children behind it (their offsets rewritten in place);
@@ -179,11 +184,11 @@ class C_CP_SECTION {
     C_CODE* item;
     C_CP_SECTION* sub;
     C_CP_TABLE* table;
-    ITEM_SPEC spec;
-    bool shared = false;  // its item is also another entry's (an alias)
-    VERSION_GATE validated() const { return spec.validated.value_or(spec.gate); }
-    VERSION_GATE checked_at() const { return spec.checked_at.value_or(validated()); }
-    VERSION_GATE descended() const { return spec.descended.value_or(spec.gate); }
+    const ITEM_SPEC* spec;  // in the described record, or in made_specs_
+    bool shared = false;    // its item is also another entry's (an alias)
+    VERSION_GATE validated() const { return spec->validated.value_or(spec->gate); }
+    VERSION_GATE checked_at() const { return spec->checked_at.value_or(validated()); }
+    VERSION_GATE descended() const { return spec->descended.value_or(spec->gate); }
   };
 
   // The L item and the K item of one record width.
@@ -192,7 +197,6 @@ class C_CP_SECTION {
     C_CODE* checksum_item;
     C_CODE_CHECKSUM* checksum;
   };
-  FRAME make_frame(bool wide);
   const FRAME& frame(int version) const;
   std::size_t frame_bytes(int version) const;
 
@@ -201,20 +205,55 @@ class C_CP_SECTION {
   bool in_state(const ENTRY& e, int v);
   // The version the entry's gate is taken at in the written layout `layout`.
   int written_at(const ENTRY& e, int layout);
-  std::vector<const ENTRY*> offsets_in_write_order(int v);
+  // Calls `visit` with each offset entry the layout of version v writes, in
+  // write order, while it answers true; false when one answered false.
+  template <class F>
+  bool all_offsets_in_write_order(int v, F&& visit);
   void read_child(ENTRY& e, const C_IMAGE_CURSOR& cursor, int v);
   bool write_child(const ENTRY& e, C_IMAGE_CURSOR& cursor, const RECORD& record);
-  std::vector<int> check_order() const;
+  // Calls `visit` with each entry in validate and check order.
+  template <class F>
+  void for_each_in_check_order(F&& visit);
+  // A spec the section keeps itself, for entries added one by one.
+  const ITEM_SPEC& keep_spec(const ITEM_SPEC& spec);
+  void push_entry(const ENTRY& entry);
+  // The entries from the first offset to the last (none in a leaf).
+  std::span<ENTRY> offset_entries();
+  std::span<const ENTRY> offset_entries() const;
+  void check_skip(VERSION_GATE gate) const;
+
+  // The items of this section and its sub-sections in find_item's order,
+  // made by the first find_item (the tree is whole once constructed).
+  struct ITEM_INDEX {
+    POOL_VECTOR<int> ids;
+    POOL_VECTOR<C_CODE*> items;
+    POOL_VECTOR<std::size_t> views;  // positions of items whose get_id may differ
+    // Fields looked up lately, each with the first position holding it, in
+    // the slot of field modulo 16: dependent items ask for the same few again
+    // and again.
+    std::array<std::pair<int, std::size_t>, 16> recent;
+  };
+  void index_items(ITEM_INDEX& index) const;
 
   SECTION_FORM form_;
-  std::vector<std::unique_ptr<C_CODE>> owned_;
+  POOL_VECTOR<std::unique_ptr<C_CODE>> owned_;
   std::vector<std::unique_ptr<C_CP_SECTION>> owned_sections_;
+  std::vector<std::unique_ptr<ITEM_SPEC>> made_specs_;
+  // The frame items every section has, kept in place rather than on the heap.
+  C_CODE_BYTE byte_length_;
+  C_CODE_LENGTH_COUNT count_length_;
+  C_CODE_WORD word_length_;
+  C_CODE_CHECKSUM8 checksum8_;
+  C_CODE_CHECKSUM16 checksum16_;
+  C_CODE_TYPE type_item_;
   FRAME narrow_;  // byte L and K
   FRAME wide_;    // word L and K
-  C_CODE_TYPE* type_item_;
-  std::vector<ENTRY> entries_;
+  POOL_VECTOR<ENTRY> entries_;
+  std::size_t offsets_begin_ = 0;
+  std::size_t offsets_end_ = 0;
   std::vector<C_CP_SECTION*> write_order_;
   std::vector<int> validate_order_;
+  std::unique_ptr<ITEM_INDEX> index_;
 };
 
 // Two check results folded as a section folds its items': any of 0, 2, 3, 5

@@ -1,6 +1,7 @@
 #include "codeplug/unit_tables.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "codeplug/codeplug_context.h"
 #include "codeplug/depend_list.h"
@@ -226,6 +227,7 @@ C_TBL_TEXT_STATUS::C_TBL_TEXT_STATUS(CODEPLUG_CONTEXT* owner, C_CODE_VALUE* row_
 
 C_CP_TABLE::ROW C_TBL_TEXT_STATUS::make_row(int) {
   ROW row;
+  row.reserve(TEXT_COLUMNS);
   for (int c = 0; c < TEXT_COLUMNS; ++c)
     add_cell<C_CODE_FIXED_STRING>(row, owner, NO_FIELD, TEXT_WIDTH, CHARS_ANY);
   return row;
@@ -299,6 +301,7 @@ C_TBL_CONV_PERS::C_TBL_CONV_PERS(CODEPLUG_CONTEXT* owner, C_CODE_VALUE* row_coun
 
 C_CP_TABLE::ROW C_TBL_CONV_PERS::make_row(int) {
   ROW row;
+  row.reserve(std::size(CONV_ROW));
   for (const CONV_CELL& c : CONV_ROW) {
     switch (c.kind) {
       case CONV_CELL::WORD:

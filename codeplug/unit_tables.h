@@ -30,6 +30,7 @@ class C_TBL_OWN_GROUP : public C_TBL_NUMERIC {
   int get_column_id(int col) override;
   // ANN_OWN_GROUP_NUMBERS while the view is active, else OWN_GROUP_NUMBERS.
   int get_id() const override;
+  bool has_view() const override { return true; }
 
   // Rows of codeplugs below version 7: four cells a row, as read does.
   virtual void read_old_rows(C_IMAGE_CURSOR& cursor) { read(cursor); }
