@@ -37,7 +37,7 @@ std::unique_ptr<C_CODE> make_item(const ITEM_SPEC& spec, CODEPLUG_CONTEXT* owner
 
 namespace {
 
-// A maker of its own sees the spec with the whole-width mask.
+// A maker of its own sees the entry with the whole-width mask.
 std::unique_ptr<C_CODE> made(const ITEM_SPEC& s, unsigned mask, CODEPLUG_CONTEXT* owner) {
   if (!s.make) return nullptr;
   if (s.mask == mask) return s.make(s, owner);
