@@ -11,6 +11,8 @@
 #include "codeplug/item_pool.h"
 
 class CODEPLUG_CONTEXT;
+class C_CODE_VALUE;
+class C_CP_TABLE;
 
 // Results of the check operations; also the type argument of report_field_error.
 enum CHECK_RESULT : int {
@@ -70,6 +72,12 @@ class C_CODE {
   virtual int get_id() const { return id; }
   // Whether get_id can answer another field than id.
   virtual bool has_view() const { return false; }
+  // The item as a value item or as a table, or nullptr: cheaper than a
+  // dynamic_cast on paths every decode and validate takes.
+  virtual C_CODE_VALUE* as_value() { return nullptr; }
+  const C_CODE_VALUE* as_value() const { return const_cast<C_CODE*>(this)->as_value(); }
+  virtual C_CP_TABLE* as_table() { return nullptr; }
+  const C_CP_TABLE* as_table() const { return const_cast<C_CODE*>(this)->as_table(); }
   virtual void copy_from(const C_CODE& other);
   // Bytes the item advances the cursor by.
   virtual int get_size(int flag);

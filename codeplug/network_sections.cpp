@@ -51,7 +51,7 @@ C_CP_NETWORK_TABLE::C_CP_NETWORK_TABLE(CODEPLUG_CONTEXT* owner, const NETWORK_TA
       record_{{{.minimum = form.count_minimum, .maximum = form.count_maximum},
                {.cls = ITEM_CLASS::table, .make_table = make, .rows = 0}}} {
   describe(record_);
-  table_ = dynamic_cast<C_CP_TABLE*>(item_at(1));
+  table_ = item_at(1)->as_table();
   // A new section counts the rows its table was made with, not the count's
   // minimum, so that it never claims rows it does not carry.
   table_->set_row_count(table_->get_row_count());

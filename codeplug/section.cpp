@@ -103,7 +103,7 @@ void C_CP_SECTION::describe(std::span<const ITEM_SPEC> record,
         } else if (spec.rows != NO_ENTRY) {
           const std::size_t at = base + static_cast<std::size_t>(spec.rows);
           if (spec.rows < 0 || at >= entries_.size()) fatal_error("C_CP_BLK", 5);
-          count = dynamic_cast<C_CODE_VALUE*>(entries_[at].item);
+          count = entries_[at].item->as_value();
         }
         std::unique_ptr<C_CP_TABLE> table = spec.make_table ? spec.make_table(owner, count) : nullptr;
         if (!table) fatal_error("C_CP_BLK", 5);
