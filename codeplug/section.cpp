@@ -80,7 +80,7 @@ void C_CP_SECTION::describe(std::span<const ITEM_SPEC> record,
           fatal_error("C_CP_BLK", 1);
         sub = subs[static_cast<std::size_t>(spec.sub)];
       }
-      push_entry({first.kind, first.item, sub, first.table, &spec, true});
+      push_entry({first.kind, first.item, sub, &spec, true});
       continue;
     }
     switch (spec.cls) {
@@ -88,13 +88,13 @@ void C_CP_SECTION::describe(std::span<const ITEM_SPEC> record,
         if (spec.sub >= 0) {
           if (static_cast<std::size_t>(spec.sub) >= subs.size()) fatal_error("C_CP_BLK", 1);
           push_entry({KIND::offset, &own<C_CODE_OFFSET>(owner),
-                              subs[static_cast<std::size_t>(spec.sub)], nullptr, &spec});
+                              subs[static_cast<std::size_t>(spec.sub)], &spec});
           continue;
         }
         break;  // an offset nothing is behind: a plain item
       case ITEM_CLASS::skip:
         check_skip(spec.gate);
-        push_entry({KIND::skip, nullptr, nullptr, nullptr, &spec});
+        push_entry({KIND::skip, nullptr, nullptr, &spec});
         continue;
       case ITEM_CLASS::table: {
         C_CODE_VALUE* count = nullptr;
@@ -109,7 +109,7 @@ void C_CP_SECTION::describe(std::span<const ITEM_SPEC> record,
         if (!table) fatal_error("C_CP_BLK", 5);
         C_CP_TABLE& ref = *table;
         owned_.push_back(std::move(table));
-        push_entry({KIND::table, &ref, nullptr, &ref, &spec});
+        push_entry({KIND::table, &ref, nullptr, &spec});
         continue;
       }
       default:
@@ -119,9 +119,11 @@ void C_CP_SECTION::describe(std::span<const ITEM_SPEC> record,
     if (!item) fatal_error("C_CP_BLK", 2);
     C_CODE& ref = *item;
     owned_.push_back(std::move(item));
-    push_entry({KIND::item, &ref, nullptr, nullptr, &spec});
+    push_entry({KIND::item, &ref, nullptr, &spec});
   }
 }
+
+C_CP_TABLE& C_CP_SECTION::ENTRY::table() const { return *static_cast<C_CP_TABLE*>(item); }
 
 C_CODE* C_CP_SECTION::item_at(std::size_t index) {
   for (auto& e : entries_) {
@@ -160,18 +162,18 @@ const ITEM_SPEC& C_CP_SECTION::keep_spec(const ITEM_SPEC& spec) {
 }
 
 void C_CP_SECTION::add(C_CODE& item, VERSION_GATE gate) {
-  push_entry({KIND::item, &item, nullptr, nullptr, &keep_spec({.gate = gate})});
+  push_entry({KIND::item, &item, nullptr, &keep_spec({.gate = gate})});
 }
 
 void C_CP_SECTION::add_table(C_CP_TABLE& table, VERSION_GATE gate) {
-  push_entry({KIND::table, &table, nullptr, &table,
+  push_entry({KIND::table, &table, nullptr,
                       &keep_spec({.cls = ITEM_CLASS::table, .gate = gate})});
 }
 
 void C_CP_SECTION::add_offset(C_CODE_OFFSET& offset, C_CP_SECTION& sub, const ITEM_SPEC& rules) {
   ITEM_SPEC spec = rules;
   spec.cls = ITEM_CLASS::offset;
-  push_entry({KIND::offset, &offset, &sub, nullptr, &keep_spec(spec)});
+  push_entry({KIND::offset, &offset, &sub, &keep_spec(spec)});
 }
 
 void C_CP_SECTION::check_skip(VERSION_GATE gate) const {
@@ -182,7 +184,7 @@ void C_CP_SECTION::check_skip(VERSION_GATE gate) const {
 
 void C_CP_SECTION::add_skip(int count, VERSION_GATE gate) {
   check_skip(gate);
-  push_entry({KIND::skip, nullptr, nullptr, nullptr,
+  push_entry({KIND::skip, nullptr, nullptr,
                       &keep_spec({.cls = ITEM_CLASS::skip, .gate = gate, .count = count})});
 }
 
@@ -244,7 +246,7 @@ void C_CP_SECTION::read(C_IMAGE_CURSOR& cursor) {
   const int v = version();
   // A table is empty before its row count is read, whatever follows.
   for (auto& e : entries_)
-    if (e.kind == KIND::table && e.spec->gate.holds(v)) e.table->clear_rows();
+    if (e.kind == KIND::table && e.spec->gate.holds(v)) e.table().clear_rows();
   const std::size_t start = cursor.position();
   if (!read_head(cursor, v)) return;
   read_entries(cursor, v);
@@ -431,7 +433,7 @@ bool C_CP_SECTION::validate(int reserved, C_DEPEND_LIST* list) {
     if (e.kind == KIND::skip) return;
     if (e.validated().holds(v) && in_state(e, v)) {
       if (e.kind == KIND::table)
-        check_table(*e.table, e.spec->cells_listed);
+        check_table(e.table(), e.spec->cells_listed);
       else
         check_item(e.item);
     }
@@ -463,7 +465,7 @@ CHECK_RESULT C_CP_SECTION::check(int reserved) {
   for_each_in_check_order([&](ENTRY& e) {
     if (e.kind == KIND::skip) return;
     if (e.spec->checked && e.checked_at().holds(v) && in_state(e, v))
-      note(e.kind == KIND::table ? check_table(*e.table)
+      note(e.kind == KIND::table ? check_table(e.table())
                                  : e.item->check_content(e.spec->reported ? 1 : 0));
     if (e.kind != KIND::offset || !e.descended().holds(v)) return;
     if (present(e))
@@ -506,7 +508,7 @@ int C_CP_SECTION::size(int whole) {
 void C_CP_SECTION::clear() {
   for (auto& e : entries_) {
     if (e.kind == KIND::table) {
-      e.table->clear_rows();
+      e.table().clear_rows();
     } else if (e.kind == KIND::offset && e.spec->cleared) {
       e.sub->clear();
       e.item->set_value(0);
@@ -517,7 +519,7 @@ void C_CP_SECTION::clear() {
 void C_CP_SECTION::empty_tables() {
   for (auto& e : entries_) {
     if (e.kind == KIND::table)
-      e.table->clear_rows();
+      e.table().clear_rows();
     else if (e.kind == KIND::offset)
       e.sub->empty_tables();
   }
@@ -531,7 +533,7 @@ bool C_CP_SECTION::child_present(const C_CP_SECTION& sub) const {
 
 int C_CP_SECTION::table_rows() {
   for (auto& e : entries_)
-    if (e.kind == KIND::table) return e.table->get_row_count();
+    if (e.kind == KIND::table) return e.table().get_row_count();
   return 0;
 }
 

@@ -178,14 +178,15 @@ class C_CP_SECTION {
                           C_IMAGE_CURSOR& cursor, const RECORD& record);
 
  private:
-  enum class KIND { item, table, offset, skip };
+  enum class KIND : std::uint8_t { item, table, offset, skip };
+  // Kept small: every pass walks the entries of every section.
   struct ENTRY {
     KIND kind;
-    C_CODE* item;
+    C_CODE* item;  // a table entry's item is its table
     C_CP_SECTION* sub;
-    C_CP_TABLE* table;
     const ITEM_SPEC* spec;  // in the described record, or in made_specs_
     bool shared = false;    // its item is also another entry's (an alias)
+    C_CP_TABLE& table() const;
     VERSION_GATE validated() const { return spec->validated.value_or(spec->gate); }
     VERSION_GATE checked_at() const { return spec->checked_at.value_or(validated()); }
     VERSION_GATE descended() const { return spec->descended.value_or(spec->gate); }
