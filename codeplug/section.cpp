@@ -23,17 +23,25 @@ constexpr std::size_t LAST_OFFSET = 0xFFFF;
 C_CP_SECTION::C_CP_SECTION(CODEPLUG_CONTEXT* owner, const SECTION_FORM& form)
     : owner(owner),
       form_(form),
-      // L starts at its minimum, so a section never read or written validates.
-      byte_length_(owner, NO_FIELD, form.length_minimum, 0xFF, 1, 0xFFu, form.length_minimum),
-      count_length_(owner, NO_FIELD, form.length_minimum, 0xFE, 1, 0xFFu, 0),
-      word_length_(owner, NO_FIELD, form.length_minimum, 0xFFFF, 1, 0xFFFFu, form.length_minimum),
-      checksum8_(owner),
-      checksum16_(owner),
-      type_item_(owner, form.type),
-      narrow_{form.length == LENGTH::count ? static_cast<C_CODE_VALUE*>(&count_length_)
-                                           : &byte_length_,
-              &checksum8_, &checksum8_},
-      wide_{&word_length_, &checksum16_, &checksum16_} {}
+      type_item_(owner, form.type) {
+  // L starts at its minimum, so a section never read or written validates.
+  if (form.length != LENGTH::word) {
+    C_CODE_VALUE* length =
+        form.length == LENGTH::count
+            ? static_cast<C_CODE_VALUE*>(
+                  &count_length_.emplace(owner, NO_FIELD, form.length_minimum, 0xFE, 1, 0xFFu, 0))
+            : &byte_length_.emplace(owner, NO_FIELD, form.length_minimum, 0xFF, 1, 0xFFu,
+                                    form.length_minimum);
+    C_CODE_CHECKSUM8& checksum = checksum8_.emplace(owner);
+    narrow_ = {length, &checksum, &checksum};
+  }
+  if (form.length == LENGTH::word || form.length == LENGTH::word_from_7) {
+    C_CODE_WORD& length = word_length_.emplace(owner, NO_FIELD, form.length_minimum, 0xFFFF, 1,
+                                               0xFFFFu, form.length_minimum);
+    C_CODE_CHECKSUM16& checksum = checksum16_.emplace(owner);
+    wide_ = {&length, &checksum, &checksum};
+  }
+}
 
 const C_CP_SECTION::FRAME& C_CP_SECTION::frame(int version) const {
   switch (form_.length) {
@@ -100,6 +108,7 @@ void C_CP_SECTION::describe(std::span<const ITEM_SPEC> record,
         C_CODE_VALUE* count = nullptr;
         if (spec.rows == LENGTH_ENTRY) {
           count = narrow_.length;
+          if (!count) fatal_error("C_CP_BLK", 5);  // only a byte L counts rows
         } else if (spec.rows != NO_ENTRY) {
           const std::size_t at = base + static_cast<std::size_t>(spec.rows);
           if (spec.rows < 0 || at >= entries_.size()) fatal_error("C_CP_BLK", 5);
@@ -553,6 +562,7 @@ void C_CP_SECTION::mark() {
 void C_CP_SECTION::copy_from(const C_CP_SECTION& other) {
   if (&other == this || other.entries_.size() != entries_.size() || other.type() != type()) return;
   for (auto [mine, theirs] : {std::pair{&narrow_, &other.narrow_}, std::pair{&wide_, &other.wide_}}) {
+    if (!mine->length || !theirs->length) continue;
     mine->length->copy_from(*theirs->length);
     mine->checksum_item->copy_from(*theirs->checksum_item);
   }

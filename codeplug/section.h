@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -240,15 +241,16 @@ class C_CP_SECTION {
   POOL_VECTOR<std::unique_ptr<C_CODE>> owned_;
   std::vector<std::unique_ptr<C_CP_SECTION>> owned_sections_;
   std::vector<std::unique_ptr<ITEM_SPEC>> made_specs_;
-  // The frame items every section has, kept in place rather than on the heap.
-  C_CODE_BYTE byte_length_;
-  C_CODE_LENGTH_COUNT count_length_;
-  C_CODE_WORD word_length_;
-  C_CODE_CHECKSUM8 checksum8_;
-  C_CODE_CHECKSUM16 checksum16_;
+  // The frame items, kept in place rather than on the heap; only those of
+  // the widths the section's LENGTH uses are made.
+  std::optional<C_CODE_BYTE> byte_length_;
+  std::optional<C_CODE_LENGTH_COUNT> count_length_;
+  std::optional<C_CODE_WORD> word_length_;
+  std::optional<C_CODE_CHECKSUM8> checksum8_;
+  std::optional<C_CODE_CHECKSUM16> checksum16_;
   C_CODE_TYPE type_item_;
-  FRAME narrow_;  // byte L and K
-  FRAME wide_;    // word L and K
+  FRAME narrow_{};  // byte L and K (all null in a section of word L only)
+  FRAME wide_{};    // word L and K (all null in a section of byte L only)
   POOL_VECTOR<ENTRY> entries_;
   std::size_t offsets_begin_ = 0;
   std::size_t offsets_end_ = 0;
