@@ -201,10 +201,10 @@ void C_CP_SECTION::set_write_order(std::vector<C_CP_SECTION*> order) {
   write_order_ = std::move(order);
 }
 
-void C_CP_SECTION::set_validate_order(std::vector<int> entries) {
+void C_CP_SECTION::set_validate_order(std::span<const int> entries) {
   for (int i : entries)
     if (i < 0 || static_cast<std::size_t>(i) >= entries_.size()) fatal_error("C_CP_BLK", 6);
-  validate_order_ = std::move(entries);
+  validate_order_ = entries;
 }
 
 bool C_CP_SECTION::present(const ENTRY& e) const {

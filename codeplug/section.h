@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <span>
@@ -118,8 +119,11 @@ class C_CP_SECTION {
   void add_skip(int count, VERSION_GATE gate);
   // Sub-sections are written in the order their offsets were added unless set here.
   void set_write_order(std::vector<C_CP_SECTION*> order);
-  // Validate and check go through the entries (indices in record order) in this order.
-  void set_validate_order(std::vector<int> entries);
+  // Validate and check go through the entries (indices in record order) in
+  // this order, a static table like the record.
+  void set_validate_order(std::span<const int> entries);
+  // A braced list would be a temporary the section outlives.
+  void set_validate_order(std::initializer_list<int>) = delete;
   // An item this section owns.
   template <class T, class... A>
   T& own(A&&... args) {
@@ -255,7 +259,7 @@ class C_CP_SECTION {
   std::size_t offsets_begin_ = 0;
   std::size_t offsets_end_ = 0;
   std::vector<C_CP_SECTION*> write_order_;
-  std::vector<int> validate_order_;
+  std::span<const int> validate_order_;
   std::unique_ptr<ITEM_INDEX> index_;
 };
 
