@@ -72,6 +72,8 @@ class C_CODE {
   virtual int get_id() const { return id; }
   // Whether get_id can answer another field than id.
   virtual bool has_view() const { return false; }
+  // The other field get_id may answer (NO_FIELD: none); asking costs no lookup.
+  virtual int view_field() const { return NO_FIELD; }
   // The item as a value item or as a table, or nullptr: cheaper than a
   // dynamic_cast on paths every decode and validate takes.
   virtual C_CODE_VALUE* as_value() { return nullptr; }

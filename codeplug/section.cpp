@@ -1,6 +1,7 @@
 #include "codeplug/section.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 #include "codeplug/codeplug_context.h"
@@ -17,6 +18,8 @@ namespace {
 constexpr std::size_t NOT_WRITTEN = std::numeric_limits<std::size_t>::max();
 // The highest position an offset can hold.
 constexpr std::size_t LAST_OFFSET = 0xFFFF;
+// A field no item of the index carries.
+constexpr std::size_t NOT_INDEXED = std::numeric_limits<std::size_t>::max();
 
 }  // namespace
 
@@ -585,33 +588,46 @@ void C_CP_SECTION::copy_from(const C_CP_SECTION& other) {
   }
 }
 
+struct C_CP_SECTION::ITEM_INDEX {
+  POOL_VECTOR<C_CODE*> items;
+  POOL_VECTOR<std::size_t> views;  // positions of items whose get_id may differ
+  // The first position of each dictionary field (NOT_INDEXED: none).
+  std::array<std::size_t, FIELD_COUNT> first;
+};
+
 C_CODE* C_CP_SECTION::find_item(int field) {
   if (field == NO_FIELD) return nullptr;
   if (!index_) {
     index_ = std::make_unique<ITEM_INDEX>();
+    index_->first.fill(NOT_INDEXED);
     index_items(*index_);
-    index_->recent.fill({NO_FIELD, 0});  // never looked up
   }
-  const auto& ids = index_->ids;
-  auto& recent = index_->recent[static_cast<unsigned>(field) % index_->recent.size()];
-  if (recent.first != field) {
-    recent.first = field;
-    recent.second = static_cast<std::size_t>(std::find(ids.begin(), ids.end(), field) - ids.begin());
+  const auto& items = index_->items;
+  std::size_t at = 0;
+  if (field >= 0 && field < FIELD_COUNT) {
+    at = std::min(index_->first[static_cast<std::size_t>(field)], items.size());
+  } else {  // beyond the dictionary: looked for item by item
+    while (at < items.size() && items[at]->id != field) ++at;
   }
-  const std::size_t at = recent.second;
   // A table answering for another view of itself is found by either field.
+  // Before `at` it can only be by its view's, and whether the view is active
+  // costs a lookup, so that is asked last.
   for (std::size_t view : index_->views) {
     if (view >= at) break;
-    if (index_->items[view]->get_id() == field) return index_->items[view];
+    C_CODE* item = index_->items[view];
+    if (item->view_field() == field && item->get_id() == field) return item;
   }
-  return at < ids.size() ? index_->items[at] : nullptr;
+  return at < items.size() ? items[at] : nullptr;
 }
 
 void C_CP_SECTION::index_items(ITEM_INDEX& index) const {
   for (const auto& e : entries_) {
     if (e.kind == KIND::skip) continue;
-    if (e.item->has_view()) index.views.push_back(index.ids.size());
-    index.ids.push_back(e.item->id);
+    const std::size_t at = index.items.size();
+    if (e.item->has_view()) index.views.push_back(at);
+    const int id = e.item->id;
+    if (id >= 0 && id < FIELD_COUNT && index.first[static_cast<std::size_t>(id)] == NOT_INDEXED)
+      index.first[static_cast<std::size_t>(id)] = at;
     index.items.push_back(e.item);
     if (e.kind == KIND::offset) e.sub->index_items(index);
   }

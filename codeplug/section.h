@@ -14,7 +14,6 @@
 // clearing, marking and copying follow from that. A section with an
 // algorithm of its own overrides one of the protected phases, never the loop.
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -230,15 +229,7 @@ class C_CP_SECTION {
 
   // The items of this section and its sub-sections in find_item's order,
   // made by the first find_item (the tree is whole once constructed).
-  struct ITEM_INDEX {
-    POOL_VECTOR<int> ids;
-    POOL_VECTOR<C_CODE*> items;
-    POOL_VECTOR<std::size_t> views;  // positions of items whose get_id may differ
-    // Fields looked up lately, each with the first position holding it, in
-    // the slot of field modulo 16: dependent items ask for the same few again
-    // and again.
-    std::array<std::pair<int, std::size_t>, 16> recent;
-  };
+  struct ITEM_INDEX;
   void index_items(ITEM_INDEX& index) const;
 
   SECTION_FORM form_;
