@@ -70,7 +70,8 @@ class C_CODE {
   virtual int get_column_id(int col);
   // The field the item answers for; a table may answer for another view of itself.
   virtual int get_id() const { return id; }
-  // Whether get_id can answer another field than id.
+  // Whether get_id can answer another field than id. Only a table entry of a
+  // section may: find_item asks no other.
   virtual bool has_view() const { return false; }
   // The other field get_id may answer (NO_FIELD: none); asking costs no lookup.
   virtual int view_field() const { return NO_FIELD; }

@@ -624,7 +624,7 @@ void C_CP_SECTION::index_items(ITEM_INDEX& index) const {
   for (const auto& e : entries_) {
     if (e.kind == KIND::skip) continue;
     const std::size_t at = index.items.size();
-    if (e.item->has_view()) index.views.push_back(at);
+    if (e.kind == KIND::table && e.item->has_view()) index.views.push_back(at);
     const int id = e.item->id;
     if (id >= 0 && id < FIELD_COUNT && index.first[static_cast<std::size_t>(id)] == NOT_INDEXED)
       index.first[static_cast<std::size_t>(id)] = at;

@@ -183,13 +183,15 @@ class C_CP_SECTION {
 
  private:
   enum class KIND : std::uint8_t { item, table, offset, skip };
-  // Kept small: every pass walks the entries of every section.
+  // Kept small (32 bytes): every pass walks the entries of every section.
   struct ENTRY {
-    KIND kind;
+    ENTRY(KIND kind, C_CODE* item, C_CP_SECTION* sub, const ITEM_SPEC* spec, bool shared = false)
+        : item(item), sub(sub), spec(spec), kind(kind), shared(shared) {}
     C_CODE* item;  // a table entry's item is its table
     C_CP_SECTION* sub;
     const ITEM_SPEC* spec;  // in the described record, or in made_specs_
-    bool shared = false;    // its item is also another entry's (an alias)
+    KIND kind;
+    bool shared;  // its item is also another entry's (an alias)
     C_CP_TABLE& table() const;
     VERSION_GATE validated() const { return spec->validated.value_or(spec->gate); }
     VERSION_GATE checked_at() const { return spec->checked_at.value_or(validated()); }
