@@ -11,6 +11,8 @@
 #include "codeplug/item_pool.h"
 
 class CODEPLUG_CONTEXT;
+class C_CODE_VALUE;
+class C_CP_TABLE;
 
 // Results of the check operations; also the type argument of report_field_error.
 enum CHECK_RESULT : int {
@@ -68,8 +70,17 @@ class C_CODE {
   virtual int get_column_id(int col);
   // The field the item answers for; a table may answer for another view of itself.
   virtual int get_id() const { return id; }
-  // Whether get_id can answer another field than id.
+  // Whether get_id can answer another field than id. Only a table entry of a
+  // section may: find_item asks no other.
   virtual bool has_view() const { return false; }
+  // The other field get_id may answer (NO_FIELD: none); asking costs no lookup.
+  virtual int view_field() const { return NO_FIELD; }
+  // The item as a value item or as a table, or nullptr: cheaper than a
+  // dynamic_cast on paths every decode and validate takes.
+  virtual C_CODE_VALUE* as_value() { return nullptr; }
+  const C_CODE_VALUE* as_value() const { return const_cast<C_CODE*>(this)->as_value(); }
+  virtual C_CP_TABLE* as_table() { return nullptr; }
+  const C_CP_TABLE* as_table() const { return const_cast<C_CODE*>(this)->as_table(); }
   virtual void copy_from(const C_CODE& other);
   // Bytes the item advances the cursor by.
   virtual int get_size(int flag);

@@ -12,7 +12,8 @@ C_CODE* CODEPLUG_CONTEXT::radio_item(int field) {
 }
 
 C_CP_TABLE* CODEPLUG_CONTEXT::trunked_table(int field) {
-  return dynamic_cast<C_CP_TABLE*>(trunked_item(field));
+  C_CODE* item = trunked_item(field);
+  return item ? item->as_table() : nullptr;
 }
 
 const CODEPLUG_FLAGS& CODEPLUG_CONTEXT::flags() const {

@@ -110,7 +110,7 @@ int C_CP_TABLE::get_size(int flag) {
 }
 
 void C_CP_TABLE::copy_from(const C_CODE& other) {
-  const auto* o = dynamic_cast<const C_CP_TABLE*>(&other);
+  const auto* o = other.as_table();
   if (!o || o == this) return;
   rows_.clear();
   const int n = o->get_row_count();

@@ -49,6 +49,7 @@ class C_CP_TABLE : public C_CODE {
   void set_value(long value) override;
   void set_default() override;
   void clear() override;
+  C_CP_TABLE* as_table() override { return this; }
 
   // Empties the table, then reads as many rows as the count item says; a
   // count the table cannot hold reads no row and becomes 0.

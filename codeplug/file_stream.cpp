@@ -35,9 +35,11 @@ int create_temporary(const fs::path& target, fs::path& made) {
   static unsigned serial = 0;
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
   for (int attempt = 0; attempt < 100; ++attempt) {
-    fs::path candidate =
-        folder / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
-                  std::to_string(serial++) + ".tmp");
+    // Appended, not "." + string: g++ 12 at -O2 warns falsely (-Wrestrict) on the latter.
+    std::string name = ".";
+    name += target.filename().string();
+    name += '.' + std::to_string(::getpid()) + '.' + std::to_string(serial++) + ".tmp";
+    fs::path candidate = folder / name;
     const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
       made = std::move(candidate);

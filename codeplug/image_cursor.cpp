@@ -2,34 +2,10 @@
 
 #include <algorithm>
 
-namespace {
-int decode_error = 0;
-}
-
-void set_decode_error() { decode_error = 1; }
-void clear_decode_error() { decode_error = 0; }
-int get_decode_error() { return decode_error; }
-
-bool C_IMAGE_CURSOR::fits(std::size_t count) const {
-  if (has(count)) return true;
-  set_decode_error();
-  return false;
-}
-
-std::optional<std::uint8_t> C_IMAGE_CURSOR::peek_byte() const {
-  if (!fits(1)) return std::nullopt;
-  return image_[position_];
-}
-
 std::optional<std::uint8_t> C_IMAGE_CURSOR::read_byte() {
   auto b = peek_byte();
   if (b) ++position_;
   return b;
-}
-
-std::optional<std::uint16_t> C_IMAGE_CURSOR::peek_word() const {
-  if (!fits(2)) return std::nullopt;
-  return static_cast<std::uint16_t>(image_[position_] << 8 | image_[position_ + 1]);
 }
 
 std::optional<std::uint16_t> C_IMAGE_CURSOR::read_word() {
@@ -52,22 +28,9 @@ bool C_IMAGE_CURSOR::read_bytes(std::span<std::uint8_t> out) {
   return true;
 }
 
-bool C_IMAGE_CURSOR::poke_byte(std::uint8_t value) {
-  if (!has(1)) return false;
-  image_[position_] = value;
-  return true;
-}
-
 bool C_IMAGE_CURSOR::write_byte(std::uint8_t value) {
   if (!poke_byte(value)) return false;
   ++position_;
-  return true;
-}
-
-bool C_IMAGE_CURSOR::poke_word(std::uint16_t value) {
-  if (!has(2)) return false;
-  image_[position_] = static_cast<std::uint8_t>(value >> 8);
-  image_[position_ + 1] = static_cast<std::uint8_t>(value);
   return true;
 }
 
@@ -88,11 +51,5 @@ bool C_IMAGE_CURSOR::write_bytes(std::span<const std::uint8_t> bytes) {
   if (!has(bytes.size())) return false;
   std::copy(bytes.begin(), bytes.end(), image_.begin() + static_cast<std::ptrdiff_t>(position_));
   position_ += bytes.size();
-  return true;
-}
-
-bool C_IMAGE_CURSOR::skip(std::size_t count) {
-  if (!fits(count)) return false;
-  position_ += count;
   return true;
 }

@@ -10,9 +10,11 @@
 #include <span>
 
 // The program-wide decode error flag: once set, every read returns at once.
-void set_decode_error();
-void clear_decode_error();
-int get_decode_error();
+// Inline, as every item read asks for it.
+inline int decode_error_flag = 0;
+inline void set_decode_error() { decode_error_flag = 1; }
+inline void clear_decode_error() { decode_error_flag = 0; }
+inline int get_decode_error() { return decode_error_flag; }
 
 class C_IMAGE_CURSOR {
  public:
@@ -53,3 +55,41 @@ class C_IMAGE_CURSOR {
   std::span<std::uint8_t> image_;
   std::size_t position_ = 0;
 };
+
+// The accessors every item read and write goes through are defined here, so
+// that they inline into the items.
+
+inline bool C_IMAGE_CURSOR::fits(std::size_t count) const {
+  if (has(count)) return true;
+  set_decode_error();
+  return false;
+}
+
+inline std::optional<std::uint8_t> C_IMAGE_CURSOR::peek_byte() const {
+  if (!fits(1)) return std::nullopt;
+  return image_[position_];
+}
+
+inline std::optional<std::uint16_t> C_IMAGE_CURSOR::peek_word() const {
+  if (!fits(2)) return std::nullopt;
+  return static_cast<std::uint16_t>(image_[position_] << 8 | image_[position_ + 1]);
+}
+
+inline bool C_IMAGE_CURSOR::poke_byte(std::uint8_t value) {
+  if (!has(1)) return false;
+  image_[position_] = value;
+  return true;
+}
+
+inline bool C_IMAGE_CURSOR::poke_word(std::uint16_t value) {
+  if (!has(2)) return false;
+  image_[position_] = static_cast<std::uint8_t>(value >> 8);
+  image_[position_ + 1] = static_cast<std::uint8_t>(value);
+  return true;
+}
+
+inline bool C_IMAGE_CURSOR::skip(std::size_t count) {
+  if (!fits(count)) return false;
+  position_ += count;
+  return true;
+}

@@ -84,8 +84,8 @@ std::size_t size_index(std::size_t bytes) { return bytes == 0 ? 0 : (bytes - 1) 
 }
 
 // A block the list has no room for (and cannot grow for) stays unused.
-void keep(FREE_BLOCKS& list, void* block) noexcept {
-  if (list.count == list.capacity && !grow(list)) return;
+[[gnu::noinline]] void keep_growing(FREE_BLOCKS& list, void* block) noexcept {
+  if (!grow(list)) return;
   list.blocks[list.count++] = block;
 }
 
@@ -105,5 +105,11 @@ void release_item(void* block, std::size_t bytes) noexcept {
     ::operator delete(block);
     return;
   }
-  keep(free_blocks[size_index(bytes)], block);
+  FREE_BLOCKS& list = free_blocks[size_index(bytes)];
+  // The full list's path is out of line, so that the common one saves no registers.
+  if (list.count == list.capacity) {
+    keep_growing(list, block);
+    return;
+  }
+  list.blocks[list.count++] = block;
 }

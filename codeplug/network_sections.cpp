@@ -37,7 +37,8 @@ C_CP_SECTION_82::C_CP_SECTION_82(CODEPLUG_CONTEXT* owner)
   };
   describe(record);
   // Validate and check take byte 4 from its low bits up.
-  set_validate_order({0, 1, 5, 4, 3, 2, 6, 7, 8});
+  static constexpr int ORDER[] = {0, 1, 5, 4, 3, 2, 6, 7, 8};
+  set_validate_order(ORDER);
 }
 
 // The table sections
@@ -51,7 +52,7 @@ C_CP_NETWORK_TABLE::C_CP_NETWORK_TABLE(CODEPLUG_CONTEXT* owner, const NETWORK_TA
       record_{{{.minimum = form.count_minimum, .maximum = form.count_maximum},
                {.cls = ITEM_CLASS::table, .make_table = make, .rows = 0}}} {
   describe(record_);
-  table_ = dynamic_cast<C_CP_TABLE*>(item_at(1));
+  table_ = item_at(1)->as_table();
   // A new section counts the rows its table was made with, not the count's
   // minimum, so that it never claims rows it does not carry.
   table_->set_row_count(table_->get_row_count());
@@ -118,8 +119,9 @@ C_CP_NETWORK_EXTRA::C_CP_NETWORK_EXTRA(CODEPLUG_CONTEXT* owner)
   };
   describe(record);
   // Shared bytes from their low bits up; the unnamed bits are left out.
-  set_validate_order({1, 0, 3, 2, 5, 4, 6, 7, 8, 10, 9, 11, 12, 13, 14, 21, 19, 18, 17, 16,
-                      23, 24, 25, 27, 28, 29, 30, 31});
+  static constexpr int ORDER[] = {1,  0,  3,  2,  5,  4,  6,  7,  8,  10, 9,  11, 12, 13,
+                                  14, 21, 19, 18, 17, 16, 23, 24, 25, 27, 28, 29, 30, 31};
+  set_validate_order(ORDER);
 }
 
 void C_CP_NETWORK_EXTRA::after_read(int v) {
@@ -309,7 +311,8 @@ C_CP_HUNT::C_CP_HUNT(CODEPLUG_CONTEXT* owner)
   C_CP_SECTION* subs[] = {&lists, &channels, &channels.control, &access};
   describe(record, subs);
   // Validate and check take byte 2 from its low bits up, and byte 3 likewise.
-  set_validate_order({5, 0, 4, 3, 1, 2, 7, 6, 8, 9, 10, 11, 12, 13, 14});
+  static constexpr int ORDER[] = {5, 0, 4, 3, 1, 2, 7, 6, 8, 9, 10, 11, 12, 13, 14};
+  set_validate_order(ORDER);
 }
 
 void C_CP_HUNT::after_read(int v) {

@@ -1,6 +1,7 @@
 #include "codeplug/section.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 #include "codeplug/codeplug_context.h"
@@ -17,23 +18,33 @@ namespace {
 constexpr std::size_t NOT_WRITTEN = std::numeric_limits<std::size_t>::max();
 // The highest position an offset can hold.
 constexpr std::size_t LAST_OFFSET = 0xFFFF;
+// A field no item of the index carries.
+constexpr std::size_t NOT_INDEXED = std::numeric_limits<std::size_t>::max();
 
 }  // namespace
 
 C_CP_SECTION::C_CP_SECTION(CODEPLUG_CONTEXT* owner, const SECTION_FORM& form)
     : owner(owner),
       form_(form),
-      // L starts at its minimum, so a section never read or written validates.
-      byte_length_(owner, NO_FIELD, form.length_minimum, 0xFF, 1, 0xFFu, form.length_minimum),
-      count_length_(owner, NO_FIELD, form.length_minimum, 0xFE, 1, 0xFFu, 0),
-      word_length_(owner, NO_FIELD, form.length_minimum, 0xFFFF, 1, 0xFFFFu, form.length_minimum),
-      checksum8_(owner),
-      checksum16_(owner),
-      type_item_(owner, form.type),
-      narrow_{form.length == LENGTH::count ? static_cast<C_CODE_VALUE*>(&count_length_)
-                                           : &byte_length_,
-              &checksum8_, &checksum8_},
-      wide_{&word_length_, &checksum16_, &checksum16_} {}
+      type_item_(owner, form.type) {
+  // L starts at its minimum, so a section never read or written validates.
+  if (form.length != LENGTH::word) {
+    C_CODE_VALUE* length =
+        form.length == LENGTH::count
+            ? static_cast<C_CODE_VALUE*>(
+                  &count_length_.emplace(owner, NO_FIELD, form.length_minimum, 0xFE, 1, 0xFFu, 0))
+            : &byte_length_.emplace(owner, NO_FIELD, form.length_minimum, 0xFF, 1, 0xFFu,
+                                    form.length_minimum);
+    C_CODE_CHECKSUM8& checksum = checksum8_.emplace(owner);
+    narrow_ = {length, &checksum, &checksum};
+  }
+  if (form.length == LENGTH::word || form.length == LENGTH::word_from_7) {
+    C_CODE_WORD& length = word_length_.emplace(owner, NO_FIELD, form.length_minimum, 0xFFFF, 1,
+                                               0xFFFFu, form.length_minimum);
+    C_CODE_CHECKSUM16& checksum = checksum16_.emplace(owner);
+    wide_ = {&length, &checksum, &checksum};
+  }
+}
 
 const C_CP_SECTION::FRAME& C_CP_SECTION::frame(int version) const {
   switch (form_.length) {
@@ -80,7 +91,7 @@ void C_CP_SECTION::describe(std::span<const ITEM_SPEC> record,
           fatal_error("C_CP_BLK", 1);
         sub = subs[static_cast<std::size_t>(spec.sub)];
       }
-      push_entry({first.kind, first.item, sub, first.table, &spec, true});
+      push_entry({first.kind, first.item, sub, &spec, true});
       continue;
     }
     switch (spec.cls) {
@@ -88,28 +99,29 @@ void C_CP_SECTION::describe(std::span<const ITEM_SPEC> record,
         if (spec.sub >= 0) {
           if (static_cast<std::size_t>(spec.sub) >= subs.size()) fatal_error("C_CP_BLK", 1);
           push_entry({KIND::offset, &own<C_CODE_OFFSET>(owner),
-                              subs[static_cast<std::size_t>(spec.sub)], nullptr, &spec});
+                              subs[static_cast<std::size_t>(spec.sub)], &spec});
           continue;
         }
         break;  // an offset nothing is behind: a plain item
       case ITEM_CLASS::skip:
         check_skip(spec.gate);
-        push_entry({KIND::skip, nullptr, nullptr, nullptr, &spec});
+        push_entry({KIND::skip, nullptr, nullptr, &spec});
         continue;
       case ITEM_CLASS::table: {
         C_CODE_VALUE* count = nullptr;
         if (spec.rows == LENGTH_ENTRY) {
           count = narrow_.length;
+          if (!count) fatal_error("C_CP_BLK", 5);  // only a byte L counts rows
         } else if (spec.rows != NO_ENTRY) {
           const std::size_t at = base + static_cast<std::size_t>(spec.rows);
           if (spec.rows < 0 || at >= entries_.size()) fatal_error("C_CP_BLK", 5);
-          count = dynamic_cast<C_CODE_VALUE*>(entries_[at].item);
+          count = entries_[at].item->as_value();
         }
         std::unique_ptr<C_CP_TABLE> table = spec.make_table ? spec.make_table(owner, count) : nullptr;
         if (!table) fatal_error("C_CP_BLK", 5);
         C_CP_TABLE& ref = *table;
         owned_.push_back(std::move(table));
-        push_entry({KIND::table, &ref, nullptr, &ref, &spec});
+        push_entry({KIND::table, &ref, nullptr, &spec});
         continue;
       }
       default:
@@ -119,9 +131,11 @@ void C_CP_SECTION::describe(std::span<const ITEM_SPEC> record,
     if (!item) fatal_error("C_CP_BLK", 2);
     C_CODE& ref = *item;
     owned_.push_back(std::move(item));
-    push_entry({KIND::item, &ref, nullptr, nullptr, &spec});
+    push_entry({KIND::item, &ref, nullptr, &spec});
   }
 }
+
+C_CP_TABLE& C_CP_SECTION::ENTRY::table() const { return *static_cast<C_CP_TABLE*>(item); }
 
 C_CODE* C_CP_SECTION::item_at(std::size_t index) {
   for (auto& e : entries_) {
@@ -160,18 +174,18 @@ const ITEM_SPEC& C_CP_SECTION::keep_spec(const ITEM_SPEC& spec) {
 }
 
 void C_CP_SECTION::add(C_CODE& item, VERSION_GATE gate) {
-  push_entry({KIND::item, &item, nullptr, nullptr, &keep_spec({.gate = gate})});
+  push_entry({KIND::item, &item, nullptr, &keep_spec({.gate = gate})});
 }
 
 void C_CP_SECTION::add_table(C_CP_TABLE& table, VERSION_GATE gate) {
-  push_entry({KIND::table, &table, nullptr, &table,
+  push_entry({KIND::table, &table, nullptr,
                       &keep_spec({.cls = ITEM_CLASS::table, .gate = gate})});
 }
 
 void C_CP_SECTION::add_offset(C_CODE_OFFSET& offset, C_CP_SECTION& sub, const ITEM_SPEC& rules) {
   ITEM_SPEC spec = rules;
   spec.cls = ITEM_CLASS::offset;
-  push_entry({KIND::offset, &offset, &sub, nullptr, &keep_spec(spec)});
+  push_entry({KIND::offset, &offset, &sub, &keep_spec(spec)});
 }
 
 void C_CP_SECTION::check_skip(VERSION_GATE gate) const {
@@ -182,7 +196,7 @@ void C_CP_SECTION::check_skip(VERSION_GATE gate) const {
 
 void C_CP_SECTION::add_skip(int count, VERSION_GATE gate) {
   check_skip(gate);
-  push_entry({KIND::skip, nullptr, nullptr, nullptr,
+  push_entry({KIND::skip, nullptr, nullptr,
                       &keep_spec({.cls = ITEM_CLASS::skip, .gate = gate, .count = count})});
 }
 
@@ -190,10 +204,10 @@ void C_CP_SECTION::set_write_order(std::vector<C_CP_SECTION*> order) {
   write_order_ = std::move(order);
 }
 
-void C_CP_SECTION::set_validate_order(std::vector<int> entries) {
+void C_CP_SECTION::set_validate_order(std::span<const int> entries) {
   for (int i : entries)
     if (i < 0 || static_cast<std::size_t>(i) >= entries_.size()) fatal_error("C_CP_BLK", 6);
-  validate_order_ = std::move(entries);
+  validate_order_ = entries;
 }
 
 bool C_CP_SECTION::present(const ENTRY& e) const {
@@ -244,7 +258,7 @@ void C_CP_SECTION::read(C_IMAGE_CURSOR& cursor) {
   const int v = version();
   // A table is empty before its row count is read, whatever follows.
   for (auto& e : entries_)
-    if (e.kind == KIND::table && e.spec->gate.holds(v)) e.table->clear_rows();
+    if (e.kind == KIND::table && e.spec->gate.holds(v)) e.table().clear_rows();
   const std::size_t start = cursor.position();
   if (!read_head(cursor, v)) return;
   read_entries(cursor, v);
@@ -431,7 +445,7 @@ bool C_CP_SECTION::validate(int reserved, C_DEPEND_LIST* list) {
     if (e.kind == KIND::skip) return;
     if (e.validated().holds(v) && in_state(e, v)) {
       if (e.kind == KIND::table)
-        check_table(*e.table, e.spec->cells_listed);
+        check_table(e.table(), e.spec->cells_listed);
       else
         check_item(e.item);
     }
@@ -463,7 +477,7 @@ CHECK_RESULT C_CP_SECTION::check(int reserved) {
   for_each_in_check_order([&](ENTRY& e) {
     if (e.kind == KIND::skip) return;
     if (e.spec->checked && e.checked_at().holds(v) && in_state(e, v))
-      note(e.kind == KIND::table ? check_table(*e.table)
+      note(e.kind == KIND::table ? check_table(e.table())
                                  : e.item->check_content(e.spec->reported ? 1 : 0));
     if (e.kind != KIND::offset || !e.descended().holds(v)) return;
     if (present(e))
@@ -506,7 +520,7 @@ int C_CP_SECTION::size(int whole) {
 void C_CP_SECTION::clear() {
   for (auto& e : entries_) {
     if (e.kind == KIND::table) {
-      e.table->clear_rows();
+      e.table().clear_rows();
     } else if (e.kind == KIND::offset && e.spec->cleared) {
       e.sub->clear();
       e.item->set_value(0);
@@ -517,7 +531,7 @@ void C_CP_SECTION::clear() {
 void C_CP_SECTION::empty_tables() {
   for (auto& e : entries_) {
     if (e.kind == KIND::table)
-      e.table->clear_rows();
+      e.table().clear_rows();
     else if (e.kind == KIND::offset)
       e.sub->empty_tables();
   }
@@ -531,7 +545,7 @@ bool C_CP_SECTION::child_present(const C_CP_SECTION& sub) const {
 
 int C_CP_SECTION::table_rows() {
   for (auto& e : entries_)
-    if (e.kind == KIND::table) return e.table->get_row_count();
+    if (e.kind == KIND::table) return e.table().get_row_count();
   return 0;
 }
 
@@ -551,6 +565,7 @@ void C_CP_SECTION::mark() {
 void C_CP_SECTION::copy_from(const C_CP_SECTION& other) {
   if (&other == this || other.entries_.size() != entries_.size() || other.type() != type()) return;
   for (auto [mine, theirs] : {std::pair{&narrow_, &other.narrow_}, std::pair{&wide_, &other.wide_}}) {
+    if (!mine->length || !theirs->length) continue;
     mine->length->copy_from(*theirs->length);
     mine->checksum_item->copy_from(*theirs->checksum_item);
   }
@@ -573,33 +588,46 @@ void C_CP_SECTION::copy_from(const C_CP_SECTION& other) {
   }
 }
 
+struct C_CP_SECTION::ITEM_INDEX {
+  POOL_VECTOR<C_CODE*> items;
+  POOL_VECTOR<std::size_t> views;  // positions of items whose get_id may differ
+  // The first position of each dictionary field (NOT_INDEXED: none).
+  std::array<std::size_t, FIELD_COUNT> first;
+};
+
 C_CODE* C_CP_SECTION::find_item(int field) {
   if (field == NO_FIELD) return nullptr;
   if (!index_) {
     index_ = std::make_unique<ITEM_INDEX>();
+    index_->first.fill(NOT_INDEXED);
     index_items(*index_);
-    index_->recent.fill({NO_FIELD, 0});  // never looked up
   }
-  const auto& ids = index_->ids;
-  auto& recent = index_->recent[static_cast<unsigned>(field) % index_->recent.size()];
-  if (recent.first != field) {
-    recent.first = field;
-    recent.second = static_cast<std::size_t>(std::find(ids.begin(), ids.end(), field) - ids.begin());
+  const auto& items = index_->items;
+  std::size_t at = 0;
+  if (field >= 0 && field < FIELD_COUNT) {
+    at = std::min(index_->first[static_cast<std::size_t>(field)], items.size());
+  } else {  // beyond the dictionary: looked for item by item
+    while (at < items.size() && items[at]->id != field) ++at;
   }
-  const std::size_t at = recent.second;
   // A table answering for another view of itself is found by either field.
+  // Before `at` it can only be by its view's, and whether the view is active
+  // costs a lookup, so that is asked last.
   for (std::size_t view : index_->views) {
     if (view >= at) break;
-    if (index_->items[view]->get_id() == field) return index_->items[view];
+    C_CODE* item = index_->items[view];
+    if (item->view_field() == field && item->get_id() == field) return item;
   }
-  return at < ids.size() ? index_->items[at] : nullptr;
+  return at < items.size() ? items[at] : nullptr;
 }
 
 void C_CP_SECTION::index_items(ITEM_INDEX& index) const {
   for (const auto& e : entries_) {
     if (e.kind == KIND::skip) continue;
-    if (e.item->has_view()) index.views.push_back(index.ids.size());
-    index.ids.push_back(e.item->id);
+    const std::size_t at = index.items.size();
+    if (e.kind == KIND::table && e.item->has_view()) index.views.push_back(at);
+    const int id = e.item->id;
+    if (id >= 0 && id < FIELD_COUNT && index.first[static_cast<std::size_t>(id)] == NOT_INDEXED)
+      index.first[static_cast<std::size_t>(id)] = at;
     index.items.push_back(e.item);
     if (e.kind == KIND::offset) e.sub->index_items(index);
   }

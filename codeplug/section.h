@@ -14,10 +14,11 @@
 // clearing, marking and copying follow from that. A section with an
 // algorithm of its own overrides one of the protected phases, never the loop.
 
-#include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -117,8 +118,11 @@ class C_CP_SECTION {
   void add_skip(int count, VERSION_GATE gate);
   // Sub-sections are written in the order their offsets were added unless set here.
   void set_write_order(std::vector<C_CP_SECTION*> order);
-  // Validate and check go through the entries (indices in record order) in this order.
-  void set_validate_order(std::vector<int> entries);
+  // Validate and check go through the entries (indices in record order) in
+  // this order, a static table like the record.
+  void set_validate_order(std::span<const int> entries);
+  // A braced list would be a temporary the section outlives.
+  void set_validate_order(std::initializer_list<int>) = delete;
   // An item this section owns.
   template <class T, class... A>
   T& own(A&&... args) {
@@ -178,14 +182,17 @@ class C_CP_SECTION {
                           C_IMAGE_CURSOR& cursor, const RECORD& record);
 
  private:
-  enum class KIND { item, table, offset, skip };
+  enum class KIND : std::uint8_t { item, table, offset, skip };
+  // Kept small (32 bytes): every pass walks the entries of every section.
   struct ENTRY {
-    KIND kind;
-    C_CODE* item;
+    ENTRY(KIND kind, C_CODE* item, C_CP_SECTION* sub, const ITEM_SPEC* spec, bool shared = false)
+        : item(item), sub(sub), spec(spec), kind(kind), shared(shared) {}
+    C_CODE* item;  // a table entry's item is its table
     C_CP_SECTION* sub;
-    C_CP_TABLE* table;
     const ITEM_SPEC* spec;  // in the described record, or in made_specs_
-    bool shared = false;    // its item is also another entry's (an alias)
+    KIND kind;
+    bool shared;  // its item is also another entry's (an alias)
+    C_CP_TABLE& table() const;
     VERSION_GATE validated() const { return spec->validated.value_or(spec->gate); }
     VERSION_GATE checked_at() const { return spec->checked_at.value_or(validated()); }
     VERSION_GATE descended() const { return spec->descended.value_or(spec->gate); }
@@ -224,35 +231,28 @@ class C_CP_SECTION {
 
   // The items of this section and its sub-sections in find_item's order,
   // made by the first find_item (the tree is whole once constructed).
-  struct ITEM_INDEX {
-    POOL_VECTOR<int> ids;
-    POOL_VECTOR<C_CODE*> items;
-    POOL_VECTOR<std::size_t> views;  // positions of items whose get_id may differ
-    // Fields looked up lately, each with the first position holding it, in
-    // the slot of field modulo 16: dependent items ask for the same few again
-    // and again.
-    std::array<std::pair<int, std::size_t>, 16> recent;
-  };
+  struct ITEM_INDEX;
   void index_items(ITEM_INDEX& index) const;
 
   SECTION_FORM form_;
   POOL_VECTOR<std::unique_ptr<C_CODE>> owned_;
   std::vector<std::unique_ptr<C_CP_SECTION>> owned_sections_;
   std::vector<std::unique_ptr<ITEM_SPEC>> made_specs_;
-  // The frame items every section has, kept in place rather than on the heap.
-  C_CODE_BYTE byte_length_;
-  C_CODE_LENGTH_COUNT count_length_;
-  C_CODE_WORD word_length_;
-  C_CODE_CHECKSUM8 checksum8_;
-  C_CODE_CHECKSUM16 checksum16_;
+  // The frame items, kept in place rather than on the heap; only those of
+  // the widths the section's LENGTH uses are made.
+  std::optional<C_CODE_BYTE> byte_length_;
+  std::optional<C_CODE_LENGTH_COUNT> count_length_;
+  std::optional<C_CODE_WORD> word_length_;
+  std::optional<C_CODE_CHECKSUM8> checksum8_;
+  std::optional<C_CODE_CHECKSUM16> checksum16_;
   C_CODE_TYPE type_item_;
-  FRAME narrow_;  // byte L and K
-  FRAME wide_;    // word L and K
+  FRAME narrow_{};  // byte L and K (all null in a section of word L only)
+  FRAME wide_{};    // word L and K (all null in a section of byte L only)
   POOL_VECTOR<ENTRY> entries_;
   std::size_t offsets_begin_ = 0;
   std::size_t offsets_end_ = 0;
   std::vector<C_CP_SECTION*> write_order_;
-  std::vector<int> validate_order_;
+  std::span<const int> validate_order_;
   std::unique_ptr<ITEM_INDEX> index_;
 };
 

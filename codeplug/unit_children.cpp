@@ -139,9 +139,10 @@ C_CP_USER_OPTIONS::C_CP_USER_OPTIONS(CODEPLUG_CONTEXT* owner)
   describe(record, subs);
   // Items 1, 2, 8, 7, 5, 4, 3, 6, 11 to 21, 29 down to 22, 30 to 35, 41,
   // 36 to 40 and the offsets; bytes 3 and 4 are never looked at.
-  set_validate_order({5,  4,  2,  1,  0,  3,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18,
-                      26, 25, 24, 23, 22, 21, 20, 19, 27, 28, 29, 30, 31, 32, 38, 33, 34,
-                      35, 36, 37, 39, 40, 41});
+  static constexpr int ORDER[] = {5,  4,  2,  1,  0,  3,  8,  9,  10, 11, 12, 13, 14, 15,
+                                  16, 17, 18, 26, 25, 24, 23, 22, 21, 20, 19, 27, 28, 29,
+                                  30, 31, 32, 38, 33, 34, 35, 36, 37, 39, 40, 41};
+  set_validate_order(ORDER);
 }
 
 bool C_CP_USER_OPTIONS::write(C_IMAGE_CURSOR& cursor) {

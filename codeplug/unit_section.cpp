@@ -178,9 +178,11 @@ C_CP_UNIT::C_CP_UNIT(CODEPLUG_CONTEXT* owner)
   describe(UNIT_RECORD, subs);
   // L, T, the numbering (MPT1327 or ANN, by the plan), the flags of bytes 27
   // to 31 in the order they were always checked, then the rest and the offsets.
-  set_validate_order({0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 24,
-                      23, 22, 21, 20, 19, 18, 17, 32, 31, 30, 29, 28, 27, 26, 25, 39, 38, 37,
-                      36, 35, 34, 33, 40, 46, 45, 44, 42, 41, 47, 48, 49, 50, 51, 52, 53, 54});
+  static constexpr int ORDER[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
+                                  14, 15, 16, 24, 23, 22, 21, 20, 19, 18, 17, 32, 31, 30,
+                                  29, 28, 27, 26, 25, 39, 38, 37, 36, 35, 34, 33, 40, 46,
+                                  45, 44, 42, 41, 47, 48, 49, 50, 51, 52, 53, 54};
+  set_validate_order(ORDER);
   user_options.own_groups.table().set_view(&ann_own_groups_);
 }
 

@@ -31,6 +31,7 @@ class C_TBL_OWN_GROUP : public C_TBL_NUMERIC {
   // ANN_OWN_GROUP_NUMBERS while the view is active, else OWN_GROUP_NUMBERS.
   int get_id() const override;
   bool has_view() const override { return true; }
+  int view_field() const override { return view_ ? view_->get_id() : NO_FIELD; }
 
   // Rows of codeplugs below version 7: four cells a row, as read does.
   virtual void read_old_rows(C_IMAGE_CURSOR& cursor) { read(cursor); }

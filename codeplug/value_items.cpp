@@ -48,7 +48,7 @@ void C_CODE_VALUE::set_default() {
 }
 
 void C_CODE_VALUE::copy_from(const C_CODE& other) {
-  if (const auto* o = dynamic_cast<const C_CODE_VALUE*>(&other)) value = o->value;
+  if (const auto* o = other.as_value()) value = o->value;
 }
 
 int C_CODE_VALUE::get_size(int) { fatal_error("c_code", 1220); }

@@ -33,6 +33,7 @@ class C_CODE_VALUE : public C_CODE {
   void clear() override { value = 0; }
   void copy_from(const C_CODE& other) override;
   int get_size(int flag) override;
+  C_CODE_VALUE* as_value() override { return this; }
 
   // Stores v as the raw value, without any encoding.
   void assign_value(int v) { value = v; }

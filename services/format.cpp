@@ -88,7 +88,11 @@ void append_converted(std::string& out, const SPEC& spec, const FORMAT_ARG& arg)
   std::string c_spec = "%";
   c_spec += spec.flags;
   if (spec.width >= 0) c_spec += std::to_string(spec.width);
-  if (spec.precision >= 0) c_spec += "." + std::to_string(spec.precision);
+  if (spec.precision >= 0) {
+    // Appended in two steps: g++ 12 at -O2 warns falsely (-Wrestrict) on "." + std::string.
+    c_spec += '.';
+    c_spec += std::to_string(spec.precision);
+  }
   switch (spec.conversion) {
     case 's':
       append_printf(out, c_spec + 's', arg.text().c_str());

@@ -8,6 +8,7 @@
 #include "codeplug/conventional_sections.h"
 #include "codeplug/depend_list.h"
 #include "codeplug/external_sections.h"
+#include "codeplug/field_def.h"
 #include "codeplug/field_ids.h"
 #include "codeplug/internal_sections.h"
 #include "codeplug/item_spec.h"
@@ -245,8 +246,8 @@ TEST_F(Sections, ClearCopyAndFind) {
   EXPECT_EQ(value_of(copy.a, 43), 5);
   EXPECT_EQ(copy.b.table_rows(), 1);
   EXPECT_EQ(copy.find_item(43), copy.a.find_item(43));
-  EXPECT_EQ(copy.find_item(NO_FIELD), nullptr);
-  EXPECT_EQ(copy.find_item(999), nullptr);
+  for (int field : {NO_FIELD, 999, -1, TUNING_FIELD_FIRST})
+    EXPECT_EQ(copy.find_item(field), nullptr);
 
   source.clear();
   EXPECT_EQ(value_of(source, 10), 3);  // values stay; offsets and rows go
