@@ -221,7 +221,7 @@ class C_CP_SECTION {
   // Calls `visit` with each entry in validate and check order.
   template <class F>
   void for_each_in_check_order(F&& visit);
-  // A spec the section keeps itself, for entries added one by one.
+  // An entry description the section keeps itself, for entries added one by one.
   const ITEM_SPEC& keep_spec(const ITEM_SPEC& spec);
   void push_entry(const ENTRY& entry);
   // The entries from the first offset to the last (none in a leaf).
