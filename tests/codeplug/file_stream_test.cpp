@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -209,6 +210,29 @@ TEST_F(FileStream, WriteFailingPartWayLeavesTheOldFileWhole) {
   EXPECT_EXIT(save_over_a_size_limit(target, new_bytes), ::testing::ExitedWithCode(0), "");
   EXPECT_EQ(get(target), old_bytes);
   EXPECT_EQ(entries(), std::set<std::string>{"radio.rad"});
+}
+
+// A folder the user may not write to. Root may write anywhere, so a child run
+// by root takes an ordinary user's identity first.
+[[noreturn]] void save_into_a_read_only_folder(const fs::path& target, const BYTES& bytes) {
+  constexpr uid_t NOBODY = 65534;
+  if (::geteuid() == 0 && (::setgid(NOBODY) != 0 || ::setuid(NOBODY) != 0)) std::exit(2);
+  C_FILE_STREAM stream(target, FILE_OPEN::for_writing);
+  const bool refused = !stream.is_open() && last_error.category == 1 && last_error.code == 1 &&
+                       stream.write(bytes) == 1 && stream.commit() == 1;
+  std::exit(refused ? 0 : 1);
+}
+
+TEST_F(FileStream, SaveIntoAReadOnlyFolderLeavesTheOldFileWhole) {
+  const fs::path target = folder / "fleet.net";
+  put(target, old_bytes);
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read |
+                              fs::perms::others_exec);
+  EXPECT_EXIT(save_into_a_read_only_folder(target, new_bytes), ::testing::ExitedWithCode(0), "");
+  fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+  EXPECT_EQ(get(target), old_bytes);
+  EXPECT_EQ(entries(), std::set<std::string>{"fleet.net"});
 }
 
 TEST_F(FileStream, InMemoryFileGrowsOnWrite) {
