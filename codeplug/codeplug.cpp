@@ -132,6 +132,11 @@ bool C_CODEPLUG::encode_image(std::span<std::uint8_t> image) {
   return true;
 }
 
+bool C_CODEPLUG::encode_whole_image(std::vector<std::uint8_t>& image) {
+  image.assign(static_cast<std::size_t>(get_external_size(1) + EXTERNAL_PART_AT), 0);
+  return encode_image(image);
+}
+
 bool C_CODEPLUG::write_internal_part(C_IMAGE_CURSOR& cursor) {
   internal.mark();
   return internal.write(cursor);

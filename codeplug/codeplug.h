@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "codeplug/codeplug_context.h"
 #include "codeplug/conventional_sections.h"
@@ -53,6 +54,9 @@ class C_CODEPLUG : public CODEPLUG_CONTEXT {
   // image its buffer.
   bool decode_image(std::span<std::uint8_t> image);
   bool encode_image(std::span<std::uint8_t> image);
+  // Encodes into `image`, sized to what the codeplug writes (internal and
+  // external part).
+  bool encode_whole_image(std::vector<std::uint8_t>& image);
   bool write_internal_part(C_IMAGE_CURSOR& cursor);
   bool write_external_part(C_IMAGE_CURSOR& cursor);
   // The body of a network file / of a personality file.

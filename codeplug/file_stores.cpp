@@ -176,9 +176,8 @@ int C_DSIF_RAD::read(C_CODEPLUG* codeplug) {
 int C_DSIF_RAD::write(C_CODEPLUG* codeplug, std::string_view description) {
   if (codeplug == nullptr || refuses_old_image()) return 1;
   codeplug->prepare();
-  std::vector<std::uint8_t> image(
-      static_cast<std::size_t>(codeplug->get_external_size(1) + EXTERNAL_PART_AT), 0);
-  if (!codeplug->encode_image(image)) return 1;
+  std::vector<std::uint8_t> image;
+  if (!codeplug->encode_whole_image(image)) return 1;
   return write_long_file(stream_, FILE_KIND_RADIO_IMAGE, description, 0, image);
 }
 
@@ -233,4 +232,30 @@ int C_DSIF_PER_OLD::read(C_CODEPLUG* codeplug) {
     codeplug->decode_image(image);
     return true;
   });
+}
+
+int read_file_of_kind(int kind, C_FILE_STREAM& stream, C_CODEPLUG& codeplug) {
+  switch (kind) {
+    case FILE_KIND_NETWORK: return C_DSIF_NET(stream).read(&codeplug);
+    case FILE_KIND_PERSONALITY: return C_DSIF_PER(stream).read(&codeplug);
+    case FILE_KIND_RADIO_IMAGE: return C_DSIF_RAD(stream).read(&codeplug);
+    case FILE_KIND_OLD_NETWORK: return C_DSIF_NET_OLD(stream).read(&codeplug);
+    case FILE_KIND_OLD_PERSONALITY: return C_DSIF_PER_OLD(stream).read(&codeplug);
+    default: return 1;
+  }
+}
+
+bool file_kind_has_writer(int kind) {
+  return kind >= FILE_KIND_NETWORK && kind <= FILE_KIND_OLD_NETWORK;
+}
+
+int write_file_of_kind(int kind, C_FILE_STREAM& stream, C_CODEPLUG& codeplug,
+                       std::string_view description) {
+  switch (kind) {
+    case FILE_KIND_NETWORK: return C_DSIF_NET(stream).write(&codeplug, description);
+    case FILE_KIND_PERSONALITY: return C_DSIF_PER(stream).write(&codeplug, description);
+    case FILE_KIND_RADIO_IMAGE: return C_DSIF_RAD(stream).write(&codeplug, description);
+    case FILE_KIND_OLD_NETWORK: return C_DSIF_NET_OLD(stream).write(&codeplug);
+    default: return 1;
+  }
 }

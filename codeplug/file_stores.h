@@ -90,3 +90,12 @@ class C_DSIF_PER_OLD : public C_DSIF {
   using C_DSIF::C_DSIF;
   int read(C_CODEPLUG* codeplug) override;
 };
+
+// The store each file kind is read and written with, as the file windows pick
+// it. Reading a kind without a store answers 1, as does writing an old
+// personality file, which has no writer; the old network file keeps no
+// description.
+int read_file_of_kind(int kind, C_FILE_STREAM& stream, C_CODEPLUG& codeplug);
+int write_file_of_kind(int kind, C_FILE_STREAM& stream, C_CODEPLUG& codeplug,
+                       std::string_view description);
+bool file_kind_has_writer(int kind);

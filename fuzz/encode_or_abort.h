@@ -8,8 +8,7 @@
 #include "codeplug/codeplug.h"
 
 inline std::vector<std::uint8_t> encode_or_abort(C_CODEPLUG& codeplug) {
-  std::vector<std::uint8_t> image(
-      static_cast<std::size_t>(codeplug.get_external_size(1) + EXTERNAL_PART_AT), 0);
-  if (!codeplug.encode_image(image)) std::abort();
+  std::vector<std::uint8_t> image;
+  if (!codeplug.encode_whole_image(image)) std::abort();
   return image;
 }

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "codeplug/edition.h"
-#include "codeplug/file_kinds.h"
+#include "codeplug/file_header.h"
+#include "codeplug/file_stores.h"
 #include "encode_or_abort.h"
 #include "services/c_error.h"
 
@@ -46,17 +47,17 @@ bool read_and_write_back(const BYTES& input) {
   const BYTES before = encode_or_abort(cp);
   last_error.set(0, 0);
   C_FILE_STREAM file(input);
-  if (read_file_as(FUZZ_FILE_KIND, file, cp) != 0) {
+  if (read_file_of_kind(FUZZ_FILE_KIND, file, cp) != 0) {
     const bool newer = last_error.category == ERROR_CATEGORY_FILE && last_error.code == 39;
     clear_decode_error();
     if (cp.codeplug_version() != 7 || encode_or_abort(cp) != before) std::abort();
     return newer;
   }
-  if (!has_writer(FUZZ_FILE_KIND)) return false;
+  if (!file_kind_has_writer(FUZZ_FILE_KIND)) return false;
   C_FILE_STREAM written(BYTES{});
-  if (write_file_as(FUZZ_FILE_KIND, written, cp, "fuzz") != 0) std::abort();
+  if (write_file_of_kind(FUZZ_FILE_KIND, written, cp, "fuzz") != 0) std::abort();
   C_FILE_STREAM again(written.bytes());
-  if (read_file_as(FUZZ_FILE_KIND, again, load()) != 0) std::abort();
+  if (read_file_of_kind(FUZZ_FILE_KIND, again, load()) != 0) std::abort();
   return false;
 }
 

@@ -32,6 +32,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using section_images::BYTES;
+using section_images::encode;
 using section_images::record;
 
 const fs::path CORPUS = fs::path(QPA_TEST_DATA_DIR) / "codeplugs";
@@ -39,12 +40,6 @@ const fs::path CORPUS = fs::path(QPA_TEST_DATA_DIR) / "codeplugs";
 BYTES operator+(BYTES a, const BYTES& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
-}
-
-BYTES encode(C_CODEPLUG& cp) {
-  BYTES image(static_cast<std::size_t>(cp.get_external_size(1) + EXTERNAL_PART_AT), 0);
-  EXPECT_TRUE(cp.encode_image(image));
-  return image;
 }
 
 // A model codeplug with personalities of these kinds (0 trunked, 1

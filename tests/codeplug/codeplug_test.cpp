@@ -16,6 +16,7 @@
 namespace {
 
 using section_images::BYTES;
+using section_images::encode;
 
 // A value no fresh item holds: the edits the tests look for.
 constexpr long EDIT = 7;
@@ -42,11 +43,6 @@ class Codeplug : public section_images::SECTION_TEST {
                                 : cp->add_trunked_personality(0);
     if (!kinds.empty()) cp->select_personality(1);
     return cp;
-  }
-  static BYTES encode(C_CODEPLUG& cp) {
-    BYTES image(static_cast<std::size_t>(cp.get_external_size(1) + EXTERNAL_PART_AT), 0);
-    EXPECT_TRUE(cp.encode_image(image));
-    return image;
   }
   // A trunked item the tests edit: NC1 of the network section.
   static C_CODE& nc1(C_CP_PERSONALITY* p) {

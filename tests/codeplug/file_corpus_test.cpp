@@ -20,7 +20,8 @@
 #include "codeplug/cp_table.h"
 #include "codeplug/field_def.h"
 #include "codeplug/field_ids.h"
-#include "file_kinds.h"
+#include "codeplug/file_header.h"
+#include "codeplug/file_stores.h"
 #include "section_images.h"
 #include "services/c_error.h"
 
@@ -28,6 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using section_images::BYTES;
+using section_images::encode;
 
 const fs::path DATA = fs::path(QPA_TEST_DATA_DIR);
 const fs::path FILES = DATA / "files";
@@ -54,12 +56,6 @@ void write_bytes(const fs::path& path, const BYTES& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(bytes.data()),
              static_cast<std::streamsize>(bytes.size()));
-}
-
-BYTES encode(C_CODEPLUG& codeplug) {
-  BYTES image(static_cast<std::size_t>(codeplug.get_external_size(1) + EXTERNAL_PART_AT), 0);
-  EXPECT_TRUE(codeplug.encode_image(image));
-  return image;
 }
 
 int kind_of(const BYTES& file) {
@@ -102,7 +98,7 @@ BYTES made(std::initializer_list<int> kinds, int kind, const char* description,
   cp().assign(model);
   cp().set_version(version);
   C_FILE_STREAM stream(BYTES{});
-  EXPECT_EQ(write_file_as(kind, stream, model, description), 0);
+  EXPECT_EQ(write_file_of_kind(kind, stream, model, description), 0);
   cp().set_version(7);
   return stream.bytes();
 }
@@ -279,7 +275,7 @@ class CodeplugFile : public FILE_CORPUS_TEST, public ::testing::WithParamInterfa
   static int load(const BYTES& bytes, int as) {
     load_codeplug();
     C_FILE_STREAM stream(bytes);
-    return read_file_as(as, stream, cp());
+    return read_file_of_kind(as, stream, cp());
   }
   std::string description() const {
     C_FILE_STREAM stream(file);
@@ -302,7 +298,7 @@ class CodeplugFile : public FILE_CORPUS_TEST, public ::testing::WithParamInterfa
     load_codeplug();
     const BYTES before = encode(cp());
     C_FILE_STREAM stream(bytes);
-    EXPECT_NE(read_file_as(as, stream, cp()), 0);
+    EXPECT_NE(read_file_of_kind(as, stream, cp()), 0);
     EXPECT_TRUE(last_error.category != 0 || get_decode_error() != 0);
     clear_decode_error();
     EXPECT_EQ(cp().codeplug_version(), 7);
@@ -317,10 +313,10 @@ TEST_P(CodeplugFile, ReadsWritesBackAndReadsTheSame) {
   ASSERT_EQ(load(file, kind), 0);
   EXPECT_EQ(get_decode_error(), 0);
   const BYTES read_once = encode(cp());
-  if (!has_writer(kind)) return;
+  if (!file_kind_has_writer(kind)) return;
 
   C_FILE_STREAM out(BYTES{});
-  ASSERT_EQ(write_file_as(kind, out, cp(), description()), 0);
+  ASSERT_EQ(write_file_of_kind(kind, out, cp(), description()), 0);
   const BYTES written = out.bytes();
   EXPECT_EQ(kind_of(written), kind);
   if (written_back_whole()) {

@@ -95,11 +95,7 @@ class FileStores : public section_images::SECTION_TEST {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
-  static BYTES image() {
-    BYTES bytes(static_cast<std::size_t>(cp().get_external_size(1) + EXTERNAL_PART_AT), 0);
-    EXPECT_TRUE(cp().encode_image(bytes));
-    return bytes;
-  }
+  static BYTES image() { return section_images::encode(cp()); }
   static int kind_of(const fs::path& path) {
     C_FILE_STREAM stream(path, FILE_OPEN::for_reading);
     return get_file_kind(stream);

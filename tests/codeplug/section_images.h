@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "codeplug/codeplug.h"
 #include "codeplug/cp_table.h"
 #include "codeplug/depend_list.h"
 #include "codeplug/image_cursor.h"
@@ -25,6 +26,13 @@ inline BYTES encode(C_CP_SECTION& s, std::size_t room = 8192) {
   s.mark();
   EXPECT_TRUE(s.write(cursor));
   image.resize(cursor.position());
+  return image;
+}
+
+// The whole image the codeplug writes.
+inline BYTES encode(C_CODEPLUG& cp) {
+  BYTES image;
+  EXPECT_TRUE(cp.encode_whole_image(image));
   return image;
 }
 

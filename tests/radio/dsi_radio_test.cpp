@@ -21,6 +21,7 @@
 #include "codeplug/file_stores.h"
 #include "codeplug/image_cursor.h"
 #include "codeplug/radio/dsi_radio.h"
+#include "codeplug/section_images.h"
 #include "radiolink/serial_port.h"
 #include "support/scripted_port.h"
 #include "services/c_error.h"
@@ -30,7 +31,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using BYTES = std::vector<std::uint8_t>;
+using section_images::BYTES;
+using section_images::encode;
 constexpr int PORT = 7;  // COM8, named by QPA_COM8
 const fs::path CORPUS = fs::path(QPA_TEST_DATA_DIR) / "codeplugs";
 
@@ -47,12 +49,6 @@ void save(const fs::path& file, const BYTES& bytes) {
 // A whole radio memory: the image, then 0xFF up to the largest image.
 BYTES radio_memory(BYTES image) {
   image.resize(LARGEST_IMAGE, 0xFF);
-  return image;
-}
-
-BYTES encode(C_CODEPLUG& cp) {
-  BYTES image(static_cast<std::size_t>(cp.get_external_size(1) + EXTERNAL_PART_AT), 0);
-  EXPECT_TRUE(cp.encode_image(image));
   return image;
 }
 

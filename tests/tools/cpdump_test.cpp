@@ -140,11 +140,7 @@ class Cpdump : public section_images::SECTION_TEST {
       default: return C_DSIF_RAD(stream).write(&cp(), "rad");
     }
   }
-  static BYTES image() {
-    BYTES bytes(static_cast<std::size_t>(cp().get_external_size(1) + EXTERNAL_PART_AT), 0);
-    EXPECT_TRUE(cp().encode_image(bytes));
-    return bytes;
-  }
+  static BYTES image() { return section_images::encode(cp()); }
 
   fs::path folder_;
 };

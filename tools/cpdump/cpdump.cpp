@@ -285,37 +285,24 @@ int read_raw_image(C_FILE_STREAM& stream, C_CODEPLUG& cp, int version) {
 }
 
 int read_input(C_FILE_STREAM& stream, int kind, int version, C_CODEPLUG& cp) {
-  switch (kind) {
-    case FILE_KIND_NETWORK: return C_DSIF_NET(stream).read(&cp);
-    case FILE_KIND_PERSONALITY: return C_DSIF_PER(stream).read(&cp);
-    case FILE_KIND_RADIO_IMAGE: return C_DSIF_RAD(stream).read(&cp);
-    case FILE_KIND_OLD_NETWORK: return C_DSIF_NET_OLD(stream).read(&cp);
-    case FILE_KIND_OLD_PERSONALITY:
-      // The image is decoded at the program-wide version.
-      cp.set_version(version);
-      return C_DSIF_PER_OLD(stream).read(&cp);
-    default: return read_raw_image(stream, cp, version);
-  }
+  if (kind == RAW_IMAGE) return read_raw_image(stream, cp, version);
+  // An old personality file's image is decoded at the program-wide version.
+  if (kind == FILE_KIND_OLD_PERSONALITY) cp.set_version(version);
+  return read_file_of_kind(kind, stream, cp);
 }
 
 int write_raw_image(C_FILE_STREAM& stream, C_CODEPLUG& cp) {
   cp.prepare();
-  std::vector<std::uint8_t> image(
-      static_cast<std::size_t>(cp.get_external_size(1) + EXTERNAL_PART_AT), 0);
-  if (!cp.encode_image(image) || stream.write(image) != 0) return 1;
+  std::vector<std::uint8_t> image;
+  if (!cp.encode_whole_image(image) || stream.write(image) != 0) return 1;
   return stream.commit();
 }
 
 int write_output(C_FILE_STREAM& stream, int kind, std::string_view description,
                  C_CODEPLUG& cp) {
-  switch (kind) {
-    case FILE_KIND_NETWORK: return C_DSIF_NET(stream).write(&cp, description);
-    case FILE_KIND_PERSONALITY: return C_DSIF_PER(stream).write(&cp, description);
-    case FILE_KIND_RADIO_IMAGE: return C_DSIF_RAD(stream).write(&cp, description);
-    case FILE_KIND_OLD_NETWORK: return C_DSIF_NET_OLD(stream).write(&cp);
-    case RAW_IMAGE: return write_raw_image(stream, cp);
-    default: return 1;  // old personality files are refused before anything is read
-  }
+  // Old personality files are refused before anything is read.
+  if (kind == RAW_IMAGE) return write_raw_image(stream, cp);
+  return write_file_of_kind(kind, stream, cp, description);
 }
 
 const char* kind_name(int kind) { return kind == CONVENTIONAL_KIND ? "conventional" : "trunked"; }
