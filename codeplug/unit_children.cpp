@@ -164,7 +164,14 @@ C_CP_TEXT_STATUS::C_CP_TEXT_STATUS(CODEPLUG_CONTEXT* owner)
       counted_by(&make_cp_table<C_TBL_TEXT_STATUS>, 0, false),
   };
   describe(record);
+  count_ = item_at(0);
   table_ = &typed<C_TBL_TEXT_STATUS>(item_at(1));
+}
+
+void C_CP_TEXT_STATUS::after_read(int) {
+  if (table_->get_row_count() > 0) return;
+  count_->set_value(1);
+  create_counted_rows(*table_);
 }
 
 CHECK_RESULT C_CP_TEXT_STATUS::check(int) {

@@ -48,7 +48,14 @@ class C_CP_TEXT_STATUS : public C_CP_SECTION {
   CHECK_RESULT check(int reserved) override;
   C_TBL_TEXT_STATUS& table() { return *table_; }
 
+ protected:
+  // A record without a row (a count of 0, or above what the table holds)
+  // takes the one empty row of a fresh one: written back, a table without
+  // rows would leave the record out, and reading that gives a fresh one.
+  void after_read(int v) override;
+
  private:
+  C_CODE* count_;
   C_TBL_TEXT_STATUS* table_;
 };
 

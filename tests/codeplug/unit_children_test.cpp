@@ -52,6 +52,26 @@ TEST_F(UnitChildren, FreshAndFilledRecordsEncodeAsStated) {
   EXPECT_EQ(texts.size(1), 62);
 }
 
+// A status-text record without a row (a count of 0, or above what the table
+// holds) reads as a fresh one, with its one empty row: the record written
+// back reads again to the same table.
+TEST_F(UnitChildren, StatusTextsWithoutARowReadAsAFreshOne) {
+  for (const std::uint8_t count : {std::uint8_t{0}, std::uint8_t{33}, std::uint8_t{200}}) {
+    SCOPED_TRACE(static_cast<int>(count));
+    C_CP_TEXT_STATUS texts(&context);
+    texts.table().set_cell_string("OLD", 0, 0);
+    decode(texts, record(0x86, {count}, true));
+    EXPECT_EQ(get_decode_error(), 0);
+    ASSERT_EQ(texts.table_rows(), 1);
+    EXPECT_EQ(texts.table().get_cell_string(0, 0), "");
+    const BYTES once = encode(texts);
+    C_CP_TEXT_STATUS again(&context);
+    decode(again, once);
+    EXPECT_EQ(again.table_rows(), 1);
+    EXPECT_EQ(encode(again), once);
+  }
+}
+
 // Byte 2 holds INDICATE_TRAFFIC_CHANNEL only from version 7 on; below it
 // the flags of bytes 18 and 25 that older radios had always on read as 1.
 TEST_F(UnitChildren, UserOptionsReadEachVersionsByteTwoAndForcedFlags) {
