@@ -21,6 +21,7 @@
 #include "codeplug/cp_table.h"
 #include "codeplug/encoding_items.h"
 #include "codeplug/field_def.h"
+#include "codeplug/field_effects.h"
 #include "codeplug/field_ids.h"
 #include "codeplug/model_table.h"
 #include "codeplug/radio_sections.h"
@@ -193,21 +194,11 @@ void fill_table(C_CP_TABLE& table, int rows, int variant) {
     }
 }
 
-// What the editor's callbacks do when the address book's widths change: the
-// cells take the new width.
-void pass_widths(C_CODEPLUG& cp, const FIELD_DEF& record, C_CODE& item) {
-  auto* book = dynamic_cast<C_TBL_ADDRESS_BOOK*>(cp.find_item(F_ADDRESS_BOOK));
-  if (record.callback == FIELD_CALLBACK::on_shortform_dial_size)
-    book->set_number_width(static_cast<int>(item.get_value()));
-  if (record.callback == FIELD_CALLBACK::on_shortform_name_size)
-    book->set_name_width(static_cast<int>(item.get_value()));
-}
-
 // Every field of the current personality (and the radio-wide ones) set to a
 // value that checks valid as it is set: the network data first, then the
 // other tables (a few rows each), since the ranges of other cells and fields
-// follow their rows. The widths of the
-// address book go to its cells as the editor's callbacks pass them.
+// follow their rows. Each change carries its effects on other data, as
+// every editor's does.
 void fill_valid(C_CODEPLUG& cp, int variant) {
   enum { NETWORKS, TABLES, VALUES };
   for (int pass : {NETWORKS, TABLES, VALUES})
@@ -237,7 +228,7 @@ void fill_valid(C_CODEPLUG& cp, int variant) {
           item->set_value(v);
           break;
         }
-      pass_widths(cp, *record, *item);
+      apply_field_effects(cp, field);
     }
 }
 
@@ -609,7 +600,7 @@ class LIMITS_TEST : public CodeplugImage {
     const std::size_t count = texts.empty() ? values.size() : texts.size();
     for (std::size_t i = 0; i < count; ++i) {
       texts.empty() ? probe.set(values[i]) : probe.set(texts[i]);
-      pass_widths(cp, record, *probe.item);
+      apply_field_effects(cp, record.number);
       const std::string held = probe.held();
       C_CODE* item = through_image(cp, record.number, radio_wide, at);
       ASSERT_NE(item, nullptr);
@@ -619,7 +610,7 @@ class LIMITS_TEST : public CodeplugImage {
       EXPECT_EQ((LIMIT_PROBE{item, probe.col}.held()), held);
     }
     probe.text() ? probe.set(was) : probe.set(was_value);
-    pass_widths(cp, record, *probe.item);
+    apply_field_effects(cp, record.number);
   }
 
   // Whether the field refuses the limit: ANN items show other fields and take
