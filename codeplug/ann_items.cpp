@@ -468,3 +468,5 @@ int C_ANN_OWN_GROUPS::get_column_id(int col) {
   if (col < 0 || col > VIEW_MINI) fatal_error("CP_ANN", 1000);
   return VIEW_COLUMNS[col].field;
 }
+
+int C_ANN_OWN_GROUPS::get_column_count() { return VIEW_MINI + 1; }

@@ -156,6 +156,9 @@ class C_ANN_OWN_GROUPS : public C_CODE {
   CHECK_RESULT check_cell_value(long value, int row, int col, int report) override;
   void get_cell_range(long& min, long& max, long& step, int row, int col, int report) override;
   int get_column_id(int col) override;
+  // Callable, prefix, fleet, group number and mini-fleet; the fleet type
+  // (column 5) is a value to show only.
+  int get_column_count() override;
 
  private:
   long stored(int row, int col) const;

@@ -68,6 +68,9 @@ class C_CODE {
   virtual void clear() {}
   // Field number of a table column; NO_FIELD for anything but a table.
   virtual int get_column_id(int col);
+  // The columns, from 0, that answer for their id, range, check and value: 0
+  // for anything but a table.
+  virtual int get_column_count() { return 0; }
   // The field the item answers for; a table may answer for another view of itself.
   virtual int get_id() const { return id; }
   // Whether get_id can answer another field than id. Only a table entry of a

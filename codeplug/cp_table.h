@@ -60,6 +60,7 @@ class C_CP_TABLE : public C_CODE {
   void copy_from(const C_CODE& other) override;
   // 298 past the last column, else the field number of the column's cells.
   int get_column_id(int col) override;
+  int get_column_count() override { return columns_; }
 
   // Adds a row (a copy of the last one, or one at its minima in an empty
   // table); message 114 when full. A row that leaves the table invalid is

@@ -87,6 +87,11 @@ int C_TBL_OWN_GROUP::get_column_id(int col) {
   return C_TBL_NUMERIC::get_column_id(col);
 }
 
+int C_TBL_OWN_GROUP::get_column_count() {
+  if (C_CODE* view = active_view()) return view->get_column_count();
+  return C_TBL_NUMERIC::get_column_count();
+}
+
 // Address book.
 
 namespace {

@@ -28,6 +28,7 @@ class C_TBL_OWN_GROUP : public C_TBL_NUMERIC {
   CHECK_RESULT check_cell_value(long value, int row, int col, int report) override;
   void get_cell_range(long& min, long& max, long& step, int row, int col, int report) override;
   int get_column_id(int col) override;
+  int get_column_count() override;
   // ANN_OWN_GROUP_NUMBERS while the view is active, else OWN_GROUP_NUMBERS.
   int get_id() const override;
   bool has_view() const override { return true; }

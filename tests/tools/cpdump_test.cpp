@@ -235,6 +235,50 @@ TEST_F(Cpdump, SetThenOutShowsTheNewValue) {
   EXPECT_TRUE(has_line(cpdump({two, "--personality", "2"}), "NC1_CONTINUOUS=77"));
 }
 
+// A change carries what the editor's change rules give it: the own groups in
+// their ANN view under the ANN plan, the address book at its new widths.
+TEST_F(Cpdump, ChangesCarryTheirEffectsOnOtherData) {
+  const std::string valid = (DATA / "codeplugs" / "v7-valid.img").string();
+  const RUN before = cpdump({valid});
+  ASSERT_EQ(before.status, 0) << before.err;
+  ASSERT_TRUE(has_line(before, "OWN_GROUP_NUMBERS[0][1]=327"));
+
+  // The ANN view shows its own columns, as a window does, and takes a cell.
+  const RUN ann = cpdump({valid, "--set", "NETWORK_DIALLING_PLAN=4", "--set",
+                          "ANN_OWN_GROUP_NUMBERS[0][1]=120"});
+  ASSERT_TRUE(ann.status == 0 || ann.status == 1) << ann.status << ": " << ann.err;
+  EXPECT_TRUE(has_line(ann, "ANN_OWN_GROUP_NUMBERS[0][1]=120"));
+  for (const char* column : {"[0][2]=", "[0][3]=", "[0][4]=", "[0][5]="})
+    EXPECT_NE(ann.out.find(std::string("\nANN_OWN_GROUP_NUMBERS") + column), std::string::npos)
+        << column;
+  EXPECT_EQ(ann.out.find("\nOWN_GROUP_NUMBERS["), std::string::npos);
+  // Its fleet type is computed from the fleet.
+  EXPECT_EQ(cpdump({valid, "--set", "NETWORK_DIALLING_PLAN=4", "--set",
+                    "ANN_OWN_GROUP_NUMBERS[0][5]=1"}).status, 2);
+
+  // Widths: every entry survives, cut where the new width is narrower.
+  auto entries = [](const RUN& run, int col) {
+    std::vector<std::string> found;
+    const std::string cell = "][" + std::to_string(col) + "]=";
+    for (const std::string& line : lines_of(run.out))
+      if (line.rfind("ADDRESS_BOOK[", 0) == 0 && line.find(cell) != std::string::npos)
+        found.push_back(line.substr(line.find('=') + 1));
+    return found;
+  };
+  const auto numbers = entries(before, 0), names = entries(before, 1);
+  ASSERT_FALSE(numbers.empty());
+  const std::string narrow = file("w4.img").string();
+  ASSERT_EQ(cpdump({valid, "--set", "SHORTFORM_DIAL_STRING_SIZE=4", "--set",
+                    "SHORTFORM_ALPHNUM_NAME_SIZE=3", "--out", narrow}).status, 0);
+  const RUN after = cpdump({narrow});
+  EXPECT_EQ(after.status, 0) << after.out;
+  EXPECT_EQ(entries(after, 0).size(), numbers.size());
+  for (std::size_t i = 0; i < numbers.size() && i < entries(after, 0).size(); ++i) {
+    EXPECT_EQ(entries(after, 0)[i], numbers[i].substr(0, 4));
+    EXPECT_EQ(entries(after, 1)[i], names[i].substr(0, 3));
+  }
+}
+
 // 0 valid, 1 invalid, 2 unreadable or refused with one line on standard
 // error; a refused request saves nothing.
 TEST_F(Cpdump, ExitStatuses) {

@@ -14,6 +14,7 @@
 #include "codeplug/depend_list.h"
 #include "codeplug/edition.h"
 #include "codeplug/field_def.h"
+#include "codeplug/field_effects.h"
 #include "codeplug/file_header.h"
 #include "codeplug/file_stores.h"
 #include "codeplug/file_stream.h"
@@ -329,20 +330,34 @@ C_CODE* shown_item(C_CODEPLUG& cp, const FIELD_DEF& record) {
 
 bool is_text_field(int field) { return find_field_by_number(field)->kind == FIELD_KIND_STRING; }
 
-// The columns of a table that are fields shown at the codeplug's version
-// (the table needs a row to tell).
-std::vector<int> field_columns(C_CODEPLUG& cp, C_CODE& table) {
-  std::vector<int> columns;
-  for (int col = 0; col < TABLE_MAX_COLUMNS; ++col) {
+// A column of a table field, as a window shows it.
+struct COLUMN {
+  int col;
+  const FIELD_DEF* record;
+};
+
+// The columns a window shows for a table field at the codeplug's version:
+// those the table answers for, then the dictionary's columns of the field
+// beyond them, values computed from the row and shown only.
+std::vector<COLUMN> shown_columns(C_CODEPLUG& cp, C_CODE& table, int table_field) {
+  const int version = cp.codeplug_version();
+  const int answered = table.get_column_count();
+  std::vector<COLUMN> columns;
+  for (int col = 0; col < answered; ++col) {
     const int id = table.get_column_id(col);
-    if (id != NO_FIELD && version_visible(*find_field_by_number(id), cp.codeplug_version()))
-      columns.push_back(col);
+    const FIELD_DEF* record = find_field_by_number(id);
+    if (id != NO_FIELD && version_visible(*record, version)) columns.push_back({col, record});
+  }
+  for (const FIELD_COLUMN_PAIR& pair : field_column_map()) {
+    const FIELD_DEF* record = find_field_by_number(pair.column);
+    if (pair.table == table_field && record->link() >= answered && version_visible(*record, version))
+      columns.push_back({record->link(), record});
   }
   return columns;
 }
 
 int row_count(C_CODE& item) {
-  const auto* table = dynamic_cast<const C_CP_TABLE*>(&item);
+  const C_CP_TABLE* table = item.as_table();
   return table ? table->get_row_count() : 0;
 }
 
@@ -360,13 +375,13 @@ void print_fields(C_CODEPLUG& cp, std::ostream& out) {
     }
     const int rows = row_count(*item);
     if (rows == 0) continue;
-    const std::vector<int> columns = field_columns(cp, *item);
+    const std::vector<COLUMN> columns = shown_columns(cp, *item, record.number);
     for (int row = 0; row < rows; ++row) {
-      for (const int col : columns) {
-        out << record.name << '[' << row << "][" << col << "]="
-            << (is_text_field(item->get_column_id(col))
-                    ? shown_text(item->get_cell_string(row, col))
-                    : std::to_string(item->get_cell_value(row, col)))
+      for (const COLUMN& c : columns) {
+        out << record.name << '[' << row << "][" << c.col << "]="
+            << (c.record->kind == FIELD_KIND_STRING
+                    ? shown_text(item->get_cell_string(row, c.col))
+                    : std::to_string(item->get_cell_value(row, c.col)))
             << '\n';
       }
     }
@@ -428,10 +443,12 @@ std::string apply_change(C_CODEPLUG& cp, const CHANGE& change) {
     const int rows = row_count(*item);
     if (change.row >= rows) return "no row " + std::to_string(change.row) + " (rows: " +
                                    std::to_string(rows) + ")";
-    const std::vector<int> columns = field_columns(cp, *item);
-    if (std::find(columns.begin(), columns.end(), change.col) == columns.end())
-      return "no column " + std::to_string(change.col);
-    value_field = item->get_column_id(change.col);
+    const std::vector<COLUMN> columns = shown_columns(cp, *item, record->number);
+    const auto column = std::find_if(columns.begin(), columns.end(),
+                                     [&](const COLUMN& c) { return c.col == change.col; });
+    if (column == columns.end()) return "no column " + std::to_string(change.col);
+    if (change.col >= item->get_column_count()) return "computed from the row's other cells";
+    value_field = column->record->number;
   }
   invalid_field_list.clear();
   CHECK_RESULT result = CHECK_INVALID;
@@ -460,6 +477,7 @@ std::string apply_change(C_CODEPLUG& cp, const CHANGE& change) {
   }
   const std::string why = result == CHECK_VALID ? "" : refusal(result, change, *item, numeric);
   invalid_field_list.clear();
+  if (why.empty()) apply_field_effects(cp, record->number);
   return why;
 }
 
