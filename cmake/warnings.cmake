@@ -12,5 +12,7 @@ if(QPA_FUZZ)
     message(FATAL_ERROR "QPA_FUZZ needs clang (libFuzzer)")
   endif()
   # Coverage for the libraries the fuzz targets link; the targets add -fsanitize=fuzzer.
-  add_compile_options(-fsanitize=fuzzer-no-link)
+  # Optimised as libFuzzer advises: unoptimised, every inline library call is
+  # coverage of its own and an input runs several times slower.
+  add_compile_options(-fsanitize=fuzzer-no-link -O1)
 endif()

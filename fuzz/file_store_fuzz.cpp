@@ -38,13 +38,22 @@ C_CODEPLUG& load() {
   return cp;
 }
 
+// Between inputs the program's codeplugs hold the loaded codeplug and this is
+// its image. A failed read is checked to leave it so; after a successful one
+// it is loaded and encoded again, as items that copies skip may keep what the
+// input put there.
+BYTES& loaded_image() {
+  static BYTES image = encode_or_abort(load());
+  return image;
+}
+
+void reload() { loaded_image() = encode_or_abort(load()); }
+
 // Reads the input into the loaded codeplug and checks what came of it;
 // true when it was refused as newer than the program.
 bool read_and_write_back(const BYTES& input) {
-  // Taken each time: loading assigns, and items that copies skip keep what
-  // an earlier input put there.
-  C_CODEPLUG& cp = load();
-  const BYTES before = encode_or_abort(cp);
+  const BYTES& before = loaded_image();
+  C_CODEPLUG& cp = current_codeplug();
   last_error.set(0, 0);
   C_FILE_STREAM file(input);
   if (read_file_of_kind(FUZZ_FILE_KIND, file, cp) != 0) {
@@ -53,11 +62,13 @@ bool read_and_write_back(const BYTES& input) {
     if (cp.codeplug_version() != 7 || encode_or_abort(cp) != before) std::abort();
     return newer;
   }
-  if (!file_kind_has_writer(FUZZ_FILE_KIND)) return false;
-  C_FILE_STREAM written(BYTES{});
-  if (write_file_of_kind(FUZZ_FILE_KIND, written, cp, "fuzz") != 0) std::abort();
-  C_FILE_STREAM again(written.bytes());
-  if (read_file_of_kind(FUZZ_FILE_KIND, again, load()) != 0) std::abort();
+  if (file_kind_has_writer(FUZZ_FILE_KIND)) {
+    C_FILE_STREAM written(BYTES{});
+    if (write_file_of_kind(FUZZ_FILE_KIND, written, cp, "fuzz") != 0) std::abort();
+    C_FILE_STREAM again(written.bytes());
+    if (read_file_of_kind(FUZZ_FILE_KIND, again, load()) != 0) std::abort();
+  }
+  reload();
   return false;
 }
 

@@ -23,9 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool decoded = cp.decode_image(image);
   clear_decode_error();
   cp.set_version(7);
-  if (!decoded) return 0;
-  BYTES once = encode_or_abort(cp);
-  const BYTES kept = once;
-  if (!cp.decode_image(once) || encode_or_abort(cp) != kept) std::abort();
+  if (decoded) {
+    BYTES once = encode_or_abort(cp);
+    const BYTES kept = once;
+    if (!cp.decode_image(once) || encode_or_abort(cp) != kept) std::abort();
+  }
+  empty_codeplug(cp);
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "codeplug/codeplug.h"
+#include "encode_or_abort.h"
 #include "section_fuzz.h"
 
 namespace {
@@ -28,6 +29,8 @@ void round_trip_codeplug(TEST_CONTEXT& context, std::span<std::uint8_t> image) {
     cp.encode_image(out);
   }
   clear_decode_error();
+  empty_codeplug(cp);
+  empty_codeplug(backup_codeplug());
 }
 
 const SECTION_FUZZ_REGISTRATION registered(&round_trip_codeplug);
