@@ -305,4 +305,33 @@ TEST_F(Cpdump, ExitStatuses) {
             std::string::npos);
 }
 
+// A part that fails validation with no field to blame names the section and
+// what of it is wrong.
+TEST_F(Cpdump, ADamagedSectionIsNamed) {
+  make_codeplug();
+  const std::string rad = file("valid.rad").string();
+  ASSERT_EQ(save(FILE_KIND_RADIO_IMAGE, rad), 0);
+  const BYTES whole = bytes_of(rad);
+  struct CASE {
+    const char* what;
+    std::size_t at;  // the byte changed
+    std::string line;
+  };
+  // The image opens with the internal part's record: [L][T]...[K], L one byte.
+  const std::size_t length_at = FILE_HEADER_SIZE, checksum_at = length_at + 1 + whole[length_at];
+  const CASE cases[] = {
+      {"length", length_at, "invalid=section 0x01: length"},
+      {"checksum", checksum_at, "invalid=section 0x01: checksum"},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    BYTES damaged = whole;
+    ++damaged[c.at];
+    put(file("damaged.rad"), damaged);
+    const RUN run = cpdump({file("damaged.rad").string()});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_TRUE(has_line(run, c.line)) << run.out;
+  }
+}
+
 }  // namespace

@@ -463,7 +463,28 @@ std::string apply_change(C_CODEPLUG& cp, const CHANGE& change) {
   return why;
 }
 
-// The validation of the parts the input loads; true when they pass.
+// What a section fault says, as an invalid= line: "section 0x86: checksum".
+std::string fault_text(const SECTION_FAULT& fault) {
+  static constexpr char HEX[] = "0123456789ABCDEF";
+  auto byte = [](int value) {
+    return std::string("0x") + HEX[(value >> 4) & 0xF] + HEX[value & 0xF];
+  };
+  std::string text = "section " + byte(fault.section) + ": ";
+  switch (fault.kind) {
+    case SECTION_FAULT_KIND::length: return text + "length";
+    case SECTION_FAULT_KIND::type_byte: return text + "type byte";
+    case SECTION_FAULT_KIND::checksum: return text + "checksum";
+    case SECTION_FAULT_KIND::unnamed_entry:
+      return text + "entry " + std::to_string(fault.detail) + " (no field)";
+    case SECTION_FAULT_KIND::missing_sub_section:
+      return text + "sub-section " + byte(fault.detail) + " missing";
+  }
+  return text + "invalid";
+}
+
+// The validation of the parts the input loads; true when they pass. Each
+// failing part names its failing fields, and the first failure it could name
+// no field for.
 bool print_validation(C_CODEPLUG& cp, const FORMAT& format, std::ostream& out) {
   struct PART {
     const char* name;
@@ -475,22 +496,24 @@ bool print_validation(C_CODEPLUG& cp, const FORMAT& format, std::ostream& out) {
       {"network", format.network, &C_CODEPLUG::validate_network_parts},
       {"personality", format.personality, &C_CODEPLUG::validate_personality_parts},
   };
-  C_DEPEND_LIST list;
+  std::ostringstream invalid;
   bool valid = true;
   for (const PART& part : parts) {
     if (!part.in_scope) continue;
+    C_DEPEND_LIST list;
     const bool passed = (cp.*part.validate)(&list);
     out << "validation." << part.name << '=' << (passed ? "valid" : "invalid") << '\n';
     valid = valid && passed;
+    for (const C_DEPEND_ENTRY& e : list.entries()) {
+      invalid << "invalid=" << field_name(e.field);
+      if (e.row >= 0 || e.column >= 0)
+        invalid << '[' << (e.row >= 0 ? std::to_string(e.row) : "*") << ']';
+      if (e.column >= 0) invalid << '[' << e.column << ']';
+      invalid << '\n';
+    }
+    if (list.first_fault()) invalid << "invalid=" << fault_text(*list.first_fault()) << '\n';
   }
-  out << "validation=" << (valid ? "valid" : "invalid") << '\n';
-  for (const C_DEPEND_ENTRY& e : list.entries()) {
-    out << "invalid=" << field_name(e.field);
-    if (e.row >= 0 || e.column >= 0)
-      out << '[' << (e.row >= 0 ? std::to_string(e.row) : "*") << ']';
-    if (e.column >= 0) out << '[' << e.column << ']';
-    out << '\n';
-  }
+  out << "validation=" << (valid ? "valid" : "invalid") << '\n' << invalid.str();
   invalid_field_list.clear();
   return valid;
 }
