@@ -18,6 +18,7 @@
 #include "codeplug/file_stores.h"
 #include "codeplug/file_stream.h"
 #include "codeplug/image_cursor.h"
+#include "codeplug/string_items.h"
 #include "codeplug/text_codec.h"
 #include "kit/store/storage.h"
 #include "services/c_error.h"
@@ -410,6 +411,18 @@ std::string refusal(CHECK_RESULT result, const CHANGE& change, C_CODE& item, boo
   return why;
 }
 
+// The most characters a text field, or the text cell of a table, takes; -1
+// when the item does not say.
+int text_capacity(C_CODE& item, const CHANGE& change) {
+  C_CODE* target = &item;
+  if (change.row >= 0) {
+    const auto* table = dynamic_cast<const C_CP_TABLE*>(&item);
+    target = table ? table->cell(change.row, change.col) : nullptr;
+  }
+  const auto* text = dynamic_cast<const C_CODE_STRING*>(target);
+  return text ? text->get_length() : -1;
+}
+
 // Empty when the change was made, else why it was not.
 std::string apply_change(C_CODEPLUG& cp, const CHANGE& change) {
   const FIELD_DEF* record = find_field_by_name("WFI_" + change.name);
@@ -439,6 +452,9 @@ std::string apply_change(C_CODEPLUG& cp, const CHANGE& change) {
   if (is_text_field(value_field)) {
     const CODEPLUG_TEXT text = utf8_to_codeplug(change.value);
     if (text.replaced) return "a character the radio's texts cannot hold";
+    const int room = text_capacity(*item, change);
+    if (room >= 0 && text.bytes.size() > static_cast<std::size_t>(room))
+      return "longer than the field's " + std::to_string(room) + " characters";
     result = cell ? item->check_cell_string(text.bytes, change.row, change.col, 0)
                   : item->check_string(text.bytes, 0);
     if (result == CHECK_VALID) {
