@@ -42,6 +42,7 @@ const char* const USAGE =
     "  --version N         codeplug version of a raw image or old personality file\n"
     "                      (1-7, default 7)\n"
     "  --network           read as the network edition (newer file versions too)\n"
+    "  -h, --help          this text\n"
     "exit status: 0 valid, 1 read but invalid, 2 the input cannot be read or a\n"
     "request (option, --set, --out) cannot be carried out; nothing is saved then\n";
 
@@ -137,9 +138,17 @@ bool parse_change(std::string_view text, CHANGE& change) {
 bool parse_options(const std::vector<std::string>& args, OPTIONS& o, std::string& problem) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--help") {
+    if (a == "--help" || a == "-h") {
       o.help = true;
       return true;
+    }
+    if (a == "-") {
+      problem = "- (standard input) is not read; name a file";
+      return false;
+    }
+    if (a.size() > 1 && a[0] == '-' && a[1] != '-') {
+      problem = "unknown option " + a;
+      return false;
     }
     if (a == "--network") {
       o.network = true;
