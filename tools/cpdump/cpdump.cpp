@@ -1,8 +1,15 @@
 #include "tools/cpdump/cpdump.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <span>
 #include <sstream>
@@ -243,6 +250,42 @@ std::string failure_reason(std::string_view fallback) {
 int fail(std::ostream& err, std::string_view what, const std::string& why) {
   err << "cpdump: " << what << ": " << why << '\n';
   return CPDUMP_FAILED;
+}
+
+// The system's reason for an error number, in lower case as part of a line.
+std::string reason(int error) {
+  std::string text = std::strerror(error);
+  if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+  return text;
+}
+
+// Why the input cannot be read, as the user can put it right; empty when it
+// is a file that opens. Checked before opening, as a pipe or device would
+// make the open or the reading wait for ever.
+std::string unreadable_input(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    const int error = errno;
+    if (error == ENOENT || error == ENOTDIR) return "no such file";
+    return "cannot be read (" + reason(error) + ")";
+  }
+  if (S_ISDIR(st.st_mode)) return "is a folder";
+  if (!S_ISREG(st.st_mode)) return "not a file (a device, pipe or socket)";
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return "cannot be read (" + reason(errno) + ")";
+  ::close(fd);
+  return "";
+}
+
+// Why the output cannot be saved where the model's own message says less;
+// empty otherwise.
+std::string unwritable_output(const std::string& path) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) return "cannot be written (is a folder)";
+  const fs::path folder = fs::path(path).parent_path();
+  if (!folder.empty() && !fs::is_directory(folder, ec))
+    return "cannot be written (no such folder)";
+  return "";
 }
 
 // Codeplug and header texts as UTF-8, control characters as \xNN so every
@@ -562,6 +605,8 @@ int run_cpdump(const std::vector<std::string>& args, std::ostream& out, std::ost
   last_error.set(0, 0);
   clear_decode_error();
 
+  if (const std::string why = unreadable_input(o.input); !why.empty())
+    return fail(err, o.input, why);
   C_FILE_STREAM stream(o.input, FILE_OPEN::for_reading);
   if (!stream.is_open()) return fail(err, o.input, failure_reason("cannot be opened"));
   const int kind = get_file_kind(stream);
@@ -613,8 +658,10 @@ int run_cpdump(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (original > 0 && original != cp.current_index()) cp.select_personality(original);
     last_error.set(0, 0);
     C_FILE_STREAM target(o.out, FILE_OPEN::for_writing);
-    if (!target.is_open() || write_output(target, kind, description, cp) != 0)
-      return fail(err, o.out, failure_reason("cannot be written"));
+    if (!target.is_open() || write_output(target, kind, description, cp) != 0) {
+      const std::string why = unwritable_output(o.out);
+      return fail(err, o.out, why.empty() ? failure_reason("cannot be written") : why);
+    }
   }
   return valid ? CPDUMP_VALID : CPDUMP_INVALID;
 }
