@@ -199,6 +199,45 @@ bool parse_options(const std::vector<std::string>& args, OPTIONS& o, std::string
   return !o.input.empty();
 }
 
+// Plain English for the numbered messages cpdump may show, used where the
+// language file beside the program is missing or lacks them.
+struct FALLBACK {
+  int number;
+  const char* text;
+};
+constexpr FALLBACK FALLBACKS[] = {
+    {42, "File error"},
+    {43, "Out of memory"},
+    {47, "Codeplug data error"},
+    {50, "Error"},
+    {51, "the file could not be opened"},
+    {52, "the file could not be closed"},
+    {53, "the file could not be read completely; it may be damaged or not a codeplug file"},
+    {54, "the file could not be written completely"},
+    {55, "the file is damaged"},
+    {56, "a file of a kind that cannot be opened here"},
+    {57, "not enough memory"},
+    {155, "the file was made for a newer codeplug version than this program supports"},
+    {157, "the data could not be decoded: it is damaged or not a valid codeplug"},
+    {900, "the internal settings are larger than the room the radio keeps for them"},
+    {901, "the codeplug is larger than the room given for its image"},
+    {903, "the codeplug is in an old format and cannot be written"},
+};
+
+// The fallback of message `number`; nullptr without one.
+const char* fallback_text(int number) {
+  for (const FALLBACK& f : FALLBACKS)
+    if (f.number == number) return f.text;
+  return nullptr;
+}
+
+// Message `number` from the language file, else its fallback, else its number.
+std::string message(int number) {
+  if (const std::string* text = message_text(number)) return *text;
+  const char* text = fallback_text(number);
+  return text ? text : "message " + std::to_string(number);
+}
+
 // Messages that would be boxes go to standard error; nobody is there to
 // answer, so nothing is ever confirmed on the user's behalf.
 class CLI_PORT final : public C_USER_PORT {
@@ -208,9 +247,12 @@ class CLI_PORT final : public C_USER_PORT {
   CLI_PORT(const CLI_PORT&) = delete;
   CLI_PORT& operator=(const CLI_PORT&) = delete;
 
-  int show_numbered(int, int, const std::string& title, const std::string& text,
-                    bool) override {
-    return show_text(title, text, false);
+  // A message the language file lacks is shown in its plain English fallback.
+  int show_numbered(int title_number, int text_number, const std::string& title,
+                    const std::string& text, bool) override {
+    const bool known = text_number < 0 || message_text(text_number);
+    return show_text(title.empty() && title_number >= 0 ? message(title_number) : title,
+                     known ? text : message(text_number), false);
   }
   int show_text(const std::string& title, const std::string& text, bool) override {
     err_ << "cpdump: " << (title.empty() ? "" : title + ": ") << text << '\n';
@@ -235,16 +277,10 @@ void load_messages() {
 
 // Why the last step failed, in the program's own words where it has them.
 std::string failure_reason(std::string_view fallback) {
-  if (get_decode_error()) {
-    const std::string* text = message_text(DATA_NOT_DECODED);
-    return text ? *text : "the data could not be decoded";
-  }
+  if (get_decode_error()) return message(DATA_NOT_DECODED);
   if (last_error.category == 0 && last_error.code == 0) return std::string(fallback);
-  const std::string* title =
-      message_text(error_message_for(ERROR_CATEGORY_TABLE, last_error.category));
-  const std::string* text = message_text(error_message_for(ERROR_CODE_TABLE, last_error.code));
-  if (title && text) return *title + ": " + *text;
-  return "error " + std::to_string(last_error.category) + "," + std::to_string(last_error.code);
+  return message(error_message_for(ERROR_CATEGORY_TABLE, last_error.category)) + ": " +
+         message(error_message_for(ERROR_CODE_TABLE, last_error.code));
 }
 
 int fail(std::ostream& err, std::string_view what, const std::string& why) {
