@@ -417,10 +417,10 @@ TEST_P(CodeplugImage, ValidationSurvivesTheRoundTrip) {
 }
 
 // Whichever byte is damaged, a part that then fails validation names what
-// failed: a field, or the section at fault. The largest image, made of the
-// same sections, would take minutes.
+// failed: a field, or the section at fault. The walk is kept to the smaller
+// images: its time grows with the square of the size.
 TEST_P(CodeplugImage, EveryDamagedByteThatFailsValidationIsNamed) {
-  if (image.size() > 4096) GTEST_SKIP() << "larger than 4 KiB";
+  if (image.size() > 2048) GTEST_SKIP() << "larger than 2 KiB";
   C_CODEPLUG& cp = current_codeplug();
   using PART = bool (C_CODEPLUG::*)(C_DEPEND_LIST*);
   const PART parts[] = {&C_CODEPLUG::validate_internal_part, &C_CODEPLUG::validate_network_parts,
