@@ -220,21 +220,38 @@ TEST_F(Sections, ABadChecksumReadsWholeButFailsValidationWithoutAnEntry) {
   EXPECT_EQ(list.count(), 0);
 }
 
+// A table that no field names, of one-byte cells 0..9.
+struct UNNAMED_TABLE : C_TBL_NUMERIC {
+  UNNAMED_TABLE(CODEPLUG_CONTEXT* owner, C_CODE_VALUE* count)
+      : C_TBL_NUMERIC(owner, count, NO_FIELD, 4, 1) {}
+  ROW make_row(int) override {
+    ROW row;
+    row.push_back(std::make_unique<C_CODE_BYTE>(owner, NO_FIELD, 0, 9, 1, 0xFFu, 0));
+    return row;
+  }
+};
+
+std::unique_ptr<C_CP_TABLE> make_unnamed_table(CODEPLUG_CONTEXT* owner, C_CODE_VALUE* count) {
+  return std::make_unique<UNNAMED_TABLE>(owner, count);
+}
+
 // A failure no field can be named for is noted as its section's fault: the
 // first one in validation order, kept through a copy and forgotten by clear.
 TEST_F(Sections, AFailureWithoutAFieldIsNotedAsItsSectionsFault) {
-  // [L][T][field 43 (0..50)][a byte no field names (0..9)][word 0..0xFFFF][K]
+  // [L][T][field 43 (0..50)][a byte no field names (0..9)][word][row count][rows 0..9][K]
   struct PLAIN : C_CP_SECTION {
-    explicit PLAIN(CODEPLUG_CONTEXT* o) : C_CP_SECTION(o, {.type = 0x86, .expected_length = 5}) {
+    explicit PLAIN(CODEPLUG_CONTEXT* o) : C_CP_SECTION(o, {.type = 0x86, .expected_length = 6}) {
       static constexpr ITEM_SPEC record[] = {
           {.field = F_CALL_IN_ABSENCE_TIMER, .maximum = 50},
           {.maximum = 9},
           {.cls = word, .maximum = 0xFFFF},
+          {.maximum = 4},
+          {.cls = table, .make_table = &make_unnamed_table, .rows = 3},
       };
       describe(record);
     }
   };
-  const BYTES good = section_images::record(0x86, {0x05, 0x03, 0x12, 0x34}, false);
+  const BYTES good = section_images::record(0x86, {0x05, 0x03, 0x12, 0x34, 0x01, 0x02}, false);
   using enum SECTION_FAULT_KIND;
   struct CASE {
     const char* what;
@@ -246,7 +263,7 @@ TEST_F(Sections, AFailureWithoutAFieldIsNotedAsItsSectionsFault) {
     int fields;  // entries in the list
   };
   const CASE cases[] = {
-      {"K changed", 6, 0x00, false, checksum, 0, 0},
+      {"K changed", 8, 0x00, false, checksum, 0, 0},
       {"L one too large", 0, 0x06, false, length, 0, 0},
       {"L one too small", 0, 0x04, false, length, 0, 0},
       {"a field's byte changed within its limits", 2, 0x06, false, checksum, 0, 0},
@@ -254,6 +271,7 @@ TEST_F(Sections, AFailureWithoutAFieldIsNotedAsItsSectionsFault) {
       {"an unnamed byte beyond its limits, K right", 3, 0x0A, true, unnamed_entry, 1, 0},
       {"an unnamed byte beyond its limits, K wrong", 3, 0x0A, false, unnamed_entry, 1, 0},
       {"the word changed", 5, 0x35, false, checksum, 0, 0},
+      {"an unnamed table's cell beyond its limits, K right", 7, 0x0A, true, unnamed_entry, 4, 0},
   };
   for (const CASE& c : cases) {
     SCOPED_TRACE(c.what);
