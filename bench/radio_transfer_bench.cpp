@@ -2,7 +2,7 @@
 // against radiosim pacing its line at 9600 baud. Prints, for each direction,
 // the wall time, the floor the line allows (every byte on the line at 10 bits,
 // plus the 2 ms the protocol waits before each frame), their ratio, and the CPU
-// time this process used. Usage: radio_transfer_bench [largest block]
+// time this process used.
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -22,6 +22,13 @@
 
 
 namespace {
+
+const char* const USAGE =
+    "usage: radio_transfer_bench [LARGEST_BLOCK]\n"
+    "Reads and writes a whole 17024-byte image through the serial code against\n"
+    "radiosim at the real line rate (about 40 s) and prints the time against the\n"
+    "line's floor and the CPU time used. LARGEST_BLOCK is the largest block the\n"
+    "simulated radio reports (1-65535, default 253).\n";
 
 constexpr double BYTE_SECONDS = 10.0 / 9600.0;
 constexpr double FRAME_PAUSE_SECONDS = 0.002;
@@ -55,7 +62,18 @@ bool measure(const char* what, C_RADIO_STREAM& link, COUNTING_LINK& line, TRANSF
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string largest_block = argc > 1 ? argv[1] : "253";
+  const std::string first = argc > 1 ? argv[1] : "";
+  if (first == "--help" || first == "-h") {
+    std::fputs(USAGE, stdout);
+    return 0;
+  }
+  const std::string largest_block = argc > 1 ? first : "253";
+  char* end = nullptr;
+  const long block = std::strtol(largest_block.c_str(), &end, 10);
+  if (argc > 2 || largest_block.empty() || *end != '\0' || block < 1 || block > 0xFFFF) {
+    std::fputs(USAGE, stderr);
+    return 2;
+  }
   const RADIOSIM_PROCESS radiosim =
       start_radiosim(RADIOSIM_PATH, {"--pace", "--max-block", largest_block});
   const pid_t sim = radiosim.pid;

@@ -60,7 +60,12 @@ void C_DEPEND_LIST::add(int field, int flag, int row, int column) {
 
 void C_DEPEND_LIST::clear() {
   entries_.clear();
+  fault_.reset();
   cursor_ = 0;
+}
+
+void C_DEPEND_LIST::note_fault(const SECTION_FAULT& fault) {
+  if (!fault_) fault_ = fault;
 }
 
 const C_DEPEND_ENTRY* C_DEPEND_LIST::first() {

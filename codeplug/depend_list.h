@@ -4,6 +4,7 @@
 // message can name them all and the user can walk through them.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,12 +14,34 @@ struct C_DEPEND_ENTRY {
   int column;  // -1 for none
 };
 
+// What made a section fail validation where no field can be named.
+enum class SECTION_FAULT_KIND : std::uint8_t {
+  length,               // L outside its limits or not the record's length
+  type_byte,            // T is not the section's type
+  checksum,             // K does not match the record
+  unnamed_entry,        // an entry that no field names holds a value outside its limits
+  missing_sub_section,  // a sub-section the record requires is absent
+};
+
+struct SECTION_FAULT {
+  std::uint8_t section = 0;  // the failing section's type byte
+  SECTION_FAULT_KIND kind = SECTION_FAULT_KIND::checksum;
+  // The entry's index in record order (as item_at counts), or the missing
+  // sub-section's type byte; 0 otherwise.
+  int detail = 0;
+};
+
 class C_DEPEND_LIST {
  public:
   // Appends unless flag is 0 or the field has no dictionary entry. Entries
   // already there are not looked for.
   void add(int field, int flag, int row, int column);
+  // Also forgets the section fault.
   void clear();
+  // Validation notes here each failure it can name no field for; the list
+  // keeps the first until it is cleared.
+  void note_fault(const SECTION_FAULT& fault);
+  const std::optional<SECTION_FAULT>& first_fault() const { return fault_; }
   const C_DEPEND_ENTRY* first();
   const C_DEPEND_ENTRY* next();
   int count() const { return static_cast<int>(entries_.size()); }
@@ -34,6 +57,7 @@ class C_DEPEND_LIST {
 
  private:
   std::vector<C_DEPEND_ENTRY> entries_;
+  std::optional<SECTION_FAULT> fault_;
   std::size_t cursor_ = 0;
   int enabled_ = 1;
 };

@@ -290,6 +290,11 @@ void C_CP_SECTION::read_entries(C_IMAGE_CURSOR& cursor, int v) {
 
 void C_CP_SECTION::read_tail(std::size_t start, C_IMAGE_CURSOR& cursor, int v) {
   const FRAME& f = frame(v);
+  // L counts from T to the byte before K; a row-count L says nothing of that.
+  const std::size_t after_length = start + static_cast<std::size_t>(f.length->get_size(0));
+  length_agrees_ = form_.length == LENGTH::count || cursor.position() < after_length ||
+                   static_cast<std::size_t>(f.length->raw_value()) ==
+                       cursor.position() - after_length;
   f.checksum->read_checksum(start, cursor);
   if (form_.length != LENGTH::word_from_7) return;
   // Both widths hold what was read, so a later validate or copy at either
@@ -357,6 +362,7 @@ bool C_CP_SECTION::write(C_IMAGE_CURSOR& cursor) {
 void C_CP_SECTION::write_record(C_IMAGE_CURSOR& cursor, int v, RECORD& record) {
   const FRAME& f = frame(v);
   f.length->assign_value(record.length);
+  length_agrees_ = true;
   f.checksum->start();
   record.start = cursor.position();
   record.places.assign(entries_.size(), NOT_WRITTEN);
@@ -419,17 +425,44 @@ void C_CP_SECTION::reseal(const C_IMAGE_CURSOR& cursor, const RECORD& record) {
 
 // Validating and checking
 
+std::size_t C_CP_SECTION::record_index(const ENTRY& e) const {
+  std::size_t index = 0;
+  for (const ENTRY& other : entries_) {
+    if (&other == &e) break;
+    if (other.kind != KIND::skip) ++index;
+  }
+  return index;
+}
+
 bool C_CP_SECTION::validate(int reserved, C_DEPEND_LIST* list) {
   bool valid = true;
-  auto check_item = [&](C_CODE* item) {
+  auto note = [&](SECTION_FAULT_KIND kind, int detail) {
+    if (list) list->note_fault({form_.type, kind, detail});
+  };
+  auto entry_fault = [&](const ENTRY& e) {
+    note(SECTION_FAULT_KIND::unnamed_entry, static_cast<int>(record_index(e)));
+  };
+  // A frame item (L, T or K) is never a field: its failure is a section fault.
+  auto check_frame = [&](C_CODE* item, SECTION_FAULT_KIND kind) {
     if (item->validate(0)) return;
     valid = false;
-    if (list) list->add(item->get_id(), 1, -1, -1);
+    note(kind, 0);
+  };
+  auto check_item = [&](const ENTRY& e) {
+    if (e.item->validate(0)) return;
+    valid = false;
+    if (e.item->get_id() == NO_FIELD)
+      entry_fault(e);
+    else if (list)
+      list->add(e.item->get_id(), 1, -1, -1);
   };
   // A failing table lists each failing cell.
-  auto check_table = [&](C_CP_TABLE& table, bool cells) {
+  auto check_table = [&](const ENTRY& e) {
+    C_CP_TABLE& table = e.table();
     if (table.validate(0)) return;
     valid = false;
+    if (table.get_id() == NO_FIELD) return entry_fault(e);
+    const bool cells = e.spec->cells_listed;
     if (list && !cells) list->add(table.get_id(), 1, -1, -1);
     for (int row = 0; list && cells && row < table.get_row_count(); ++row)
       for (int col = 0; col < table.columns(); ++col)
@@ -438,25 +471,29 @@ bool C_CP_SECTION::validate(int reserved, C_DEPEND_LIST* list) {
   const int v = version();
   const FRAME& f = frame(layout_version());
   if (form_.frame_checked) {
-    check_item(f.length);
-    check_item(&type_item_);
+    check_frame(f.length, SECTION_FAULT_KIND::length);
+    check_frame(&type_item_, SECTION_FAULT_KIND::type_byte);
   }
   for_each_in_check_order([&](ENTRY& e) {
     if (e.kind == KIND::skip) return;
     if (e.validated().holds(v) && in_state(e, v)) {
       if (e.kind == KIND::table)
-        check_table(e.table(), e.spec->cells_listed);
+        check_table(e);
       else
-        check_item(e.item);
+        check_item(e);
     }
     if (e.kind != KIND::offset || !e.descended().holds(v)) return;
     if (present(e)) {
       if (!e.sub->validate(reserved, list)) valid = false;
     } else if (e.spec->required) {
       valid = false;
+      note(SECTION_FAULT_KIND::missing_sub_section, e.sub->type());
     }
   });
-  if (form_.frame_checked && form_.checksum_checked) check_item(f.checksum_item);
+  // A K that fails under an L that was not the record's length tells of L.
+  if (form_.frame_checked && form_.checksum_checked)
+    check_frame(f.checksum_item,
+                length_agrees_ ? SECTION_FAULT_KIND::checksum : SECTION_FAULT_KIND::length);
   return valid;
 }
 
@@ -569,6 +606,7 @@ void C_CP_SECTION::copy_from(const C_CP_SECTION& other) {
     mine->length->copy_from(*theirs->length);
     mine->checksum_item->copy_from(*theirs->checksum_item);
   }
+  length_agrees_ = other.length_agrees_;
   const int v = version();
   const bool by_version = form_.layout == LAYOUT::own_version;
   for (std::size_t i = 0; i < entries_.size(); ++i) {

@@ -208,6 +208,8 @@ class C_CP_SECTION {
   std::size_t frame_bytes(int version) const;
 
   bool present(const ENTRY& e) const;  // an offset entry whose sub-section is there
+  // The entry's index in record order, as item_at counts.
+  std::size_t record_index(const ENTRY& e) const;
   // Whether the codeplug is in the state the entry's validate and check need.
   bool in_state(const ENTRY& e, int v);
   // The version the entry's gate is taken at in the written layout `layout`.
@@ -246,6 +248,9 @@ class C_CP_SECTION {
   std::optional<C_CODE_CHECKSUM8> checksum8_;
   std::optional<C_CODE_CHECKSUM16> checksum16_;
   C_CODE_TYPE type_item_;
+  // Whether the last L read was the length of the record read with it; a
+  // checksum failure is then told as a wrong L rather than a wrong K.
+  bool length_agrees_ = true;
   FRAME narrow_{};  // byte L and K (all null in a section of word L only)
   FRAME wide_{};    // word L and K (all null in a section of byte L only)
   POOL_VECTOR<ENTRY> entries_;

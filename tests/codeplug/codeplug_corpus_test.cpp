@@ -407,6 +407,33 @@ TEST_P(CodeplugImage, ValidationSurvivesTheRoundTrip) {
   }
 }
 
+// Whichever byte is damaged, a part that then fails validation names what
+// failed: a field, or the section at fault. The walk is kept to the smaller
+// images: its time grows with the square of the size.
+TEST_P(CodeplugImage, EveryDamagedByteThatFailsValidationIsNamed) {
+  if (image.size() > 2048) GTEST_SKIP() << "larger than 2 KiB";
+  C_CODEPLUG& cp = current_codeplug();
+  using PART = bool (C_CODEPLUG::*)(C_DEPEND_LIST*);
+  const PART parts[] = {&C_CODEPLUG::validate_internal_part, &C_CODEPLUG::validate_network_parts,
+                        &C_CODEPLUG::validate_personality_parts};
+  int unnamed = 0;
+  for (std::size_t at = 0; at < image.size(); ++at) {
+    BYTES damaged = image;
+    damaged[at] ^= 0xFF;
+    clear_decode_error();
+    cp.set_version(version);
+    const bool decoded = cp.decode_image(damaged);
+    cp.set_version(7);
+    if (!decoded) continue;
+    for (const PART part : parts) {
+      C_DEPEND_LIST list;
+      if (!(cp.*part)(&list) && list.count() == 0 && !list.first_fault() && ++unnamed <= 5)
+        ADD_FAILURE() << "byte " << at << ": a part fails and names nothing";
+    }
+  }
+  EXPECT_EQ(unnamed, 0);
+}
+
 TEST_P(CodeplugImage, RoomForAnotherPersonalityMeansItFits) {
   decode(image);
   C_CODEPLUG& cp = current_codeplug();

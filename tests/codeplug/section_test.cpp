@@ -220,6 +220,107 @@ TEST_F(Sections, ABadChecksumReadsWholeButFailsValidationWithoutAnEntry) {
   EXPECT_EQ(list.count(), 0);
 }
 
+// A table that no field names, of one-byte cells 0..9.
+struct UNNAMED_TABLE : C_TBL_NUMERIC {
+  UNNAMED_TABLE(CODEPLUG_CONTEXT* owner, C_CODE_VALUE* count)
+      : C_TBL_NUMERIC(owner, count, NO_FIELD, 4, 1) {}
+  ROW make_row(int) override {
+    ROW row;
+    row.push_back(std::make_unique<C_CODE_BYTE>(owner, NO_FIELD, 0, 9, 1, 0xFFu, 0));
+    return row;
+  }
+};
+
+std::unique_ptr<C_CP_TABLE> make_unnamed_table(CODEPLUG_CONTEXT* owner, C_CODE_VALUE* count) {
+  return std::make_unique<UNNAMED_TABLE>(owner, count);
+}
+
+// A failure no field can be named for is noted as its section's fault: the
+// first one in validation order, kept through a copy and forgotten by clear.
+TEST_F(Sections, AFailureWithoutAFieldIsNotedAsItsSectionsFault) {
+  // [L][T][field 43 (0..50)][a byte no field names (0..9)][word][row count][rows 0..9][K]
+  struct PLAIN : C_CP_SECTION {
+    explicit PLAIN(CODEPLUG_CONTEXT* o) : C_CP_SECTION(o, {.type = 0x86, .expected_length = 6}) {
+      static constexpr ITEM_SPEC record[] = {
+          {.field = F_CALL_IN_ABSENCE_TIMER, .maximum = 50},
+          {.maximum = 9},
+          {.cls = word, .maximum = 0xFFFF},
+          {.maximum = 4},
+          {.cls = table, .make_table = &make_unnamed_table, .rows = 3},
+      };
+      describe(record);
+    }
+  };
+  const BYTES good = section_images::record(0x86, {0x05, 0x03, 0x12, 0x34, 0x01, 0x02}, false);
+  using enum SECTION_FAULT_KIND;
+  struct CASE {
+    const char* what;
+    std::size_t at;
+    std::uint8_t value;
+    bool resealed;
+    SECTION_FAULT_KIND kind;
+    int detail;
+    int fields;  // entries in the list
+  };
+  const CASE cases[] = {
+      {"K changed", 8, 0x00, false, checksum, 0, 0},
+      {"L one too large", 0, 0x06, false, length, 0, 0},
+      {"L one too small", 0, 0x04, false, length, 0, 0},
+      {"a field's byte changed within its limits", 2, 0x06, false, checksum, 0, 0},
+      {"a field's byte beyond its limits", 2, 0x40, false, checksum, 0, 1},
+      {"an unnamed byte beyond its limits, K right", 3, 0x0A, true, unnamed_entry, 1, 0},
+      {"an unnamed byte beyond its limits, K wrong", 3, 0x0A, false, unnamed_entry, 1, 0},
+      {"the word changed", 5, 0x35, false, checksum, 0, 0},
+      {"an unnamed table's cell beyond its limits, K right", 7, 0x0A, true, unnamed_entry, 4, 0},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    BYTES image = good;
+    image[c.at] = c.value;
+    if (c.resealed) section_images::reseal(image, 0, image.size(), false);
+    PLAIN read(&context);
+    decode(read, image);
+    ASSERT_EQ(get_decode_error(), 0);
+    PLAIN copy(&context);
+    copy.copy_from(read);
+    for (PLAIN* s : {&read, &copy}) {
+      C_DEPEND_LIST list;
+      EXPECT_FALSE(s->validate(0, &list));
+      EXPECT_EQ(list.count(), c.fields);
+      ASSERT_TRUE(list.first_fault());
+      EXPECT_EQ(list.first_fault()->section, 0x86);
+      EXPECT_EQ(list.first_fault()->kind, c.kind);
+      EXPECT_EQ(list.first_fault()->detail, c.detail);
+      list.clear();
+      EXPECT_FALSE(list.first_fault());
+    }
+  }
+  PLAIN read(&context);
+  decode(read, good);
+  C_DEPEND_LIST list;
+  EXPECT_TRUE(read.validate(0, &list));
+  EXPECT_FALSE(list.first_fault());
+
+  // Two damaged sub-sections: the one validated first (a, by record order;
+  // b was written first) is noted. A write puts L and K right.
+  ROOT root(&context);
+  root.b.rows().add_row(1);
+  BYTES tree = encode(root);
+  ASSERT_EQ(tree.size(), std::size_t(10 + 5 + 5));
+  ++tree[14];  // b's K
+  ++tree[15];  // a's L
+  ROOT back(&context);
+  decode(back, tree);
+  EXPECT_FALSE(back.validate(0, &list));
+  ASSERT_TRUE(list.first_fault());
+  EXPECT_EQ(list.first_fault()->section, 0x31);
+  EXPECT_EQ(list.first_fault()->kind, length);
+  list.clear();
+  encode(back);
+  EXPECT_TRUE(back.validate(0, &list));
+  EXPECT_FALSE(list.first_fault());
+}
+
 TEST_F(Sections, ValidateListsFailingFieldsAndCheckCombinesResults) {
   ROOT root(&context);
   root.b.rows().add_row(1);
@@ -742,6 +843,10 @@ TEST_F(Sections, ARequiredChildThatIsAbsentFailsValidateAndCheckWithoutAnEntry) 
   C_DEPEND_LIST list;
   EXPECT_FALSE(back.validate(0, &list));
   EXPECT_EQ(list.count(), 0);
+  ASSERT_TRUE(list.first_fault());
+  EXPECT_EQ(list.first_fault()->section, 0x83);
+  EXPECT_EQ(list.first_fault()->kind, SECTION_FAULT_KIND::missing_sub_section);
+  EXPECT_EQ(list.first_fault()->detail, 0x94);
   EXPECT_EQ(back.check(0), CHECK_INVALID);
 }
 
@@ -790,7 +895,10 @@ TEST_F(Sections, ALengthBelowItsMinimumIsInvalid) {
   BYTES image = {0x02, 0x96, 0x00, 0x01};
   image.push_back(sum8(image));
   decode(fixed, image);
-  EXPECT_FALSE(fixed.validate(0, nullptr));
+  C_DEPEND_LIST list;
+  EXPECT_FALSE(fixed.validate(0, &list));
+  ASSERT_TRUE(list.first_fault());
+  EXPECT_EQ(list.first_fault()->kind, SECTION_FAULT_KIND::length);
   EXPECT_EQ(encode(fixed)[0], 3);
   EXPECT_TRUE(fixed.validate(0, nullptr));
 }

@@ -1,6 +1,9 @@
 // The real serial code against the simulated radio on a pseudo-terminal.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +26,8 @@
 #include "radiolink/radio_stream.h"
 #include "radiolink/serial_port.h"
 #include "services/c_error.h"
+
+extern char** environ;
 
 namespace {
 
@@ -117,6 +122,79 @@ TEST_F(RadiosimTest, IdentityAndSoftpotsOverTheLine) {
   ASSERT_TRUE(link.store_softpot(17, 2, 0x0321));
   ASSERT_TRUE(link.read_softpot(17, 2, wide));
   EXPECT_EQ(wide, 0x0321);
+}
+
+// Bad options and files are refused before the terminal opens: status 2 and
+// one line on standard error that says what is wrong.
+TEST(RadiosimBadInput, RefusedWithOneLineThatSaysWhy) {
+  namespace fs = std::filesystem;
+  const fs::path folder =
+      fs::temp_directory_path() / ("qpa-radiosim-input-" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  const auto put = [&](const char* name, std::size_t size) {
+    std::ofstream(folder / name, std::ios::binary) << std::string(size, '\x5A');
+    return (folder / name).string();
+  };
+  const std::string exact = put("exact.img", 17024), over = put("over.img", 17025);
+  const std::string locked = put("locked.img", 100);
+  fs::permissions(locked, fs::perms::none);
+  ASSERT_EQ(mkfifo((folder / "pipe.img").c_str(), 0600), 0);
+  const std::string missing = (folder / "none" / "x.img").string();
+
+  struct CASE {
+    std::vector<std::string> args;
+    std::string err;  // in the one line on standard error
+  };
+  const CASE cases[] = {
+      {{"--image", folder.string()}, ": is a folder"},
+      {{"--image", missing}, "x.img: no such file"},
+      {{"--image", over}, "over.img: 17025 bytes, more than the radio's 17024"},
+      {{"--image", locked}, "locked.img: cannot be read (permission denied)"},
+      {{"--image", (folder / "pipe.img").string()}, "pipe.img: not a file"},
+      {{"--image", exact, "--save", missing}, "--save " + missing + ": no such folder"},
+      {{"--save", folder.string()}, "--save " + folder.string() + ": is a folder"},
+      {{"--image"}, "--image needs a value"},
+      {{"--nak", "x"}, "bad value for --nak: x"},
+      {{"--late-reply", "memory"}, "--late-reply needs two values"},
+      {{"--late-reply", "memo", "2"}, "bad value for --late-reply: memo 2"},
+      {{"--colour"}, "unknown option --colour"},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.err);
+    if (c.err.find("permission denied") != std::string::npos && geteuid() == 0)
+      continue;  // root reads every file
+    std::vector<std::string> args{RADIOSIM_PATH};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const fs::path err = folder / "stderr";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    // A simulator that started after all is ended after 5 s.
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        ADD_FAILURE() << "still running";
+      }
+      usleep(10'000);
+    }
+    std::ifstream in(err);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_EQ(text.rfind("radiosim: ", 0), 0u) << text;
+    EXPECT_NE(text.find(c.err), std::string::npos) << text;
+  }
+  fs::remove_all(folder);
 }
 
 struct LATE_REPLY {

@@ -2,7 +2,9 @@
 // file of the corpora, through --set and --out, and into each exit status.
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -97,8 +99,9 @@ class Cpdump : public section_images::SECTION_TEST {
   static C_CODEPLUG& cp() { return current_codeplug(); }
   fs::path file(const std::string& name) const { return folder_ / name; }
 
-  RUN cpdump(std::vector<std::string> args) const {
-    args.insert(args.begin(), CPDUMP_PATH);
+  RUN cpdump(std::vector<std::string> args) const { return run(CPDUMP_PATH, std::move(args)); }
+  RUN run(const std::string& program, std::vector<std::string> args) const {
+    args.insert(args.begin(), program);
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -280,9 +283,10 @@ TEST_F(Cpdump, ChangesCarryTheirEffectsOnOtherData) {
 }
 
 // 0 valid, 1 invalid, 2 unreadable or refused with one line on standard
-// error; a refused request saves nothing.
+// error that says why; a refused request saves nothing.
 TEST_F(Cpdump, ExitStatuses) {
   make_codeplug();
+  cp().trunked_table(F_ADDRESS_BOOK)->add_row();
   const std::string rad = file("valid.rad").string();
   ASSERT_EQ(save(FILE_KIND_RADIO_IMAGE, rad), 0);
   const BYTES whole = bytes_of(rad);
@@ -302,6 +306,14 @@ TEST_F(Cpdump, ExitStatuses) {
   old.insert(old.end(), body.begin(), body.end());
   put(file("old.per"), old);
   put(file("big.img"), BYTES(LARGEST_IMAGE + 1, 0));
+  fs::create_directory(file("folder.rad"));
+  ASSERT_EQ(mkfifo(file("pipe.rad").c_str(), 0600), 0);
+  put(file("locked.rad"), whole);
+  fs::permissions(file("locked.rad"), fs::perms::none);
+  // The program alone, without its language file beside it.
+  fs::create_directory(file("bare"));
+  const std::string bare = file("bare/cpdump").string();
+  fs::copy_file(CPDUMP_PATH, bare);
   const std::string raw = (DATA / "codeplugs" / "v7-several.img").string();
   const std::string out = file("out.rad").string();
 
@@ -309,44 +321,103 @@ TEST_F(Cpdump, ExitStatuses) {
     const char* what;
     std::vector<std::string> args;
     int status;
+    std::string err;  // in the one line on standard error
+    bool without_language = false;
   };
   const CASE cases[] = {
-      {"valid", {rad}, 0},
-      {"valid, changed and saved", {rad, "--set", "NC1_CONTINUOUS=5", "--out", out}, 0},
-      {"invalid (no model number)", {raw}, 1},
-      {"old personality file", {file("old.per").string()}, 0},
-      {"newer file, network edition", {file("newer.net").string(), "--network"}, 0},
-      {"missing file", {file("none.rad").string()}, 2},
-      {"shorter than its header", {file("short.rad").string()}, 2},
-      {"truncated body", {file("cut.rad").string()}, 2},
-      {"no codeplug file and larger than an image", {file("big.img").string()}, 2},
-      {"newer network file", {file("newer.net").string()}, 2},
-      {"unknown field", {rad, "--set", "NO_SUCH_FIELD=1", "--out", out}, 2},
-      {"out of range", {rad, "--set", "NC1_CONTINUOUS=256", "--out", out}, 2},
-      {"not a number", {rad, "--set", "NC1_CONTINUOUS=x", "--out", out}, 2},
-      {"row outside the table", {rad, "--set", "CHANNEL_FREQUENCY_PLAN[5][1]=1", "--out", out}, 2},
-      {"bad personality", {rad, "--personality", "3", "--out", out}, 2},
-      {"old personality file saved", {file("old.per").string(), "--out", out}, 2},
-      {"unknown option", {rad, "--colour"}, 2},
+      {"valid", {rad}, 0, ""},
+      {"valid, changed and saved", {rad, "--set", "NC1_CONTINUOUS=5", "--out", out}, 0, ""},
+      {"help", {"-h"}, 0, ""},
+      {"invalid (no model number)", {raw}, 1, ""},
+      {"old personality file", {file("old.per").string()}, 0, ""},
+      {"newer file, network edition", {file("newer.net").string(), "--network"}, 0, ""},
+      {"missing file", {file("none.rad").string()}, 2, "none.rad: no such file"},
+      {"in a missing folder", {file("none/x.rad").string()}, 2, "x.rad: no such file"},
+      {"a folder", {file("folder.rad").string()}, 2, "folder.rad: is a folder"},
+      {"a pipe", {file("pipe.rad").string()}, 2, "pipe.rad: not a file"},
+      {"unreadable", {file("locked.rad").string()}, 2,
+       "locked.rad: cannot be read (permission denied)"},
+      {"shorter than its header", {file("short.rad").string()}, 2, "could not be read completely"},
+      {"truncated body", {file("cut.rad").string()}, 2, "could not be decoded"},
+      {"no codeplug file and larger than an image", {file("big.img").string()}, 2,
+       "larger than any radio image"},
+      {"newer network file", {file("newer.net").string()}, 2, "newer codeplug version"},
+      {"unknown field", {rad, "--set", "NO_SUCH_FIELD=1", "--out", out}, 2,
+       "--set NO_SUCH_FIELD=1: no field of that name"},
+      {"out of range", {rad, "--set", "NC1_CONTINUOUS=256", "--out", out}, 2,
+       "--set NC1_CONTINUOUS=256: not a valid value (0..255, step 1)"},
+      {"not a number", {rad, "--set", "NC1_CONTINUOUS=x", "--out", out}, 2, "not a number"},
+      {"text longer than its field", {rad, "--set", "SERIAL_NUMBER=0123456789A", "--out", out}, 2,
+       "--set SERIAL_NUMBER=0123456789A: longer than the field's 10 characters"},
+      {"text as long as its field", {rad, "--set", "SERIAL_NUMBER=0123456789", "--out", out}, 0,
+       ""},
+      {"text cell longer than its column",
+       {rad, "--set", "ADDRESS_BOOK[0][1]=ABCDEFGHIJKLMNOP", "--out", out}, 2,
+       "--set ADDRESS_BOOK[0][1]=ABCDEFGHIJKLMNOP: longer than the field's 14 characters"},
+      {"row outside the table", {rad, "--set", "CHANNEL_FREQUENCY_PLAN[5][1]=1", "--out", out}, 2,
+       "no row 5"},
+      {"bad personality", {rad, "--personality", "3", "--out", out}, 2, "no such personality"},
+      {"old personality file saved", {file("old.per").string(), "--out", out}, 2, "read only"},
+      {"saved into a missing folder", {rad, "--out", file("none/out.rad").string()}, 2,
+       "out.rad: cannot be written (no such folder)"},
+      {"unknown option", {rad, "--colour"}, 2, "unknown option --colour"},
+      {"unknown short option", {rad, "-x"}, 2, "unknown option -x"},
+      {"standard input", {"-"}, 2, "standard input"},
+      {"no input", {}, 2, "no input file"},
+      {"undecodable, without the language file", {file("cut.rad").string()}, 2,
+       "the data could not be decoded", true},
+      {"short, without the language file", {file("short.rad").string()}, 2,
+       "File error: the file could not be read completely", true},
+      {"newer, without the language file", {file("newer.net").string()}, 2,
+       "newer codeplug version", true},
   };
   for (const CASE& c : cases) {
     SCOPED_TRACE(c.what);
+    if (c.err.find("permission denied") != std::string::npos && geteuid() == 0)
+      continue;  // root reads every file
     std::error_code ignored;
     fs::remove(out, ignored);
-    const RUN run = cpdump(c.args);
+    const RUN run = c.without_language ? this->run(bare, c.args) : cpdump(c.args);
     EXPECT_EQ(run.status, c.status) << run.err;
     if (c.status == 2) {
       EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
       EXPECT_EQ(run.err.rfind("cpdump: ", 0), 0u) << run.err;
+      EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
       EXPECT_FALSE(fs::exists(out));
     } else {
       EXPECT_EQ(run.err, "");
     }
   }
-  // The program's own messages say why.
-  EXPECT_NE(cpdump({file("none.rad").string()}).err.find("could not be opened"), std::string::npos);
-  EXPECT_NE(cpdump({file("newer.net").string()}).err.find("newer codeplug version"),
-            std::string::npos);
+  EXPECT_EQ(cpdump({"-h"}).out.rfind("usage: cpdump", 0), 0u);
+}
+
+// A part that fails validation with no field to blame names the section and
+// what of it is wrong.
+TEST_F(Cpdump, ADamagedSectionIsNamed) {
+  make_codeplug();
+  const std::string rad = file("valid.rad").string();
+  ASSERT_EQ(save(FILE_KIND_RADIO_IMAGE, rad), 0);
+  const BYTES whole = bytes_of(rad);
+  struct CASE {
+    const char* what;
+    std::size_t at;  // the byte changed
+    std::string line;
+  };
+  // The image opens with the internal part's record: [L][T]...[K], L one byte.
+  const std::size_t length_at = FILE_HEADER_SIZE, checksum_at = length_at + 1 + whole[length_at];
+  const CASE cases[] = {
+      {"length", length_at, "invalid=section 0x01: length"},
+      {"checksum", checksum_at, "invalid=section 0x01: checksum"},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    BYTES damaged = whole;
+    ++damaged[c.at];
+    put(file("damaged.rad"), damaged);
+    const RUN run = cpdump({file("damaged.rad").string()});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_TRUE(has_line(run, c.line)) << run.out;
+  }
 }
 
 }  // namespace

@@ -1,8 +1,15 @@
 #include "tools/cpdump/cpdump.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <span>
 #include <sstream>
@@ -19,6 +26,7 @@
 #include "codeplug/file_stores.h"
 #include "codeplug/file_stream.h"
 #include "codeplug/image_cursor.h"
+#include "codeplug/string_items.h"
 #include "codeplug/text_codec.h"
 #include "kit/store/storage.h"
 #include "services/c_error.h"
@@ -42,6 +50,7 @@ const char* const USAGE =
     "  --version N         codeplug version of a raw image or old personality file\n"
     "                      (1-7, default 7)\n"
     "  --network           read as the network edition (newer file versions too)\n"
+    "  -h, --help          this text\n"
     "exit status: 0 valid, 1 read but invalid, 2 the input cannot be read or a\n"
     "request (option, --set, --out) cannot be carried out; nothing is saved then\n";
 
@@ -137,9 +146,17 @@ bool parse_change(std::string_view text, CHANGE& change) {
 bool parse_options(const std::vector<std::string>& args, OPTIONS& o, std::string& problem) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--help") {
+    if (a == "--help" || a == "-h") {
       o.help = true;
       return true;
+    }
+    if (a == "-") {
+      problem = "- (standard input) is not read; name a file";
+      return false;
+    }
+    if (a.size() > 1 && a[0] == '-' && a[1] != '-') {
+      problem = "unknown option " + a;
+      return false;
     }
     if (a == "--network") {
       o.network = true;
@@ -183,6 +200,45 @@ bool parse_options(const std::vector<std::string>& args, OPTIONS& o, std::string
   return !o.input.empty();
 }
 
+// Plain English for the numbered messages cpdump may show, used where the
+// language file beside the program is missing or lacks them.
+struct FALLBACK {
+  int number;
+  const char* text;
+};
+constexpr FALLBACK FALLBACKS[] = {
+    {42, "File error"},
+    {43, "Out of memory"},
+    {47, "Codeplug data error"},
+    {50, "Error"},
+    {51, "the file could not be opened"},
+    {52, "the file could not be closed"},
+    {53, "the file could not be read completely; it may be damaged or not a codeplug file"},
+    {54, "the file could not be written completely"},
+    {55, "the file is damaged"},
+    {56, "a file of a kind that cannot be opened here"},
+    {57, "not enough memory"},
+    {155, "the file was made for a newer codeplug version than this program supports"},
+    {157, "the data could not be decoded: it is damaged or not a valid codeplug"},
+    {900, "the internal settings are larger than the room the radio keeps for them"},
+    {901, "the codeplug is larger than the room given for its image"},
+    {903, "the codeplug is in an old format and cannot be written"},
+};
+
+// The fallback of message `number`; nullptr without one.
+const char* fallback_text(int number) {
+  for (const FALLBACK& f : FALLBACKS)
+    if (f.number == number) return f.text;
+  return nullptr;
+}
+
+// Message `number` from the language file, else its fallback, else its number.
+std::string message(int number) {
+  if (const std::string* text = message_text(number)) return *text;
+  const char* text = fallback_text(number);
+  return text ? text : "message " + std::to_string(number);
+}
+
 // Messages that would be boxes go to standard error; nobody is there to
 // answer, so nothing is ever confirmed on the user's behalf.
 class CLI_PORT final : public C_USER_PORT {
@@ -192,9 +248,12 @@ class CLI_PORT final : public C_USER_PORT {
   CLI_PORT(const CLI_PORT&) = delete;
   CLI_PORT& operator=(const CLI_PORT&) = delete;
 
-  int show_numbered(int, int, const std::string& title, const std::string& text,
-                    bool) override {
-    return show_text(title, text, false);
+  // A message the language file lacks is shown in its plain English fallback.
+  int show_numbered(int title_number, int text_number, const std::string& title,
+                    const std::string& text, bool) override {
+    const bool known = text_number < 0 || message_text(text_number);
+    return show_text(title.empty() && title_number >= 0 ? message(title_number) : title,
+                     known ? text : message(text_number), false);
   }
   int show_text(const std::string& title, const std::string& text, bool) override {
     err_ << "cpdump: " << (title.empty() ? "" : title + ": ") << text << '\n';
@@ -219,21 +278,51 @@ void load_messages() {
 
 // Why the last step failed, in the program's own words where it has them.
 std::string failure_reason(std::string_view fallback) {
-  if (get_decode_error()) {
-    const std::string* text = message_text(DATA_NOT_DECODED);
-    return text ? *text : "the data could not be decoded";
-  }
+  if (get_decode_error()) return message(DATA_NOT_DECODED);
   if (last_error.category == 0 && last_error.code == 0) return std::string(fallback);
-  const std::string* title =
-      message_text(error_message_for(ERROR_CATEGORY_TABLE, last_error.category));
-  const std::string* text = message_text(error_message_for(ERROR_CODE_TABLE, last_error.code));
-  if (title && text) return *title + ": " + *text;
-  return "error " + std::to_string(last_error.category) + "," + std::to_string(last_error.code);
+  return message(error_message_for(ERROR_CATEGORY_TABLE, last_error.category)) + ": " +
+         message(error_message_for(ERROR_CODE_TABLE, last_error.code));
 }
 
 int fail(std::ostream& err, std::string_view what, const std::string& why) {
   err << "cpdump: " << what << ": " << why << '\n';
   return CPDUMP_FAILED;
+}
+
+// The system's reason for an error number, in lower case as part of a line.
+std::string reason(int error) {
+  std::string text = std::strerror(error);
+  if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+  return text;
+}
+
+// Why the input cannot be read, as the user can put it right; empty when it
+// is a file that opens. Checked before opening, as a pipe or device would
+// make the open or the reading wait for ever.
+std::string unreadable_input(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    const int error = errno;
+    if (error == ENOENT || error == ENOTDIR) return "no such file";
+    return "cannot be read (" + reason(error) + ")";
+  }
+  if (S_ISDIR(st.st_mode)) return "is a folder";
+  if (!S_ISREG(st.st_mode)) return "not a file (a device, pipe or socket)";
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return "cannot be read (" + reason(errno) + ")";
+  ::close(fd);
+  return "";
+}
+
+// Why the output cannot be saved where the model's own message says less;
+// empty otherwise.
+std::string unwritable_output(const std::string& path) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) return "cannot be written (is a folder)";
+  const fs::path folder = fs::path(path).parent_path();
+  if (!folder.empty() && !fs::is_directory(folder, ec))
+    return "cannot be written (no such folder)";
+  return "";
 }
 
 // Codeplug and header texts as UTF-8, control characters as \xNN so every
@@ -425,6 +514,18 @@ std::string refusal(CHECK_RESULT result, const CHANGE& change, C_CODE& item, boo
   return why;
 }
 
+// The most characters a text field, or the text cell of a table, takes; -1
+// when the item does not say.
+int text_capacity(C_CODE& item, const CHANGE& change) {
+  C_CODE* target = &item;
+  if (change.row >= 0) {
+    const auto* table = dynamic_cast<const C_CP_TABLE*>(&item);
+    target = table ? table->cell(change.row, change.col) : nullptr;
+  }
+  const auto* text = dynamic_cast<const C_CODE_STRING*>(target);
+  return text ? text->get_length() : -1;
+}
+
 // Empty when the change was made, else why it was not.
 std::string apply_change(C_CODEPLUG& cp, const CHANGE& change) {
   const FIELD_DEF* record = find_field_by_name("WFI_" + change.name);
@@ -456,6 +557,9 @@ std::string apply_change(C_CODEPLUG& cp, const CHANGE& change) {
   if (is_text_field(value_field)) {
     const CODEPLUG_TEXT text = utf8_to_codeplug(change.value);
     if (text.replaced) return "a character the radio's texts cannot hold";
+    const int room = text_capacity(*item, change);
+    if (room >= 0 && text.bytes.size() > static_cast<std::size_t>(room))
+      return "longer than the field's " + std::to_string(room) + " characters";
     result = cell ? item->check_cell_string(text.bytes, change.row, change.col, 0)
                   : item->check_string(text.bytes, 0);
     if (result == CHECK_VALID) {
@@ -481,7 +585,28 @@ std::string apply_change(C_CODEPLUG& cp, const CHANGE& change) {
   return why;
 }
 
-// The validation of the parts the input loads; true when they pass.
+// What a section fault says, as an invalid= line: "section 0x86: checksum".
+std::string fault_text(const SECTION_FAULT& fault) {
+  static constexpr char HEX[] = "0123456789ABCDEF";
+  auto byte = [](int value) {
+    return std::string("0x") + HEX[(value >> 4) & 0xF] + HEX[value & 0xF];
+  };
+  std::string text = "section " + byte(fault.section) + ": ";
+  switch (fault.kind) {
+    case SECTION_FAULT_KIND::length: return text + "length";
+    case SECTION_FAULT_KIND::type_byte: return text + "type byte";
+    case SECTION_FAULT_KIND::checksum: return text + "checksum";
+    case SECTION_FAULT_KIND::unnamed_entry:
+      return text + "entry " + std::to_string(fault.detail) + " (no field)";
+    case SECTION_FAULT_KIND::missing_sub_section:
+      return text + "sub-section " + byte(fault.detail) + " missing";
+  }
+  return text + "invalid";
+}
+
+// The validation of the parts the input loads; true when they pass. Each
+// failing part names its failing fields, and the first failure it could name
+// no field for.
 bool print_validation(C_CODEPLUG& cp, const FORMAT& format, std::ostream& out) {
   struct PART {
     const char* name;
@@ -493,22 +618,24 @@ bool print_validation(C_CODEPLUG& cp, const FORMAT& format, std::ostream& out) {
       {"network", format.network, &C_CODEPLUG::validate_network_parts},
       {"personality", format.personality, &C_CODEPLUG::validate_personality_parts},
   };
-  C_DEPEND_LIST list;
+  std::ostringstream invalid;
   bool valid = true;
   for (const PART& part : parts) {
     if (!part.in_scope) continue;
+    C_DEPEND_LIST list;
     const bool passed = (cp.*part.validate)(&list);
     out << "validation." << part.name << '=' << (passed ? "valid" : "invalid") << '\n';
     valid = valid && passed;
+    for (const C_DEPEND_ENTRY& e : list.entries()) {
+      invalid << "invalid=" << field_name(e.field);
+      if (e.row >= 0 || e.column >= 0)
+        invalid << '[' << (e.row >= 0 ? std::to_string(e.row) : "*") << ']';
+      if (e.column >= 0) invalid << '[' << e.column << ']';
+      invalid << '\n';
+    }
+    if (list.first_fault()) invalid << "invalid=" << fault_text(*list.first_fault()) << '\n';
   }
-  out << "validation=" << (valid ? "valid" : "invalid") << '\n';
-  for (const C_DEPEND_ENTRY& e : list.entries()) {
-    out << "invalid=" << field_name(e.field);
-    if (e.row >= 0 || e.column >= 0)
-      out << '[' << (e.row >= 0 ? std::to_string(e.row) : "*") << ']';
-    if (e.column >= 0) out << '[' << e.column << ']';
-    out << '\n';
-  }
+  out << "validation=" << (valid ? "valid" : "invalid") << '\n' << invalid.str();
   invalid_field_list.clear();
   return valid;
 }
@@ -532,6 +659,8 @@ int run_cpdump(const std::vector<std::string>& args, std::ostream& out, std::ost
   last_error.set(0, 0);
   clear_decode_error();
 
+  if (const std::string why = unreadable_input(o.input); !why.empty())
+    return fail(err, o.input, why);
   C_FILE_STREAM stream(o.input, FILE_OPEN::for_reading);
   if (!stream.is_open()) return fail(err, o.input, failure_reason("cannot be opened"));
   const int kind = get_file_kind(stream);
@@ -583,8 +712,10 @@ int run_cpdump(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (original > 0 && original != cp.current_index()) cp.select_personality(original);
     last_error.set(0, 0);
     C_FILE_STREAM target(o.out, FILE_OPEN::for_writing);
-    if (!target.is_open() || write_output(target, kind, description, cp) != 0)
-      return fail(err, o.out, failure_reason("cannot be written"));
+    if (!target.is_open() || write_output(target, kind, description, cp) != 0) {
+      const std::string why = unwritable_output(o.out);
+      return fail(err, o.out, why.empty() ? failure_reason("cannot be written") : why);
+    }
   }
   return valid ? CPDUMP_VALID : CPDUMP_INVALID;
 }

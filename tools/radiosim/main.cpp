@@ -4,16 +4,18 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <exception>
 #include <fstream>
-#include <iterator>
 #include <queue>
 #include <random>
 #include <string>
@@ -46,7 +48,9 @@ const char* const USAGE =
     "  --vanish-after K  fall silent after K memory blocks\n"
     "  --late-reply KIND K  hold the first memory, softpot or identity reply and send\n"
     "                    it K requests later, between that request's ACK and reply\n"
-    "  --babble          send random bytes all the time and answer nothing\n";
+    "  --babble          send random bytes all the time and answer nothing\n"
+    "exit status: 0 ended by a signal, 1 the terminal could not be opened or the\n"
+    "last save failed, 2 an option or file it was given cannot be used\n";
 
 volatile sig_atomic_t stop_requested = 0;
 void on_signal(int) { stop_requested = 1; }
@@ -85,44 +89,108 @@ bool parse_late_reply(const char* kind, const char* count, SIM_OPTIONS& radio) {
   return false;
 }
 
-bool parse(int argc, char** argv, SETTINGS& s) {
+// How many values an option takes (--late-reply two, the flags none).
+int values_of(const std::string& option) {
+  if (option == "--late-reply") return 2;
+  for (const char* o : {"--image", "--save", "--model", "--max-block", "--nak", "--slow-reply",
+                        "--vanish-after"})
+    if (option == o) return 1;
+  return 0;
+}
+
+// Empty when the arguments make sense, else what is wrong with them.
+std::string parse(int argc, char** argv, SETTINGS& s) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    const bool has_value = i + 1 < argc;
-    const auto number = [&](int& value) { return has_value && parse_int(argv[++i], value); };
-    if (a == "--image" && has_value) s.image = argv[++i];
-    else if (a == "--save" && has_value) s.save = argv[++i];
-    else if (a == "--model" && has_value) s.radio.model_number = argv[++i];
-    else if (a == "--max-block") { if (!number(s.radio.max_block)) return false; }
+    const int count = values_of(a);
+    if (i + count >= argc) return a + (count == 1 ? " needs a value" : " needs two values");
+    const char* value = count ? argv[i + 1] : "";
+    i += count;
+    bool good = true;
+    if (a == "--image") s.image = value;
+    else if (a == "--save") s.save = value;
+    else if (a == "--model") s.radio.model_number = value;
+    else if (a == "--max-block") good = parse_int(value, s.radio.max_block);
     else if (a == "--pace") s.pace = true;
     else if (a == "--log") s.log = true;
     else if (a == "--no-echo") s.radio.echo = false;
-    else if (a == "--nak") { if (!number(s.radio.nak_count)) return false; }
+    else if (a == "--nak") good = parse_int(value, s.radio.nak_count);
     else if (a == "--bad-checksum") s.radio.bad_checksum = true;
-    else if (a == "--slow-reply") { if (!number(s.radio.slow_reply_ms)) return false; }
+    else if (a == "--slow-reply") good = parse_int(value, s.radio.slow_reply_ms);
     else if (a == "--refuse") s.radio.refuse = true;
     else if (a == "--refuse-write") s.radio.refuse_write = true;
     else if (a == "--short-reply") s.radio.short_reply = true;
     else if (a == "--exit-with-parent") s.exit_with_parent = true;
-    else if (a == "--vanish-after") { if (!number(s.radio.vanish_after)) return false; }
-    else if (a == "--late-reply" && i + 2 < argc) {
-      if (!parse_late_reply(argv[i + 1], argv[i + 2], s.radio)) return false;
-      i += 2;
-    }
+    else if (a == "--vanish-after") good = parse_int(value, s.radio.vanish_after);
+    else if (a == "--late-reply") good = parse_late_reply(value, argv[i], s.radio);
     else if (a == "--babble") s.babble = true;
-    else return false;
+    else return "unknown option " + a + " (radiosim --help lists them)";
+    if (!good) {
+      std::string given = value;
+      if (count == 2) given += std::string(" ") + argv[i];
+      return "bad value for " + a + ": " + given;
+    }
   }
-  return true;
+  return "";
 }
 
-bool load_image(const std::string& path, SIM_RADIO& radio) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
-  if (bytes.size() > radio.memory().size()) return false;
+// The system's reason for an error number, in lower case as part of a line.
+std::string reason(int error) {
+  std::string text = std::strerror(error);
+  if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+  return text;
+}
+
+// Loads the memory from a raw image of at most the memory's size, the rest
+// 0xFF; empty when it did, else why not. Nothing is opened that is not a
+// plain file, so a pipe or device cannot make it wait.
+std::string load_image(const std::string& path, SIM_RADIO& radio) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0)
+    return errno == ENOENT || errno == ENOTDIR ? "no such file"
+                                               : "cannot be read (" + reason(errno) + ")";
+  if (S_ISDIR(st.st_mode)) return "is a folder";
+  if (!S_ISREG(st.st_mode)) return "not a file (a device, pipe or socket)";
+  const std::size_t room = radio.memory().size();
+  const auto too_large = [&](std::size_t bytes) {
+    return std::to_string(bytes) + " bytes, more than the radio's " + std::to_string(room);
+  };
+  const auto size = static_cast<std::size_t>(st.st_size);
+  if (size > room) return too_large(size);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return "cannot be read (" + reason(errno) + ")";
+  // One byte more than the memory holds tells a file that grew meanwhile.
+  std::vector<std::uint8_t> bytes(room + 1);
+  std::size_t got = 0;
+  int error = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error = errno;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  if (error) return "cannot be read (" + reason(error) + ")";
+  if (got > room) return too_large(got);
   radio.memory().fill(0xFF);
-  std::copy(bytes.begin(), bytes.end(), radio.memory().begin());
-  return true;
+  std::copy_n(bytes.begin(), got, radio.memory().begin());
+  return "";
+}
+
+// Whether the memory can be saved there: the target is no folder, and its
+// temporary file can be made (and is removed again). Empty when it can.
+std::string check_save_target(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return "is a folder";
+  const std::string temporary = path + ".tmp";
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0)
+    return errno == ENOENT || errno == ENOTDIR ? "no such folder"
+                                               : "cannot be written (" + reason(errno) + ")";
+  ::close(fd);
+  ::unlink(temporary.c_str());
+  return "";
 }
 
 bool save_image(const std::string& path, SIM_RADIO& radio) {
@@ -230,16 +298,14 @@ int open_terminal(std::string& slave_path, int& slave) {
   return master;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   SETTINGS settings;
-  if (argc == 2 && std::string(argv[1]) == "--help") {
+  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
     std::fputs(USAGE, stdout);
     return 0;
   }
-  if (!parse(argc, argv, settings)) {
-    std::fputs(USAGE, stderr);
+  if (const std::string problem = parse(argc, argv, settings); !problem.empty()) {
+    std::fprintf(stderr, "radiosim: %s\n", problem.c_str());
     return 2;
   }
   // A test that dies must not leave its radio running (and holding its output).
@@ -249,15 +315,26 @@ int main(int argc, char** argv) {
     if (getppid() != parent) return 0;
   }
   SIM_RADIO radio(settings.radio);
-  if (!settings.image.empty() && !load_image(settings.image, radio)) {
-    std::fprintf(stderr, "radiosim: cannot read image %s (at most %d bytes)\n",
-                 settings.image.c_str(), SIM_MEMORY_SIZE);
-    return 1;
+  if (!settings.image.empty()) {
+    if (const std::string why = load_image(settings.image, radio); !why.empty()) {
+      std::fprintf(stderr, "radiosim: --image %s: %s\n", settings.image.c_str(), why.c_str());
+      return 2;
+    }
+  }
+  if (!settings.save.empty()) {
+    if (const std::string why = check_save_target(settings.save); !why.empty()) {
+      std::fprintf(stderr, "radiosim: --save %s: %s\n", settings.save.c_str(), why.c_str());
+      return 2;
+    }
   }
   if (settings.log)
     radio.log = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
-  if (!settings.save.empty())
-    radio.memory_written = [&] { save_image(settings.save, radio); };
+  if (!settings.save.empty()) {
+    radio.memory_written = [&] {
+      if (!save_image(settings.save, radio))
+        std::fprintf(stderr, "radiosim: cannot save image %s\n", settings.save.c_str());
+    };
+  }
 
   std::string path;
   int slave = -1;
@@ -319,4 +396,17 @@ int main(int argc, char** argv) {
   close(slave);
   close(master);
   return 0;
+}
+}  // namespace
+
+// Whatever the standard library throws ends the program with one line, not an abort.
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "radiosim: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "radiosim: unexpected failure\n");
+  }
+  return 2;
 }
