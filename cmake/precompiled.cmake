@@ -16,6 +16,11 @@ set(QPA_PCH_QT
   <QScrollArea> <QScrollBar> <QTableWidget> <QTimer> <QToolButton>
   <QVBoxLayout> <QWidget>)
 
+# With g++, ccache shares the precompiled headers and the objects made with them
+# between clones of the project. clang's take the paths of their clone (CMake
+# passes them through -Xclang, which ccache leaves as they are, and clang keeps
+# them inside), so ccache shares them only within one clone.
+
 # qpa_precompile(target key header...): the targets of one key share one
 # precompiled header; the first of them compiles it. They must agree in their
 # compile options and definitions (a definition only some have is fine).
