@@ -1,7 +1,8 @@
 # Precompiled headers: the library headers many sources include (the standard
 # library, GoogleTest, Qt), compiled once per target or set of targets rather
 # than once per source. Only outside headers go in, so a change to our own
-# headers never rebuilds them.
+# headers never rebuilds them. The fuzz build makes none, so a library source
+# that lacks an include it needs fails there.
 
 set(QPA_PCH_STD
   <algorithm> <array> <cstdint> <filesystem> <fstream> <functional> <map>
