@@ -28,6 +28,7 @@
 #include "codeplug/string_items.h"
 #include "codeplug/unit_tables.h"
 #include "section_images.h"
+#include "support/test_paths.h"
 
 namespace {
 

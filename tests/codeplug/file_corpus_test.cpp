@@ -24,6 +24,7 @@
 #include "codeplug/file_stores.h"
 #include "section_images.h"
 #include "services/c_error.h"
+#include "support/test_paths.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 
 #include "codeplug/file_stream.h"
 #include "services/c_error.h"
+#include "support/test_paths.h"
 
 namespace {
 

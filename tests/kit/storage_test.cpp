@@ -4,6 +4,7 @@
 
 #include "kit/store/object_class.h"
 #include "kit/store/storage.h"
+#include "support/test_paths.h"
 
 namespace {
 

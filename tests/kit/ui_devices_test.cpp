@@ -11,6 +11,7 @@
 #include "kit/ui/printer.h"
 #include "kit/ui/qt_user_port.h"
 #include "tests/kit/kit_fixture.h"
+#include "support/test_paths.h"
 
 namespace kit_test {
 namespace {

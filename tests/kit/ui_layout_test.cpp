@@ -10,6 +10,7 @@
 
 #include "kit/store/object_class.h"
 #include "tests/kit/kit_fixture.h"
+#include "support/test_paths.h"
 
 namespace kit_test {
 namespace {

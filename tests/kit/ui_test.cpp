@@ -16,6 +16,7 @@
 #include "kit/ui/qt_user_port.h"
 #include "services/busy.h"
 #include "services/fatal_error.h"
+#include "support/test_paths.h"
 
 namespace {
 

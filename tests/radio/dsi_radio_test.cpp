@@ -27,6 +27,7 @@
 #include "services/c_error.h"
 #include "tools/radiosim/counting_link.h"
 #include "tools/radiosim/launch.h"
+#include "support/test_paths.h"
 
 namespace {
 

@@ -26,6 +26,7 @@
 #include "radiolink/radio_stream.h"
 #include "radiolink/serial_port.h"
 #include "services/c_error.h"
+#include "support/test_paths.h"
 
 extern char** environ;
 

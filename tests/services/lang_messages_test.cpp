@@ -9,6 +9,7 @@
 #include "services/c_error.h"
 #include "services/messages.h"
 #include "support/scripted_port.h"
+#include "support/test_paths.h"
 
 namespace {
 

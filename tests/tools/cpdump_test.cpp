@@ -24,6 +24,7 @@
 #include "codeplug/file_header.h"
 #include "codeplug/file_stores.h"
 #include "codeplug/section_images.h"
+#include "support/test_paths.h"
 
 extern char** environ;
 

@@ -1,0 +1,19 @@
+#pragma once
+// Where the suites find the language files and their data, where they write,
+// and the programs they start. The build defines these in a source of its own,
+// so that no other object of the suites holds a path of one clone of the
+// project and the compiler cache serves every clone.
+
+namespace test_paths {
+extern const char lang_source_dir[];
+extern const char data_dir[];
+extern const char output_dir[];
+extern const char radiosim[];
+extern const char cpdump[];
+}  // namespace test_paths
+
+#define QPA_LANG_SOURCE_DIR test_paths::lang_source_dir
+#define QPA_TEST_DATA_DIR test_paths::data_dir
+#define QPA_TEST_OUTPUT_DIR test_paths::output_dir
+#define RADIOSIM_PATH test_paths::radiosim
+#define CPDUMP_PATH test_paths::cpdump
