@@ -68,6 +68,6 @@ std::int64_t spin_time_step(int field, std::int64_t seconds, std::int64_t min, s
 std::int64_t fixed_point_units(double value, std::int64_t divisor) {
   const double units = value * static_cast<double>(divisor) + 0.001;
   if (!std::isfinite(units) || units >= 2147483648.0 || units <= -2147483649.0)
-    return UNTAKEN_VALUE;
+    return UNTAKEN_ENTRY;
   return static_cast<std::int64_t>(units);
 }

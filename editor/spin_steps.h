@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "editor/field_text.h"
+
 // An integer field; a step of -1 (every value) or below 1 counts as 1.
 std::int64_t spin_int_step(std::int64_t value, std::int64_t min, std::int64_t max,
                            std::int64_t step, bool up);
@@ -14,7 +16,5 @@ std::int64_t spin_time_step(int field, std::int64_t seconds, std::int64_t min, s
                             std::int64_t step, bool up);
 // A fixed-point field's shown value in item units: the integer part of
 // value x divisor + 0.001; a value that is not finite or lies outside the
-// 32-bit range gives 2147483647, which no item takes.
+// 32-bit range gives UNTAKEN_ENTRY.
 std::int64_t fixed_point_units(double value, std::int64_t divisor);
-
-inline constexpr std::int64_t UNTAKEN_VALUE = 2147483647;

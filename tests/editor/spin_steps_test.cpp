@@ -53,7 +53,7 @@ TEST(SpinSteps, FixedPointCountsInItsDivisor) {
   EXPECT_EQ(spin_int_step(fixed_point_units(2.25, 4), 0, 100, 1, true), 10);  // 2.5
   EXPECT_EQ(fixed_point_units(0.1 * 3, 10), 3);  // not 2.999...
   for (double bad : {std::numeric_limits<double>::infinity(), std::nan(""), 1e12, -1e12})
-    EXPECT_EQ(fixed_point_units(bad, 4), UNTAKEN_VALUE) << bad;
+    EXPECT_EQ(fixed_point_units(bad, 4), UNTAKEN_ENTRY) << bad;
 }
 
 }  // namespace
