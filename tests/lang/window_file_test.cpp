@@ -19,6 +19,7 @@
 #include "codeplug/edition.h"
 #include "codeplug/field_def.h"
 #include "codeplug/field_ids.h"
+#include "codeplug/value_items.h"
 #include "codeplug/window_table.h"
 #include "kit/store/storage.h"
 #include "support/test_paths.h"
@@ -184,19 +185,27 @@ class WindowFileChoices : public WindowFile {
     ASSERT_TRUE(current_codeplug().decode_image(image_));
   }
 
-  // The values of a record's item; empty when it has none to ask.
+  // The values of a record's item, by its fixed range (what the current
+  // codeplug allows may be narrower); empty when it has no item to ask.
   static std::set<long> values_of(const FIELD_DEF& record) {
     if (record.kind == FIELD_KIND_ALARM) return {0, 1, 2};
-    long min = 0, max = 0, step = 1;
+    C_CODE* item = nullptr;
     if (record.is_column() || record.is_row()) {
-      C_CP_TABLE* table = table_of(record);
-      if (!table) return {};
-      if (table->get_row_count() == 0) table->add_row();
-      table->get_cell_range(min, max, step, 0, record.link(), 0);
-    } else if (C_CODE* item = record.item()) {
-      item->get_range(min, max, step, 0);
+      if (C_CP_TABLE* table = table_of(record)) {
+        if (table->get_row_count() == 0) table->add_row();
+        item = table->cell(0, record.link());
+      }
     } else {
-      return {};
+      item = record.item();
+    }
+    if (!item) return {};
+    long min = 0, max = 0, step = 1;
+    if (C_CODE_VALUE* value = item->as_value()) {
+      min = value->minimum;
+      max = value->maximum;
+      step = value->step;
+    } else {
+      item->get_range(min, max, step, 0);
     }
     std::set<long> values;
     for (long v = min; v <= max; v += std::max(step, 1L)) values.insert(v);
