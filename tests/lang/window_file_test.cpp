@@ -390,6 +390,41 @@ TEST_F(WindowFile, DataWindowsHaveTheirButtonsAndRangePrompts) {
   }
 }
 
+// The whole file: every data and label window of the dealer program, every
+// named record with a kind placed and captioned, and every record only the
+// dealer program locks on a network window.
+TEST_F(WindowFile, HoldsEveryDataWindowAndPlacesEveryField) {
+  const auto table = window_table();
+  for (int i : {17, 45, 60, 62}) ASSERT_LT(i, static_cast<int>(table.size()));
+  for (int i = 17; i <= 45; ++i) EXPECT_NE(storage_->window(table[i].name), nullptr) << table[i].name;
+  for (int i = 60; i <= 62; ++i) EXPECT_NE(storage_->window(table[i].name), nullptr) << table[i].name;
+
+  std::set<int> placed, on_network_window;
+  for (const auto& [def, window] : placed_windows())
+    walk_all(window->objects, [&](const kit::ObjectSpec& o) {
+      if (const FIELD_DEF* record = record_of(o.name)) {
+        placed.insert(record->number);
+        if (def->kind == WINDOW_KIND_NETWORK) on_network_window.insert(record->number);
+      }
+    });
+  const auto labels = replay_labels();
+  int with_kind = 0;
+  for (int n = 0; n < FIELD_COUNT; ++n) {
+    const FIELD_DEF* record = find_field_by_number(n);
+    if (record->kind == FIELD_KIND_NONE) {
+      EXPECT_FALSE(placed.count(n)) << record->name;
+      continue;
+    }
+    ++with_kind;
+    EXPECT_TRUE(placed.count(n)) << record->name;
+    EXPECT_TRUE(labels.count(n) && labels.at(n).set) << record->name;
+    if (!record->is_column() && (record->flags & EDITION_BITS) == EDITION_DEALER) {
+      EXPECT_TRUE(on_network_window.count(n)) << record->name;
+    }
+  }
+  EXPECT_EQ(with_kind, 297);
+}
+
 // A radio group, choice list or alarm group offers a WFB_n for every value
 // its item takes, and nothing else.
 TEST_F(WindowFileChoices, EveryValueOfAChoiceHasItsButtonOrItem) {
