@@ -390,6 +390,122 @@ TEST_F(WindowFile, DataWindowsHaveTheirButtonsAndRangePrompts) {
   }
 }
 
+// The window ids each record is reached by in the data windows.
+std::map<int, std::set<int>> windows_of_records(
+    const std::vector<std::pair<const WINDOW_DEF*, const kit::WindowSpec*>>& placed) {
+  std::map<int, std::set<int>> found;
+  for (const auto& [def, window] : placed) {
+    if (!is_data_window(def->kind)) continue;
+    walk(*window, [&, id = def->id](const kit::ObjectSpec& o, const kit::ObjectSpec*) {
+      const FIELD_DEF* record = find_field_by_name(o.name);
+      if (!is_not_found(record) && record->kind != FIELD_KIND_NONE) found[record->number].insert(id);
+    });
+  }
+  return found;
+}
+
+// Fields that act on each other on screen (an enabling link, two views of one
+// byte, a sum and what it adds up, a callback and the fields it enables) share
+// a window, and a field the program redraws by window id lives in that window.
+TEST_F(WindowFile, FieldsThatActOnEachOtherShareAWindow) {
+  const auto where = windows_of_records(placed_windows());
+  std::vector<std::vector<int>> partners = {
+      {F_CLIME_ENABLE, F_CLIM_ENABLE, F_CALL_DURATION_TIMER_MODE},
+      {F_NETWORK_OPERATOR_ID_B, F_NETWORK_OPERATOR_ID_H},
+      {F_RADIO_CONFIG_BYTE1_4A, F_RADIO_CONFIG_BYTE1_B_4A},
+      {F_RADIO_CONFIG_BYTE2_4A, F_RADIO_CONFIG_BYTE2_B_4A},
+      {F_RADIO_CONFIG_BYTE3_4A, F_RADIO_CONFIG_BYTE3_B_4A},
+      {F_RADIO_CONFIG_BYTE4_4A, F_RADIO_CONFIG_BYTE4_B_4A},
+      {F_RADIO_CONFIG_BYTE5_4A, F_RADIO_CONFIG_BYTE5_B_4A},
+      {F_OWN_FLEET_INDIVIDUAL_NUMBER, F_OWN_UNIT_NUMBER, F_TWO_THREE_DIGIT_INDIV_DIAL, F_MPT1327_OWN_IDENT},
+      {F_OWN_PREFIX, F_MPT1327_OWN_PREFIX},
+      {F_ANN_OWN_FLEET_NUMBER, F_ANN_MINI_FLEET_NUMBER, F_ANN_OWN_INDV_UNIT_NUMBER, F_ANN_OWN_IDENT},
+      {F_ANN_OWN_NO_PREFIX, F_ANN_OWN_PREFIX},
+      {F_NETWORK_DIALLING_PLAN, F_MEP, F_FPP},
+      {F_OWN_GROUP_NUMBERS, F_MPT1327_GROUP_IDENT, F_MPT1327_GROUP_PREFIX},
+      {F_ANN_OWN_GROUP_NUMBERS, F_ANN_GROUP_IDENT, F_ANN_GROUP_PREFIX},
+      {F_DTMF_OVERDIALING, F_MINIMUM_DTMF_TONE_DURATION, F_MIN_DTMF_INTERTONE_DURATION},
+      {F_PIP_DTMF_OVERDIALING, F_PIP_MIN_DTMF_TONE_DURATION, F_PIP_DTMF_INTERTONE_DURATION},
+      {F_OPEN_CHANNEL_MODE, F_OPEN_CHANNEL_CLEARDOWN_MODE},
+  };
+  for (int n = 0; n < FIELD_COUNT; ++n) {
+    const FIELD_DEF* record = find_field_by_number(n);
+    if (record->kind != FIELD_KIND_TABLE && !record->is_column() && !record->is_row() && record->link())
+      partners.push_back({n, record->link()});
+  }
+  for (const auto& group : partners) {
+    std::string names;
+    for (int f : group) names += std::string(find_field_by_number(f)->name) + " ";
+    if (!std::all_of(group.begin(), group.end(), [&](int f) { return where.count(f); })) continue;
+    std::set<int> common = where.at(group[0]);
+    for (int f : group) {
+      std::set<int> both;
+      std::set_intersection(common.begin(), common.end(), where.at(f).begin(), where.at(f).end(),
+                            std::inserter(both, both.end()));
+      common = both;
+    }
+    EXPECT_FALSE(common.empty()) << names;
+  }
+
+  const std::map<int, std::vector<int>> homes = {
+      {20007, {F_MPT1327_OWN_IDENT, F_MPT1327_OWN_PREFIX}},
+      {20010, {F_OWN_GROUP_NUMBERS, F_MPT1327_GROUP_IDENT}},
+      {20117, {F_ANN_OWN_IDENT, F_ANN_MINI_FLEET_NUMBER}},
+      {20118, {F_ANN_OWN_GROUP_NUMBERS}},
+      {20201, {F_ADDRESS_BOOK}},
+      {20202, {F_MPTCONVENTIONAL_PERSONALITY, F_PERSONALITY_TYPE}},
+      {20012, {F_CONVENTIONAL_PERSONALITIES}},
+      {20107, {F_DCONV_PERS_CHANNEL_NUMBER, F_DCONV_PERS_DATA_CHANNEL, F_DCONV_PERS_MONITOR,
+               F_DCONV_PERS_PL_ENABLE, F_DCONV_PERS_PL_LOCK, F_DCONV_PERS_RX, F_DCONV_PERS_RX_PL,
+               F_DCONV_PERS_TX, F_DCONV_PERS_TX_PL, F_DCONV_PERS_TX_POWER}},
+  };
+  for (const auto& [id, records] : homes) {
+    const WINDOW_DEF* def = find_window_by_id(id);
+    if (!storage_->window(def->name)) continue;
+    for (int f : records)
+      EXPECT_TRUE(where.count(f) && where.at(f).count(id)) << def->name << ": " << find_field_by_number(f)->name;
+  }
+  if (const auto* details = storage_->window("W_CONV_PERSONALITY_DETAILS")) {
+    for (const char* name : {"WFI_ENTRY_NO", "WFI_NO_OF_ENTRIES"})
+      EXPECT_NE(find_child(details->objects, name), nullptr) << name;
+    const auto* help = find_child(details->objects, "BTN_HELP");
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->command, 10016);
+  }
+}
+
+// The MPT network window is opened for codeplugs below version 5, its
+// successor from version 5: each holds only what its versions have, and a
+// field both have is on both.
+TEST_F(WindowFile, TheTwoNetworkWindowsSplitTheirFieldsByVersion) {
+  if (!storage_->window("W_MPT_NETWORK_SPECIFIC") || !storage_->window("W_MPT_NETWORK_SPECIFIC_4"))
+    GTEST_SKIP() << "not both network windows yet";
+  const auto where = windows_of_records(placed_windows());
+  for (const auto& [number, ids] : where) {
+    if (!ids.count(20014) && !ids.count(20070)) continue;
+    const FIELD_DEF* record = find_field_by_number(number);
+    SCOPED_TRACE(std::string(record->name));
+    const bool below_5 = record->version_from() < 5;
+    const bool from_5 = record->version_below() > 5;
+    EXPECT_EQ(ids.count(20014) == 1, below_5);
+    EXPECT_EQ(ids.count(20070) == 1, from_5);
+  }
+}
+
+// Records the program never prints from their windows (the conventional
+// channel list, the personality list, the short form dialling window) are
+// printed from another window, except the lists themselves.
+TEST_F(WindowFile, PrintedDataIsNeverOnlyInAWindowThatIsNotPrinted) {
+  const auto where = windows_of_records(placed_windows());
+  const std::set<int> unprinted = {20012, 20202, 20011};
+  const std::set<int> lists = {F_CONVENTIONAL_PERSONALITIES, F_MPTCONVENTIONAL_PERSONALITY, F_PERSONALITY_TYPE};
+  for (const auto& [number, ids] : where) {
+    if (lists.count(number)) continue;
+    EXPECT_TRUE(std::any_of(ids.begin(), ids.end(), [&](int id) { return !unprinted.count(id); }))
+        << find_field_by_number(number)->name;
+  }
+}
+
 // The whole file: every data and label window of the dealer program, every
 // named record with a kind placed and captioned, and every record only the
 // dealer program locks on a network window.
