@@ -364,10 +364,13 @@ TEST_F(WindowFile, ATableHoldsItsOwnColumns) {
 }
 
 // Every data window confirms and cancels, shows the range of the current
-// field, and a table window adds and deletes rows.
+// field, and a table window adds and deletes rows (the personality list's
+// delete button has a name of its own: the program disables it when the list
+// is down to one personality).
 TEST_F(WindowFile, DataWindowsHaveTheirButtonsAndRangePrompts) {
   const std::map<std::string, int> commands = {
-      {"BTN_OK", 10000}, {"BTN_CANCEL", 10001}, {"BTN_ADD", 10002}, {"BTN_DELETE", 10003}};
+      {"BTN_OK", 10000}, {"BTN_CANCEL", 10001}, {"BTN_ADD", 10002}, {"BTN_DELETE", 10003},
+      {"BTN_MPTCONV_DELETE", 10003}};
   for (const auto& [def, window] : placed_windows()) {
     if (!is_data_window(def->kind)) continue;
     SCOPED_TRACE(std::string(def->name));
@@ -376,7 +379,10 @@ TEST_F(WindowFile, DataWindowsHaveTheirButtonsAndRangePrompts) {
       has_table = has_table || o.class_name == "table" || o.class_name == "UIW_TABLE";
     });
     std::vector<std::string> needed = {"BTN_OK", "BTN_CANCEL", "WFP_MIN", "WFP_MAX", "WFP_STEP"};
-    if (has_table) needed.insert(needed.end(), {"BTN_ADD", "BTN_DELETE"});
+    if (has_table) {
+      needed.insert(needed.end(),
+                    {"BTN_ADD", def->id == 20202 ? "BTN_MPTCONV_DELETE" : "BTN_DELETE"});
+    }
     for (const auto& name : needed) {
       const auto* o = find_child(window->objects, name);
       ASSERT_NE(o, nullptr) << name;
