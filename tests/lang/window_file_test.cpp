@@ -282,6 +282,23 @@ TEST_F(WindowFile, LabelsReplayedFromTheWindowsAreCaptionsOfTheirOwn) {
   }
 }
 
+// What a replay keeps is the last window's caption: every window that shows
+// a field captions it alike, under the same limits.
+TEST_F(WindowFile, AFieldShownTwiceHasOneCaption) {
+  std::map<int, std::string> caption;
+  for (const auto& [def, window] : placed_windows())
+    walk_all(window->objects, [&](const kit::ObjectSpec& o) {
+      const FIELD_DEF* record = record_of(o.name);
+      if (!record || o.text.empty()) return;
+      SCOPED_TRACE(std::string(def->name) + ": " + o.name + " \"" + o.text + "\"");
+      EXPECT_LE(o.text.size(), 40u);
+      EXPECT_EQ(o.text.find('&'), std::string::npos);
+      if (!is_data_window(def->kind)) return;
+      auto [it, fresh] = caption.emplace(record->number, o.text);
+      EXPECT_EQ(it->second, o.text);
+    });
+}
+
 // W_COUNTERS names a counter by its group: a prompt whose second letter is
 // C, V or X is followed by its group's text, so that group must have one.
 TEST_F(WindowFile, CounterPromptsThatTakeTheirGroupsNameSitInANamedGroup) {
