@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPixmap>
 #include <QTest>
+#include <QWidget>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "codeplug/edition.h"
 #include "codeplug/window_table.h"

@@ -10,8 +10,10 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "codeplug/codeplug.h"
@@ -134,7 +136,9 @@ class WindowFile : public ::testing::Test {
   // its table. A later window overrides an earlier one.
   static std::map<int, LABEL> replay_labels() {
     std::map<int, LABEL> labels;
-    for (const auto& [def, window] : placed_windows()) {
+    for (const auto& placed_window : placed_windows()) {
+      const WINDOW_DEF* def = placed_window.first;
+      const kit::WindowSpec* window = placed_window.second;
       if (is_data_window(def->kind)) {
         walk(*window, [&](const kit::ObjectSpec& child, const kit::ObjectSpec* parent) {
           const FIELD_DEF* record = find_field_by_name(child.name);
@@ -228,13 +232,16 @@ std::vector<std::uint8_t> WindowFileChoices::image_;
 // Every WFI_ or WFP_ name of a data or label window names a dictionary record
 // with a kind, or is one of the windows' own objects; nothing else is bound.
 TEST_F(WindowFile, EveryFieldNameNamesARecordWithAKind) {
-  for (const auto& [def, window] : placed_windows())
+  for (const auto& placed_window : placed_windows()) {
+    const WINDOW_DEF* def = placed_window.first;
+    const kit::WindowSpec* window = placed_window.second;
     walk_all(window->objects, [&](const kit::ObjectSpec& o) {
       if (!starts_with(o.name, "WFI_") && !starts_with(o.name, "WFP_")) return;
       if (NON_FIELD_NAMES.count(o.name)) return;
       const FIELD_DEF* record = record_of(o.name);
       EXPECT_TRUE(record && record->kind != FIELD_KIND_NONE) << def->name << ": " << o.name;
     });
+  }
 }
 
 // What the program takes from the windows at start-up: every field a data
@@ -244,7 +251,9 @@ TEST_F(WindowFile, EveryFieldNameNamesARecordWithAKind) {
 TEST_F(WindowFile, LabelsReplayedFromTheWindowsAreCaptionsOfTheirOwn) {
   const auto labels = replay_labels();
   std::map<int, std::string> shown_in;  // record -> the data window that reaches it
-  for (const auto& [def, window] : placed_windows()) {
+  for (const auto& placed_window : placed_windows()) {
+    const WINDOW_DEF* def = placed_window.first;
+    const kit::WindowSpec* window = placed_window.second;
     EXPECT_FALSE(window->title.empty()) << def->name;
     if (!is_data_window(def->kind)) continue;
     walk(*window, [&](const kit::ObjectSpec& o, const kit::ObjectSpec*) {
@@ -286,7 +295,9 @@ TEST_F(WindowFile, LabelsReplayedFromTheWindowsAreCaptionsOfTheirOwn) {
 // a field captions it alike, under the same limits.
 TEST_F(WindowFile, AFieldShownTwiceHasOneCaption) {
   std::map<int, std::string> caption;
-  for (const auto& [def, window] : placed_windows())
+  for (const auto& placed_window : placed_windows()) {
+    const WINDOW_DEF* def = placed_window.first;
+    const kit::WindowSpec* window = placed_window.second;
     walk_all(window->objects, [&](const kit::ObjectSpec& o) {
       const FIELD_DEF* record = record_of(o.name);
       if (!record || o.text.empty()) return;
@@ -297,6 +308,7 @@ TEST_F(WindowFile, AFieldShownTwiceHasOneCaption) {
       auto [it, fresh] = caption.emplace(record->number, o.text);
       EXPECT_EQ(it->second, o.text);
     });
+  }
 }
 
 // W_COUNTERS names a counter by its group: a prompt whose second letter is
@@ -319,7 +331,9 @@ TEST_F(WindowFile, CounterPromptsThatTakeTheirGroupsNameSitInANamedGroup) {
 // Network windows only show what the dealer program may not change; a field
 // of one personality kind only sits in that kind's windows.
 TEST_F(WindowFile, WindowsHoldOnlyTheFieldsOfTheirKind) {
-  for (const auto& [def, window] : placed_windows()) {
+  for (const auto& placed_window : placed_windows()) {
+    const WINDOW_DEF* def = placed_window.first;
+    const kit::WindowSpec* window = placed_window.second;
     if (!is_data_window(def->kind)) continue;
     walk(*window, [&](const kit::ObjectSpec& o, const kit::ObjectSpec*) {
       const FIELD_DEF* record = find_field_by_name(o.name);
@@ -343,7 +357,9 @@ TEST_F(WindowFile, WindowsHoldOnlyTheFieldsOfTheirKind) {
 // A table field: at most one a window, holding a header and a record whose
 // fields are the table's own columns, each captioned by a prompt before it.
 TEST_F(WindowFile, ATableHoldsItsOwnColumns) {
-  for (const auto& [def, window] : placed_windows()) {
+  for (const auto& placed_window : placed_windows()) {
+    const WINDOW_DEF* def = placed_window.first;
+    const kit::WindowSpec* window = placed_window.second;
     int tables = 0;
     walk_all(window->objects, [&](const kit::ObjectSpec& o) {
       if (o.class_name != "table" && o.class_name != "UIW_TABLE") return;
@@ -388,7 +404,9 @@ TEST_F(WindowFile, DataWindowsHaveTheirButtonsAndRangePrompts) {
   const std::map<std::string, int> commands = {
       {"BTN_OK", 10000}, {"BTN_CANCEL", 10001}, {"BTN_ADD", 10002}, {"BTN_DELETE", 10003},
       {"BTN_MPTCONV_DELETE", 10003}};
-  for (const auto& [def, window] : placed_windows()) {
+  for (const auto& placed_window : placed_windows()) {
+    const WINDOW_DEF* def = placed_window.first;
+    const kit::WindowSpec* window = placed_window.second;
     if (!is_data_window(def->kind)) continue;
     SCOPED_TRACE(std::string(def->name));
     bool has_table = false;
@@ -417,7 +435,9 @@ TEST_F(WindowFile, DataWindowsHaveTheirButtonsAndRangePrompts) {
 std::map<int, std::set<int>> windows_of_records(
     const std::vector<std::pair<const WINDOW_DEF*, const kit::WindowSpec*>>& placed) {
   std::map<int, std::set<int>> found;
-  for (const auto& [def, window] : placed) {
+  for (const auto& placed_window : placed) {
+    const WINDOW_DEF* def = placed_window.first;
+    const kit::WindowSpec* window = placed_window.second;
     if (!is_data_window(def->kind)) continue;
     walk(*window, [&, id = def->id](const kit::ObjectSpec& o, const kit::ObjectSpec*) {
       const FIELD_DEF* record = find_field_by_name(o.name);
@@ -539,13 +559,16 @@ TEST_F(WindowFile, HoldsEveryDataWindowAndPlacesEveryField) {
   for (int i = 60; i <= 62; ++i) EXPECT_NE(storage_->window(table[i].name), nullptr) << table[i].name;
 
   std::set<int> placed, on_network_window;
-  for (const auto& [def, window] : placed_windows())
+  for (const auto& placed_window : placed_windows()) {
+    const WINDOW_DEF* def = placed_window.first;
+    const kit::WindowSpec* window = placed_window.second;
     walk_all(window->objects, [&](const kit::ObjectSpec& o) {
       if (const FIELD_DEF* record = record_of(o.name)) {
         placed.insert(record->number);
         if (def->kind == WINDOW_KIND_NETWORK) on_network_window.insert(record->number);
       }
     });
+  }
   const auto labels = replay_labels();
   int with_kind = 0;
   for (int n = 0; n < FIELD_COUNT; ++n) {
@@ -568,7 +591,9 @@ TEST_F(WindowFile, HoldsEveryDataWindowAndPlacesEveryField) {
 // its item takes, and nothing else.
 TEST_F(WindowFileChoices, EveryValueOfAChoiceHasItsButtonOrItem) {
   int checked = 0;
-  for (const auto& [def, window] : placed_windows())
+  for (const auto& placed_window : placed_windows()) {
+    const WINDOW_DEF* def = placed_window.first;
+    const kit::WindowSpec* window = placed_window.second;
     walk_all(window->objects, [&](const kit::ObjectSpec& o) {
       const FIELD_DEF* record = find_field_by_name(o.name);
       if (is_not_found(record)) return;
@@ -587,6 +612,7 @@ TEST_F(WindowFileChoices, EveryValueOfAChoiceHasItsButtonOrItem) {
       EXPECT_EQ(offered, values);
       ++checked;
     });
+  }
   if (checked == 0) GTEST_SKIP() << "no choices placed yet";
 }
 
