@@ -244,6 +244,25 @@ TEST_F(WindowFile, EveryFieldNameNamesARecordWithAKind) {
   }
 }
 
+// The kit hands a field's events to the program through the user function
+// "callback": every bound field of a data window, each column field and each
+// radio button of a group names it.
+TEST_F(WindowFile, EveryFieldOfADataWindowNamesTheCallback) {
+  for (const auto& placed_window : placed_windows()) {
+    if (!is_data_window(placed_window.first->kind)) continue;
+    const std::string window_name(placed_window.first->name);
+    walk_all(placed_window.second->objects, [&](const kit::ObjectSpec& o) {
+      const FIELD_DEF* record = find_field_by_name(o.name);
+      if (is_not_found(record) || record->kind == FIELD_KIND_NONE) return;
+      EXPECT_EQ(o.user_function, "callback") << window_name << ": " << o.name;
+      if (o.class_name != "group") return;
+      for (const auto& button : o.objects) {
+        EXPECT_EQ(button.user_function, "callback") << o.name << ": " << button.name;
+      }
+    });
+  }
+}
+
 // What the program takes from the windows at start-up: every field a data
 // window shows gets a caption, captions are short plain texts that tell the
 // fields of the data windows apart, and a label window never takes a field
