@@ -274,6 +274,8 @@ TEST_F(WindowFile, LabelsReplayedFromTheWindowsAreCaptionsOfTheirOwn) {
     const WINDOW_DEF* def = placed_window.first;
     const kit::WindowSpec* window = placed_window.second;
     EXPECT_FALSE(window->title.empty()) << def->name;
+    // The softpot print fills its title with each tuning point's number.
+    EXPECT_EQ(window->title.find("%d") != std::string::npos, def->name == "W_PRINT_SOFTPOT") << def->name;
     if (!is_data_window(def->kind)) continue;
     walk(*window, [&](const kit::ObjectSpec& o, const kit::ObjectSpec*) {
       const FIELD_DEF* record = find_field_by_name(o.name);
