@@ -907,11 +907,24 @@ bool ScrollBar::key(long virtual_key) {
 int ScrollBar::event(const Event& event) {
   QScrollBar* b = bar();
   if (b && event.type == event_code::raw && event.raw_code == raw_message::key_down) {
+    // A vertical bar takes its raw keys the other way round: the program's own
+    // scroll bar exchanges each key for its partner before it gets here, so
+    // that Page Down still moves it towards its end.
+    const bool reversed = !horizontal();
+    auto act = [b, reversed](bool towards_end, bool page) {
+      if (reversed) towards_end = !towards_end;
+      if (page)
+        b->triggerAction(towards_end ? QAbstractSlider::SliderPageStepAdd
+                                     : QAbstractSlider::SliderPageStepSub);
+      else
+        b->triggerAction(towards_end ? QAbstractSlider::SliderSingleStepAdd
+                                     : QAbstractSlider::SliderSingleStepSub);
+    };
     switch (event.data) {
-      case virtual_key::page_up: b->triggerAction(QAbstractSlider::SliderPageStepSub); break;
-      case virtual_key::page_down: b->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
-      case virtual_key::up: b->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
-      case virtual_key::down: b->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
+      case virtual_key::page_up: act(false, true); break;
+      case virtual_key::page_down: act(true, true); break;
+      case virtual_key::up: act(false, false); break;
+      case virtual_key::down: act(true, false); break;
       default: break;
     }
   } else if (b && (event.type == event_code::scroll_vertical ||

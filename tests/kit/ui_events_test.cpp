@@ -175,7 +175,13 @@ TEST_F(KitEvents, ScrollBarsTellTheirActionsAndTakeSteps) {
   EXPECT_EQ(bar->value(), 45);
   auto grid = load_window(*test_windows(), "W_GRID");
   grid->event(Event{.type = event_code::scroll_vertical, .data = 3, .target = grid.get()});
-  EXPECT_EQ(grid->find("NUMID_VT_SCROLL")->value(), 3);
+  WindowObject* vertical = grid->find("NUMID_VT_SCROLL");
+  EXPECT_EQ(vertical->value(), 3);
+  // A vertical bar takes its raw keys the other way round, as the program's
+  // own bar exchanges them.
+  vertical->event(Event{.type = event_code::raw, .raw_code = raw_message::key_down,
+                        .data = virtual_key::page_up, .target = vertical});
+  EXPECT_GT(vertical->value(), 3);
 }
 
 TEST_F(KitEvents, SpinArrowsAndArrowKeysAskTheFieldToStep) {
