@@ -1,5 +1,5 @@
-// The editor's tests load real windows, so they run with the kit's
-// application on Qt's offscreen platform.
+// The main of the suites that drive real widgets: the kit's application on
+// Qt's offscreen platform, so they run without a display.
 #include <gtest/gtest.h>
 
 #include <QtGlobal>
