@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QTest>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "codeplug/codeplug.h"
@@ -18,9 +20,12 @@
 #include "codeplug/model_table.h"
 #include "codeplug/window_table.h"
 #include "editor/edit_flow.h"
+#include "editor/field_bindings.h"
+#include "editor/field_callbacks.h"
 #include "editor/field_state.h"
 #include "editor/main_window_link.h"
 #include "editor/window_storage.h"
+#include "kit/store/object_class.h"
 #include "kit/ui/application.h"
 #include "services/messages.h"
 #include "tests/support/scripted_port.h"
@@ -110,6 +115,13 @@ class DataWindow : public ::testing::Test {
     edit->selectAll();
     QTest::keyClicks(edit, text);
     QTest::keyClick(edit, Qt::Key_Return);
+    pump();
+  }
+  // Clicks the check box of a field as the user does.
+  void click_box(int field) {
+    auto* box = qobject_cast<QAbstractButton*>(find_field_by_number(field)->field_object->widget());
+    ASSERT_NE(box, nullptr);
+    box->click();
     pump();
   }
   static C_CODE& current_item(int field) { return *find_field_by_number(field)->item(); }
@@ -243,6 +255,136 @@ TEST_F(DataWindow, AWindowTheFileLacksShowsMessage11) {
   ASSERT_EQ(port.boxes.size(), 1u);
   EXPECT_EQ(port.boxes[0].text_number, 11);
   EXPECT_EQ(find_window_by_id(CALL_TIMERS)->open_window, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The change callbacks, through the real windows that show their fields.
+using FieldCallbacks = DataWindow;
+
+TEST_F(FieldCallbacks, ClearingBothCallLimitsResetsAndGreysTheTimerMode) {
+  current_item(F_CLIM).set_value(60);
+  current_item(F_CLIME).set_value(60);
+  current_item(F_CALL_DURATION_TIMER_MODE).set_value(1);
+  C_DATA_WINDOW* window = open(CALL_TIMERS);
+  ASSERT_NE(window, nullptr);
+  kit::WindowObject& mode = *find_field_by_number(F_CALL_DURATION_TIMER_MODE)->field_object;
+  auto click = [&](int field) {
+    click_box(field);
+  };
+  EXPECT_FALSE(mode.flags() & kit::flag::not_selectable);
+  click(F_CLIM_ENABLE);
+  EXPECT_EQ(current_item(F_CLIM).get_value(), 0);
+  EXPECT_EQ(current_item(F_CALL_DURATION_TIMER_MODE).get_value(), 1);
+  EXPECT_FALSE(mode.flags() & kit::flag::not_selectable);
+  click(F_CLIME_ENABLE);
+  EXPECT_EQ(current_item(F_CLIME).get_value(), 0);
+  EXPECT_EQ(current_item(F_CALL_DURATION_TIMER_MODE).get_value(), 0);
+  EXPECT_TRUE(mode.flags() & kit::flag::not_selectable);
+  // Either limit on enables it again; the limit starts at one minute.
+  click(F_CLIM_ENABLE);
+  EXPECT_EQ(current_item(F_CLIM).get_value(), 60);
+  EXPECT_FALSE(mode.flags() & kit::flag::not_selectable);
+}
+
+TEST_F(FieldCallbacks, DependentFieldsFollowTheirSwitchFromTheFirstShow) {
+  MODEL_RECORD option = *model_not_found();
+  option.variant1 = 1;  // overdialing needs the model option
+  set_edition_mask(option);
+  current_item(F_DTMF_OVERDIALING).set_value(0);
+  C_DATA_WINDOW* window = open(20013);
+  ASSERT_NE(window, nullptr);
+  kit::WindowObject& tone = *find_field_by_number(F_MINIMUM_DTMF_TONE_DURATION)->field_object;
+  kit::WindowObject& gap = *find_field_by_number(F_MIN_DTMF_INTERTONE_DURATION)->field_object;
+  EXPECT_TRUE(tone.flags() & kit::flag::not_selectable);
+  EXPECT_TRUE(gap.flags() & kit::flag::not_selectable);
+  click_box(F_DTMF_OVERDIALING);
+  EXPECT_EQ(current_item(F_DTMF_OVERDIALING).get_value(), 1);
+  EXPECT_FALSE(tone.flags() & kit::flag::not_selectable);
+  EXPECT_FALSE(gap.flags() & kit::flag::not_selectable);
+}
+
+TEST_F(FieldCallbacks, AConfigurationByteShowsInBothRadixes) {
+  set_edition(network_edition());  // where the network windows are editable
+  set_edition_mask(*model_not_found());
+  current_codeplug().set_version(7);
+  C_DATA_WINDOW* window = open(20115);
+  ASSERT_NE(window, nullptr);
+  ASSERT_FALSE(window->view_only());
+  type_into(*find_field_by_number(F_RADIO_CONFIG_BYTE1_4A)->field_object, "a5");
+  EXPECT_EQ(current_item(F_RADIO_CONFIG_BYTE1_4A).get_value(), 0xA5);
+  EXPECT_EQ(find_field_by_number(F_RADIO_CONFIG_BYTE1_4A)->field_object->text(), "A5");
+  EXPECT_EQ(find_field_by_number(F_RADIO_CONFIG_BYTE1_B_4A)->field_object->text(), "10100101");
+  type_into(*find_field_by_number(F_RADIO_CONFIG_BYTE1_B_4A)->field_object, "11");
+  EXPECT_EQ(find_field_by_number(F_RADIO_CONFIG_BYTE1_4A)->field_object->text(), "03");
+  app().windows().close(window);
+  pump();
+  set_edition(dealer_edition());
+}
+
+TEST_F(FieldCallbacks, OwnNumbersRedrawTheirSum) {
+  C_DATA_WINDOW* window = open(20007);
+  ASSERT_NE(window, nullptr);
+  FIELD_DEF& unit = *find_field_by_number(F_OWN_UNIT_NUMBER);
+  FIELD_DEF& ident = *find_field_by_number(F_MPT1327_OWN_IDENT);
+  ASSERT_TRUE(unit.field_object && ident.field_object);
+  long min = 0, max = 0, step = 0;
+  unit.item()->get_range(min, max, step, 0);
+  const long other = unit.item()->get_value() == min ? min + 1 : min;
+  type_into(*unit.field_object, std::to_string(other).c_str());
+  ASSERT_EQ(unit.item()->get_value(), other);
+  EXPECT_EQ(ident.field_object->value(), C_BIND_SUM::sum(ident));
+}
+
+TEST_F(FieldCallbacks, AddressBookWidthsAreAppliedOnceEachChange) {
+  FIELD_DEF& names = *find_field_by_number(F_SHORTFORM_ALPHNUM_NAME_SIZE);
+  FIELD_DEF& dials = *find_field_by_number(F_SHORTFORM_DIAL_STRING_SIZE);
+  last_applied_name_size() = -1;
+  last_applied_dial_size() = -1;
+  kit::WindowObject placeholder(kit::class_id::integer, "integer", "WFI_SHORTFORM_ALPHNUM_NAME_SIZE");
+  kit::Event event;
+  event.type = kit::event_code::field_left;
+  run_field_callback(placeholder, event, names);
+  EXPECT_EQ(last_applied_name_size(), names.item()->get_value());
+  EXPECT_EQ(last_applied_dial_size(), -1);
+  run_field_callback(placeholder, event, dials);
+  EXPECT_EQ(last_applied_dial_size(), dials.item()->get_value());
+  // The window's creation is no entry: nothing is applied.
+  last_applied_name_size() = -1;
+  event.type = kit::event_code::create;
+  run_field_callback(placeholder, event, names);
+  EXPECT_EQ(last_applied_name_size(), -1);
+}
+
+TEST_F(FieldCallbacks, EnableChecksRedrawTheShortFormTableOnlyWithAModel) {
+  kit::WindowObject box(kit::class_id::button, "check_box", "WFI_CALL_BUTTON_ENABLE");
+  struct CASE {
+    bool model;
+    int type;
+    bool posted;
+  };
+  const CASE cases[] = {
+      {true, kit::event_code::mouse_release, true},
+      {true, kit::event_code::closing, true},
+      {true, 1002, false},
+      {false, kit::event_code::mouse_release, false},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.model << " " << c.type);
+    if (c.model)
+      set_edition_mask(*model_not_found());
+    else
+      reset_edition_mask();
+    kit::Event event;
+    event.type = c.type;
+    run_field_callback(box, event, *find_field_by_number(F_CALL_BUTTON_ENABLE));
+    kit::Event posted;
+    bool redraw = false;
+    while (app().events().get(posted, false)) redraw |= posted.type == edit_event::redraw_shortform;
+    EXPECT_EQ(redraw, c.posted);
+  }
 }
 
 }  // namespace
