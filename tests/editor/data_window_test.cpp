@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "codeplug/codeplug.h"
@@ -27,6 +28,7 @@
 #include "editor/window_storage.h"
 #include "kit/store/object_class.h"
 #include "kit/ui/application.h"
+#include "kit/ui/objects.h"
 #include "services/messages.h"
 #include "tests/support/scripted_port.h"
 #include "tests/support/test_paths.h"
@@ -384,6 +386,61 @@ TEST_F(FieldCallbacks, EnableChecksRedrawTheShortFormTableOnlyWithAModel) {
     bool redraw = false;
     while (app().events().get(posted, false)) redraw |= posted.type == edit_event::redraw_shortform;
     EXPECT_EQ(redraw, c.posted);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The group views beside the own-group tables show the current row's numbers.
+TEST_F(FieldCallbacks, GroupViewsShowTheCurrentRowsNumbers) {
+  struct CASE {
+    int window_id;
+    int table;
+    std::vector<std::pair<int, long>> cells;  // column field, value
+    long two_three_digit;
+    int prefix_field;
+    long prefix_shown;
+    int ident_field;
+    long ident_shown;
+  };
+  const CASE cases[] = {
+      {20010, F_OWN_GROUP_NUMBERS, {{F_OWN_GROUP_PREFIX, 250}, {F_OWN_GROUP_FLEET, 2500}, {F_OWN_GROUP_GROUP, 10}},
+       0, F_MPT1327_GROUP_PREFIX, 50, F_MPT1327_GROUP_IDENT, 920},
+      {20010, F_OWN_GROUP_NUMBERS, {{F_OWN_GROUP_PREFIX, 150}, {F_OWN_GROUP_FLEET, 2500}, {F_OWN_GROUP_GROUP, 10}},
+       1, F_MPT1327_GROUP_PREFIX, 0, F_MPT1327_GROUP_IDENT, 110},
+      // A fleet of no class shows 0 rather than stopping the program.
+      {20118, F_ANN_OWN_GROUP_NUMBERS,
+       {{F_ANN_OWN_GROUP_PREFIX, 7}, {F_ANN_OWN_GROUP_FLEET, 1}, {F_ANN_OWN_GROUP_GROUP_NO, 20}},
+       0, F_ANN_GROUP_PREFIX, 7, F_ANN_GROUP_IDENT, 0},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.window_id << " shows " << c.ident_shown);
+    current_item(F_TWO_THREE_DIGIT_GROUP_DIAL).set_value(c.two_three_digit);
+    C_DATA_WINDOW* window = open(c.window_id);
+    ASSERT_NE(window, nullptr);
+    FIELD_DEF& table = *find_field_by_number(c.table);
+    auto* grid = dynamic_cast<kit::Table*>(table.field_object);
+    ASSERT_NE(grid, nullptr);
+    C_CODE& item = *table.item();
+    ASSERT_NE(item.as_table(), nullptr);
+    if (item.as_table()->get_row_count() == 0) {
+      ASSERT_TRUE(item.as_table()->add_row());
+    }
+    for (const auto& [column, value] : c.cells) item.set_cell_value(value, 0, find_field_by_number(column)->link());
+    if (c.table == F_ANN_OWN_GROUP_NUMBERS) {
+      ASSERT_EQ(item.get_cell_value(0, find_field_by_number(F_ANN_OWN_GROUP_FLEET_TYPE)->link()), 0);
+    }
+    grid->set_record_count(1);
+    grid->set_current_record(0);
+    kit::Event entry;
+    entry.type = 1002;
+    run_field_callback(*grid, entry, table);
+    EXPECT_EQ(find_field_by_number(c.prefix_field)->field_object->value(), c.prefix_shown);
+    EXPECT_EQ(find_field_by_number(c.ident_field)->field_object->value(), c.ident_shown);
+    app().windows().close(window);
+    pump();
   }
 }
 
