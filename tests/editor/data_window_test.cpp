@@ -445,3 +445,73 @@ TEST_F(FieldCallbacks, GroupViewsShowTheCurrentRowsNumbers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DataWindow, LeavingAFieldWithAValueOutOfRangeRestoresItAndEmptiesTheRange) {
+  current_item(F_CALL_IN_ABSENCE_TIMER).set_value(12);
+  C_DATA_WINDOW* window = open(CALL_TIMERS);
+  ASSERT_NE(window, nullptr);
+  FIELD_DEF& timer = *find_field_by_number(F_CALL_IN_ABSENCE_TIMER);
+  // The focus request makes the field current, which shows its range.
+  post_field_focus(timer);
+  pump();
+  ASSERT_EQ(window->current(), timer.field_object);
+  QLineEdit* edit = edit_of(*timer.field_object);
+  ASSERT_TRUE(edit->hasFocus());
+  EXPECT_NE(window->find("WFP_MIN")->text(), "");
+  edit->selectAll();
+  QTest::keyClicks(edit, "99999");
+  QTest::keyClick(edit, Qt::Key_Tab);
+  pump();
+  EXPECT_FALSE(edit->hasFocus());
+  EXPECT_EQ(timer.field_object->text(), "12");
+  EXPECT_EQ(current_item(F_CALL_IN_ABSENCE_TIMER).get_value(), 12);
+  EXPECT_EQ(window->find("WFP_MIN")->text(), "");
+  EXPECT_FALSE(port.boxes.empty());
+  EXPECT_FALSE(window->modified());
+}
+
+// Windows of a small file under a real window's name, for the focus fallbacks.
+TEST_F(DataWindow, WithoutASelectableFieldTheFocusGoesToTheFirstGroupElseToOk) {
+  struct CASE {
+    const char* file;
+    const char* focused;
+  };
+  const CASE cases[] = {
+      {R"(
+windows:
+  - name: W_CALL_TIMERS
+    title: Timers
+    objects:
+      - {class: prompt, name: WFP_NOTE, text: "Note"}
+      - class: group
+        name: WFG_LIMITS
+        objects:
+          - {class: integer, name: WFI_CALL_IN_ABSENCE_TIMER, user_function: callback}
+      - {class: button, name: BTN_OK, text: "&OK", command: 10000}
+)",
+       "WFG_LIMITS"},
+      {R"(
+windows:
+  - name: W_CALL_TIMERS
+    title: Timers
+    objects:
+      - {class: check_box, name: WFI_CLIM_ENABLE, text: "Limit", user_function: callback}
+      - {class: button, name: BTN_OK, text: "&OK", command: 10000}
+)",
+       "BTN_OK"},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.focused);
+    window_storage = std::make_shared<const kit::Storage>(kit::Storage::parse(c.file));
+    C_DATA_WINDOW* window = open(CALL_TIMERS);
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->current(), nullptr);
+    EXPECT_EQ(window->current()->name(), c.focused);
+    app().windows().close(window);
+    pump();
+  }
+}
+
+}  // namespace
