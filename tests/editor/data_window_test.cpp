@@ -515,3 +515,62 @@ windows:
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DataWindow, ACallInAbsenceTimeOutside10To20IsAskedFor) {
+  long min = 0, max = 0, step = 0;
+  current_item(F_CALL_IN_ABSENCE_TIMER).get_range(min, max, step, 0);
+  ASSERT_GE(max, 21);
+  current_item(F_CALL_IN_ABSENCE_TIMER).set_value(12);
+  C_DATA_WINDOW* window = open(CALL_TIMERS);
+  ASSERT_NE(window, nullptr);
+  kit::WindowObject& field = *find_field_by_number(F_CALL_IN_ABSENCE_TIMER)->field_object;
+  struct CASE {
+    const char* entry;
+    int answer;  // 32 OK, 0 Cancel; -1: no question
+    long stored;
+  };
+  const CASE cases[] = {{"21", 0, 12}, {"21", 32, 21}, {"15", -1, 15}};
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.entry << " answered " << c.answer);
+    port.boxes.clear();
+    if (c.answer >= 0) port.answers.push_back(c.answer);
+    type_into(field, c.entry);
+    EXPECT_EQ(current_item(F_CALL_IN_ABSENCE_TIMER).get_value(), c.stored);
+    EXPECT_EQ(field.text(), std::to_string(c.stored));
+    ASSERT_EQ(port.boxes.size(), c.answer >= 0 ? 1u : 0u);
+    if (c.answer >= 0) {
+      EXPECT_EQ(port.boxes[0].text_number, 145);
+      EXPECT_EQ(port.boxes[0].title_number, 144);
+    }
+  }
+}
+
+TEST_F(FieldCallbacks, OnlyDiallingPlan4EnablesMepAndFpp) {
+  set_edition(network_edition());  // where the network windows are editable
+  set_edition_mask(*model_not_found());
+  current_item(F_NETWORK_DIALLING_PLAN).set_value(0);
+  C_DATA_WINDOW* window = open(20070);
+  ASSERT_NE(window, nullptr);
+  kit::WindowObject& group = *find_field_by_number(F_NETWORK_DIALLING_PLAN)->field_object;
+  kit::WindowObject& mep = *find_field_by_number(F_MEP)->field_object;
+  kit::WindowObject& fpp = *find_field_by_number(F_FPP)->field_object;
+  EXPECT_TRUE(mep.flags() & kit::flag::not_selectable);
+  EXPECT_TRUE(fpp.flags() & kit::flag::not_selectable);
+  for (const long plan : {4L, 0L}) {
+    SCOPED_TRACE(plan);
+    auto* button = qobject_cast<QAbstractButton*>(group.find("WFB_" + std::to_string(plan))->widget());
+    ASSERT_NE(button, nullptr);
+    button->click();
+    pump();
+    EXPECT_EQ(current_item(F_NETWORK_DIALLING_PLAN).get_value(), plan);
+    EXPECT_EQ((mep.flags() & kit::flag::not_selectable) == 0, plan == 4);
+    EXPECT_EQ((fpp.flags() & kit::flag::not_selectable) == 0, plan == 4);
+  }
+  app().windows().close(window);
+  pump();
+  set_edition(dealer_edition());
+}
+
+}  // namespace
