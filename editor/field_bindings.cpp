@@ -25,8 +25,8 @@ kit::WindowObject& value_object(kit::WindowObject& object) {
 }
 
 long value_of(int field) {
-  const C_CODE* item = find_field_by_number(field)->item();
-  return item ? const_cast<C_CODE*>(item)->get_value() : 0;
+  C_CODE* item = find_field_by_number(field)->item();
+  return item ? item->get_value() : 0;
 }
 
 std::string button_name(long value) { return "WFB_" + std::to_string(value); }
@@ -524,11 +524,10 @@ int C_BIND_ALARM::enter(FIELD_DEF& record, int) {
   return result;
 }
 
-void C_BIND_ALARM::copy_between(FIELD_DEF& record, bool accept) {
+void C_BIND_ALARM::copy_between(FIELD_DEF&, bool accept) {
   C_FIELD_BINDING::copy_between(*find_field_by_number(F_EXTERNAL_ALARM_ENABLE), accept);
   if (current_codeplug_version() >= 6)
     C_FIELD_BINDING::copy_between(*find_field_by_number(F_EXTERNAL_ALARM_MODE), accept);
-  (void)record;
 }
 
 std::string C_BIND_ALARM::print_text(const FIELD_DEF& record, kit::WindowObject& window) {

@@ -574,3 +574,19 @@ TEST_F(FieldCallbacks, OnlyDiallingPlan4EnablesMepAndFpp) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DataWindow, RedisplayShowsWhatTheCodeplugNowHolds) {
+  current_item(F_CALL_IN_ABSENCE_TIMER).set_value(12);
+  C_DATA_WINDOW* window = open(CALL_TIMERS);
+  ASSERT_NE(window, nullptr);
+  current_item(F_CALL_IN_ABSENCE_TIMER).set_value(18);
+  current_item(F_CLIM).set_value(150);
+  command(*window, edit_event::redisplay_all);
+  EXPECT_EQ(find_field_by_number(F_CALL_IN_ABSENCE_TIMER)->field_object->text(), "18");
+  EXPECT_EQ(find_field_by_number(F_CLIM)->field_object->text(), "2:30");
+  EXPECT_NE(find_field_by_number(F_CLIM_ENABLE)->field_object->value(), 0);
+}
+
+}  // namespace
