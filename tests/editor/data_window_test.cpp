@@ -590,3 +590,39 @@ TEST_F(DataWindow, RedisplayShowsWhatTheCodeplugNowHolds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FieldCallbacks, AccessAuthorisationShowsOneCellInBothColumns) {
+  set_edition(network_edition());  // where the network windows are editable
+  set_edition_mask(*model_not_found());
+  C_DATA_WINDOW* window = open(20018);
+  ASSERT_NE(window, nullptr);
+  FIELD_DEF& table = *find_field_by_number(F_ACCESS_AUTHORISATION);
+  auto* grid = dynamic_cast<kit::Table*>(table.field_object);
+  ASSERT_NE(grid, nullptr);
+  C_CODE& item = *table.item();
+  if (item.as_table()->get_row_count() == 0) {
+    ASSERT_TRUE(item.as_table()->add_row());
+  }
+  grid->set_record_count(item.as_table()->get_row_count());
+  grid->set_current_record(0);
+  kit::WindowObject* ident = grid->record()->find("WFI_ACCESS_AUTH_IDENT");
+  kit::WindowObject* bin = grid->record()->find("WFI_ACCESS_AUTH_BIN");
+  ASSERT_TRUE(ident && bin);
+  const int column = find_field_by_number(F_ACCESS_AUTH_IDENT)->link();
+  kit::Event entry;
+  entry.type = 1002;
+
+  item.set_cell_value(5, 0, column);
+  run_field_callback(*ident, entry, *find_field_by_number(F_ACCESS_AUTH_IDENT));
+  EXPECT_EQ(bin->text(), "000000101");
+  item.set_cell_value(6, 0, column);
+  run_field_callback(*bin, entry, *find_field_by_number(F_ACCESS_AUTH_BIN));
+  EXPECT_EQ(ident->value(), 6);
+  app().windows().close(window);
+  pump();
+  set_edition(dealer_edition());
+}
+
+}  // namespace
