@@ -18,6 +18,9 @@ class C_BASE_WINDOW : public kit::Window {
   // What the user function hands over for an object that belongs to no field.
   virtual int child_hook(kit::WindowObject& object, const kit::Event& event, int code) = 0;
 
+  // Whether the window only shows its data (a data window may).
+  virtual bool view_only() const { return false; }
+
   // Flips the horizontal or vertical scroll bar between 0 and 1 and returns
   // the value the bar keeps; 0 when the window has no such bar.
   int scroll_bar_query(bool horizontal);

@@ -6,6 +6,10 @@
 #include "codeplug/edition.h"
 #include "codeplug/field_def.h"
 #include "codeplug/model_table.h"
+#include "codeplug/window_table.h"
+#include "editor/base_window.h"
+#include "editor/edit_flow.h"
+#include "kit/ui/window_object.h"
 
 namespace {
 
@@ -45,4 +49,28 @@ bool field_locked(const FIELD_DEF& record) {
   const std::uint32_t mask = edition_mask();
   if ((mask & record.flags & EDITION_BITS) != 0) return true;
   return (record.flags & MODEL_BITS) != 0 && (mask & record.flags & MODEL_BITS) == 0;
+}
+
+bool apply_field_state(FIELD_DEF& record) {
+  kit::WindowObject* object = record.field_object;
+  if (!field_version_visible(record) || !field_mode_visible(record)) {
+    if (object) {
+      object->set_flags(kit::flag::not_selectable);
+      object->flags_changed();
+    }
+    return true;
+  }
+  if (!field_locked(record)) return false;
+  if (object) {
+    const auto* window = dynamic_cast<const C_BASE_WINDOW*>(find_window_by_id(record.window_id)->open_window);
+    object->set_flags(window && window->view_only() ? kit::flag::view_only : kit::flag::not_selectable);
+    object->flags_changed();
+  }
+  return true;
+}
+
+void update_enabled_field(const FIELD_DEF& record, bool on) {
+  if (!(record.flags & FIELD_FLAG_ENABLES) || record.link() == 0 || record.is_row() || record.is_column())
+    return;
+  enable_field(record.link(), on);
 }

@@ -25,3 +25,10 @@ bool field_mode_visible(const FIELD_DEF& record);
 // Locked in this program (bits 29-31 the mask holds), or needing a model bit
 // (25, 28) that the mask does not hold.
 bool field_locked(const FIELD_DEF& record);
+
+// Marks the record's on-screen field hidden or locked: not selectable, or view
+// only in a view-only window. True when the field is hidden or locked; the
+// rule only ever adds flags.
+bool apply_field_state(FIELD_DEF& record);
+// For a record that enables another field: enables or disables that field.
+void update_enabled_field(const FIELD_DEF& record, bool on);

@@ -1,0 +1,288 @@
+#include "editor/data_window.h"
+
+#include <algorithm>
+
+#include "codeplug/edition.h"
+#include "codeplug/field_def.h"
+#include "codeplug/window_table.h"
+#include "editor/child_iterator.h"
+#include "editor/edit_flow.h"
+#include "editor/field_bindings.h"
+#include "editor/field_callbacks.h"
+#include "editor/field_state.h"
+#include "editor/main_window_link.h"
+#include "kit/store/object_class.h"
+#include "kit/ui/event_manager.h"
+#include "services/messages.h"
+
+namespace {
+
+std::string window_name(int window_id) { return std::string(find_window_by_id(window_id)->name); }
+
+bool is_bindable(const FIELD_DEF* record) { return !is_not_found(record) && record->kind != FIELD_KIND_NONE; }
+
+void post_to(kit::WindowObject* target, int type, kit::Route route = kit::Route::target) {
+  kit::Event event;
+  event.type = type;
+  event.target = target;
+  event.route = route;
+  kit::post(event);
+}
+
+void send_to(kit::WindowObject& target, int type, kit::WindowObject* carried = nullptr) {
+  kit::Event event;
+  event.type = type;
+  event.target = &target;
+  event.object = carried;
+  target.event(event);
+}
+
+}  // namespace
+
+int& data_window_cascade() {
+  static int counter = 0;
+  return counter;
+}
+
+C_DATA_WINDOW::C_DATA_WINDOW(C_MAIN_WINDOW_LINK* main_window, int window_id)
+    : C_BASE_WINDOW(window_name(window_id)), window_id_(window_id) {
+  prepare(main_window, window_id);
+}
+
+C_DATA_WINDOW::C_DATA_WINDOW(int window_id) : C_BASE_WINDOW(window_name(window_id)), window_id_(window_id) {}
+
+C_DATA_WINDOW::~C_DATA_WINDOW() {
+  unbind_fields();
+  if (WINDOW_DEF* def = entry(); def->open_window == this) def->open_window = nullptr;
+}
+
+WINDOW_DEF* C_DATA_WINDOW::entry() const { return find_window_by_id(window_id_); }
+
+int C_DATA_WINDOW::prepare(C_MAIN_WINDOW_LINK* main_window, int window_id) {
+  window_id_ = window_id;
+  creation_failed = false;
+  modified_ = false;
+  view_only_ = false;
+  table_field_name_.clear();
+  if (!loaded()) {
+    show_message(11, 0);
+    creation_failed = true;
+    return 0;
+  }
+  entry()->open_window = this;
+  if (main_window) place_in_cascade(*main_window);
+  const WINDOW_KIND kind = entry()->kind;
+  if (kind != WINDOW_KIND_NONE && kind == program_edition().view_only_kind) {
+    remove_fields({"BTN_OK", "BTN_ADD", "BTN_DELETE"});
+    const std::string* suffix = message_text(118);
+    if (suffix) set_title(title() + *suffix);
+    view_only_ = true;
+  }
+  return 1;
+}
+
+void C_DATA_WINDOW::place_in_cascade(const C_MAIN_WINDOW_LINK& main_window) {
+  int& n = data_window_cascade();
+  const int cw = std::max(1, kit::cell_width());
+  const int ch = std::max(1, kit::cell_height());
+  const kit::Region main_area = main_window.area();
+  const int mw = main_area.width() / cw;
+  const int mh = main_area.height() / ch;
+  const kit::Region own = region();
+  int w = own.width() / cw;
+  int h = own.height() / ch;
+  // Cells across for each step are a third of the steps down.
+  if (w + n / 3 > mw || h + n + 5 > mh) {
+    n = 0;
+    if (w > mw) w = mw;
+    if (h + 5 > mh) h = mh - 5;
+  }
+  kit::Region placed;
+  placed.left = cw * n / 3;
+  placed.top = ch * n;
+  placed.right = placed.left + w * cw - 1;
+  placed.bottom = placed.top + h * ch - 1;
+  set_region(placed);
+  n = (n + 1) % 10;
+}
+
+void C_DATA_WINDOW::remove_fields(const std::vector<std::string>& names) {
+  for (const std::string& name : names)
+    if (kit::WindowObject* child = find(name)) child->parent()->destroy(child);
+}
+
+void C_DATA_WINDOW::set_initial_focus() {
+  static constexpr int FOCUS_CLASSES[] = {kit::class_id::table,   kit::class_id::integer,
+                                          kit::class_id::spin_control, kit::class_id::real,
+                                          kit::class_id::string,  kit::class_id::time,
+                                          25,                     kit::class_id::group};
+  kit::WindowObject* group = nullptr;
+  for (const auto& child : children()) {
+    const bool skipped = (child->flags() & (kit::flag::not_selectable | kit::flag::view_only)) ||
+                         child->name().rfind("WFI_", 0) != 0;
+    if (skipped) {
+      if (!group && child->class_id() == kit::class_id::group) group = child.get();
+      continue;
+    }
+    if (std::find(std::begin(FOCUS_CLASSES), std::end(FOCUS_CLASSES), child->class_id()) !=
+        std::end(FOCUS_CLASSES)) {
+      make_current(child.get());
+      return;
+    }
+  }
+  if (!group) group = find("BTN_OK");
+  if (group) make_current(group);
+}
+
+void C_DATA_WINDOW::bind_fields() {
+  show_field_range(*this, "", "", "");
+  set_initial_focus();
+  bound_.clear();
+  C_CHILD_ITERATOR walk(*this);
+  for (kit::WindowObject* child = walk.first(); child; child = walk.next()) {
+    if (view_only_) {
+      child->set_flags(kit::flag::view_only);
+      child->flags_changed();
+    }
+    FIELD_DEF* record = find_field_by_name(child->name());
+    if (!is_bindable(record)) continue;
+    record->field_object = child;
+    record->binding = nullptr;
+    bound_.push_back(record);
+  }
+  for (FIELD_DEF* record : bound_) {
+    if (record->kind == FIELD_KIND_TABLE) table_field_name_ = record->field_object->name();
+    std::unique_ptr<C_FIELD_BINDING> binding = make_binding(*record);
+    record->binding = binding.get();
+    if (binding) bindings_.push_back(std::move(binding));
+  }
+  kit::Event create;
+  create.type = kit::event_code::create;
+  for (FIELD_DEF* record : bound_)
+    if (record->callback != FIELD_CALLBACK::none && record->field_object)
+      run_field_callback(*record->field_object, create, *record);
+}
+
+void C_DATA_WINDOW::unbind_fields() {
+  for (FIELD_DEF* record : bound_) {
+    if (record->field_object && !record->field_object->is_within(this)) continue;  // taken over
+    record->binding = nullptr;
+    record->field_object = nullptr;
+  }
+  bound_.clear();
+  bindings_.clear();
+  table_field_name_.clear();
+}
+
+void C_DATA_WINDOW::redisplay_fields() {
+  for (FIELD_DEF* record : bound_)
+    if (record->binding) record->binding->display(*record);
+}
+
+void C_DATA_WINDOW::finish(bool accept) {
+  if (view_only_) {
+    post_to(nullptr, edit_event::close_active, kit::Route::main_window);
+    return;
+  }
+  bool valid = true;
+  C_CHILD_ITERATOR walk(*this);
+  for (kit::WindowObject* child = walk.first(); child; child = walk.next()) {
+    FIELD_DEF* record = find_field_by_name(child->name());
+    if (!is_bindable(record) || field_locked(*record)) continue;
+    C_CODE* item = accept ? record->item() : record->backup_item();
+    if (item && !item->validate(1)) valid = false;
+  }
+  if (!valid) return;
+  copy_fields(accept);
+  post_to(nullptr, edit_event::close_active, kit::Route::main_window);
+}
+
+void C_DATA_WINDOW::copy_fields(bool accept) {
+  for (FIELD_DEF* record : bound_)
+    if (record->binding) record->binding->copy_between(*record, accept);
+  // The main window learns that the codeplug changed.
+  if (accept) post_to(nullptr, edit_event::modified, kit::Route::main_window);
+  modified_ = false;
+}
+
+int C_DATA_WINDOW::event(const kit::Event& event) {
+  switch (event.type) {
+    case kit::event_code::ok:
+      post_to(this, edit_event::ok);
+      return 0;
+    case kit::event_code::cancel:
+      post_to(this, edit_event::cancel);
+      return 0;
+    case 10002:
+      post_to(this, edit_event::add_row);
+      return 0;
+    case 10003:
+      post_to(this, edit_event::delete_row);
+      return 0;
+    case edit_event::modified:
+      modified_ = true;
+      return 0;
+    case edit_event::redisplay_all:
+      redisplay_fields();
+      return 0;
+    case edit_event::table_refresh:
+    case edit_event::add_row:
+    case edit_event::delete_row:
+    case edit_event::redraw_shortform:
+      return 0;
+    case edit_event::commit_field: {
+      FIELD_DEF* record = find_field_by_number(event.code);
+      if (record->binding && record->field_object)
+        record->binding->handle_event(*record->field_object, event, edit_event::commit_field, *record);
+      return 0;
+    }
+    case edit_event::focus_field: {
+      FIELD_DEF* record = find_field_by_number(event.code);
+      kit::WindowObject* field = record->field_object;
+      if (!field || !field->parent()) return 0;
+      kit::WindowObject* parent = field->parent();
+      send_to(*parent, kit::event_code::add_object, field);
+      if (parent->class_id() == kit::class_id::group && parent->parent())
+        send_to(*parent->parent(), kit::event_code::add_object, parent);
+      return 0;
+    }
+    case edit_event::redraw_group:
+      if (current() && current()->class_id() == kit::class_id::group) {
+        send_to(*current(), kit::event_code::redraw);
+        return 0;
+      }
+      break;
+    case edit_event::button_release: {
+      kit::Event release;
+      release.type = kit::event_code::raw;
+      release.raw_code = kit::raw_message::left_release;
+      release.target = this;
+      kit::post(release);
+      return 0;
+    }
+    case edit_event::ok:
+      finish(true);
+      return 0;
+    case edit_event::cancel:
+      finish(false);
+      return 0;
+    case edit_event::show_range: {
+      kit::WindowObject* child = current();
+      if (child && child->class_id() == kit::class_id::group && child->current()) child = child->current();
+      if (!child) break;
+      FIELD_DEF* record = find_field_by_name(child->name());
+      if (record->binding) record->binding->handle_event(*child, event, edit_event::show_range, *record);
+      return 0;
+    }
+    case kit::event_code::create:
+      bind_fields();
+      break;
+    case kit::event_code::closing:
+      unbind_fields();
+      if (WINDOW_DEF* def = entry(); def->open_window == this) def->open_window = nullptr;
+      break;
+    default:
+      break;
+  }
+  return kit::Window::event(event);
+}

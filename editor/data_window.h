@@ -1,0 +1,58 @@
+#pragma once
+// The window that shows codeplug fields for editing: it binds each field
+// named WFI_ + a dictionary name to its record, routes the field events to
+// the bindings, and on OK or Cancel copies its fields between current_codeplug
+// and backup_codeplug.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/base_window.h"
+#include "editor/field_binding.h"
+
+class C_MAIN_WINDOW_LINK;
+struct WINDOW_DEF;
+
+// Where the next data window opens: 0 to 9, each one a step further down and right.
+int& data_window_cascade();
+
+class C_DATA_WINDOW : public C_BASE_WINDOW {
+ public:
+  // The window of the window-table entry `window_id`, prepared.
+  C_DATA_WINDOW(C_MAIN_WINDOW_LINK* main_window, int window_id);
+  // The window alone, for a window that prepares itself.
+  explicit C_DATA_WINDOW(int window_id);
+  ~C_DATA_WINDOW() override;
+
+  // 1 ready, 0 when the window could not be loaded (message 11).
+  int prepare(C_MAIN_WINDOW_LINK* main_window, int window_id);
+  void bind_fields();
+  // OK (accept) or Cancel: validates the window's unlocked fields and, when all
+  // are valid, copies them and asks the main window to close this one.
+  void finish(bool accept);
+  void copy_fields(bool accept);
+  // Removes and deletes each child of these names that is present.
+  void remove_fields(const std::vector<std::string>& names);
+
+  int event(const kit::Event& event) override;
+  int child_hook(kit::WindowObject&, const kit::Event&, int) override { return 0; }
+  bool view_only() const override { return view_only_; }
+
+  bool modified() const { return modified_; }
+  const std::string& table_field_name() const { return table_field_name_; }
+
+ private:
+  void place_in_cascade(const C_MAIN_WINDOW_LINK& main_window);
+  void set_initial_focus();
+  void unbind_fields();
+  void redisplay_fields();
+  WINDOW_DEF* entry() const;
+
+  int window_id_;
+  bool view_only_ = false;
+  bool modified_ = false;
+  std::string table_field_name_;
+  std::vector<FIELD_DEF*> bound_;
+  std::vector<std::unique_ptr<C_FIELD_BINDING>> bindings_;
+};

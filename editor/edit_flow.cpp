@@ -1,0 +1,83 @@
+#include "editor/edit_flow.h"
+
+#include "codeplug/field_def.h"
+#include "editor/base_window.h"
+#include "editor/field_binding.h"
+#include "editor/scroll_bar.h"
+#include "kit/store/object_class.h"
+#include "kit/ui/event_manager.h"
+#include "kit/ui/registry.h"
+
+void C_FIELD_BINDING::copy_between(FIELD_DEF& record, bool accept) {
+  C_CODE* current = record.item();
+  C_CODE* backup = record.backup_item();
+  if (!current || !backup) return;
+  if (accept)
+    backup->copy_from(*current);
+  else
+    current->copy_from(*backup);
+}
+
+int callback(kit::WindowObject& object, const kit::Event& event, int code) {
+  FIELD_DEF* record = nullptr;
+  for (kit::WindowObject* step = &object; step; step = step->parent()) {
+    if (step->class_id() == kit::class_id::window) {
+      if (auto* window = dynamic_cast<C_BASE_WINDOW*>(step)) window->child_hook(object, event, code);
+      return 0;
+    }
+    FIELD_DEF* found = find_field_by_name(step->name());
+    if (!is_not_found(found) && found->kind != FIELD_KIND_NONE && !found->is_column()) {
+      record = found;
+      break;
+    }
+  }
+  if (!record || !record->binding) return 0;
+  return record->binding->handle_event(object, event, code, *record);
+}
+
+void install_editor() {
+  kit::register_user_function("callback", callback);
+  kit::register_object_class("UIW_SCROLL_BAR", SCROLL_BAR_CLASS_ID, &C_SCROLL_BAR::make);
+}
+
+void show_field_range(kit::WindowObject& object, std::string_view min, std::string_view max,
+                      std::string_view step) {
+  kit::WindowObject* window = &object;
+  while (window && window->class_id() != kit::class_id::window) window = window->parent();
+  if (!window) return;
+  const std::string_view names[] = {"WFP_MIN", "WFP_MAX", "WFP_STEP"};
+  const std::string_view texts[] = {min, max, step};
+  for (int i = 0; i < 3; ++i)
+    if (kit::WindowObject* prompt = window->find(names[i])) prompt->set_text(texts[i]);
+}
+
+void enable_field(int field, bool enable) {
+  FIELD_DEF* record = find_field_by_number(field);
+  if (record->kind == FIELD_KIND_NONE || !record->field_object) return;
+  kit::WindowObject& object = *record->field_object;
+  const bool selectable = !(object.flags() & kit::flag::not_selectable);
+  if (!selectable && enable) {
+    object.clear_flags(kit::flag::not_selectable);
+    object.flags_changed();
+  } else if (selectable && !enable) {
+    object.set_flags(kit::flag::not_selectable);
+    object.flags_changed();
+  }
+}
+
+void post_to_window(const kit::WindowObject& object, int type, int code) {
+  kit::Event event;
+  event.type = type;
+  event.code = code;
+  event.target = const_cast<kit::WindowObject&>(object).window();
+  kit::post(event);
+}
+
+void post_field_commit(const FIELD_DEF& record) {
+  if (record.field_object) post_to_window(*record.field_object, edit_event::commit_field, record.number);
+}
+
+void post_field_focus(const FIELD_DEF& record) {
+  if (!record.field_object || (record.field_object->status() & kit::status::current)) return;
+  post_to_window(*record.field_object, edit_event::focus_field, record.number);
+}

@@ -1,0 +1,21 @@
+#pragma once
+// What the data windows ask of the main window; the shell's main window
+// implements it.
+
+#include "kit/ui/event.h"
+
+class C_MAIN_WINDOW_LINK {
+ public:
+  virtual ~C_MAIN_WINDOW_LINK() = default;
+
+  // The main window's area in pixels, which data windows cascade inside.
+  virtual kit::Region area() const = 0;
+  // Shows the current personality again after the personality list changed.
+  virtual void update_personality_display() = 0;
+  // Closes every other open window except the error lists and the help and manual browsers.
+  virtual void close_other_windows() = 0;
+  // The personality list keeps the source table while it is open, and gives it back on Cancel.
+  virtual void save_source_table() = 0;
+  virtual void restore_source_table() = 0;
+  virtual void discard_source_table() = 0;
+};
