@@ -58,8 +58,13 @@ C_DATA_WINDOW::~C_DATA_WINDOW() {
 
 WINDOW_DEF* C_DATA_WINDOW::entry() const { return find_window_by_id(window_id_); }
 
+kit::WindowObject* C_DATA_WINDOW::table_field() const {
+  return table_field_name_.empty() ? nullptr : const_cast<C_DATA_WINDOW*>(this)->find(table_field_name_);
+}
+
 int C_DATA_WINDOW::prepare(C_MAIN_WINDOW_LINK* main_window, int window_id) {
   window_id_ = window_id;
+  main_window_ = main_window;
   creation_failed = false;
   modified_ = false;
   view_only_ = false;
@@ -228,7 +233,10 @@ int C_DATA_WINDOW::event(const kit::Event& event) {
     case edit_event::table_refresh:
     case edit_event::add_row:
     case edit_event::delete_row:
+      if (kit::WindowObject* table = table_field()) table->event(event);
+      return 0;
     case edit_event::redraw_shortform:
+      if (kit::WindowObject* table = table_field()) send_to(*table, kit::event_code::redraw);
       return 0;
     case edit_event::commit_field: {
       FIELD_DEF* record = find_field_by_number(event.code);

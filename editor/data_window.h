@@ -41,6 +41,7 @@ class C_DATA_WINDOW : public C_BASE_WINDOW {
 
   bool modified() const { return modified_; }
   const std::string& table_field_name() const { return table_field_name_; }
+  C_MAIN_WINDOW_LINK* main_window() const { return main_window_; }
 
  private:
   void place_in_cascade(const C_MAIN_WINDOW_LINK& main_window);
@@ -48,8 +49,10 @@ class C_DATA_WINDOW : public C_BASE_WINDOW {
   void unbind_fields();
   void redisplay_fields();
   WINDOW_DEF* entry() const;
+  kit::WindowObject* table_field() const;
 
   int window_id_;
+  C_MAIN_WINDOW_LINK* main_window_ = nullptr;
   bool view_only_ = false;
   bool modified_ = false;
   std::string table_field_name_;

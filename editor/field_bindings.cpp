@@ -10,6 +10,7 @@
 #include "editor/field_callbacks.h"
 #include "editor/field_state.h"
 #include "editor/field_text.h"
+#include "editor/table_field.h"
 #include "kit/store/object_class.h"
 #include "kit/ui/application.h"
 #include "kit/ui/objects.h"
@@ -545,6 +546,7 @@ std::unique_ptr<C_FIELD_BINDING> make_binding(FIELD_DEF& record) {
     case FIELD_KIND_TIME: return std::make_unique<C_BIND_TIME>(record, true);
     case FIELD_KIND_BINARY_BYTE: return std::make_unique<C_BIND_BYTE>(record, 2, true);
     case FIELD_KIND_HEX_BYTE: return std::make_unique<C_BIND_BYTE>(record, 16, true);
+    case FIELD_KIND_TABLE: return std::make_unique<C_BIND_TABLE>(record);
     case FIELD_KIND_SUM: return std::make_unique<C_BIND_SUM>(record, true);
     case FIELD_KIND_FIXED_POINT: return std::make_unique<C_BIND_FIXED_POINT>(record, true);
     case FIELD_KIND_ALARM: return std::make_unique<C_BIND_ALARM>(record, true);

@@ -18,4 +18,8 @@ class C_MAIN_WINDOW_LINK {
   virtual void save_source_table() = 0;
   virtual void restore_source_table() = 0;
   virtual void discard_source_table() = 0;
+  // The personality list's own entry `row` (from 1) leaves the source table.
+  virtual void remove_source_entry(int row) = 0;
+  // The personality list's Delete button.
+  virtual void enable_personality_delete(bool enable) = 0;
 };

@@ -46,6 +46,8 @@ class MAIN_WINDOW_DOUBLE : public C_MAIN_WINDOW_LINK {
   void save_source_table() override {}
   void restore_source_table() override {}
   void discard_source_table() override {}
+  void remove_source_entry(int) override {}
+  void enable_personality_delete(bool) override {}
   kit::Region area_{0, 0, 400 * kit::cell_width() - 1, 200 * kit::cell_height() - 1};
 };
 

@@ -1,0 +1,334 @@
+// Table fields in the real window file: every grid row shows its codeplug
+// row, rows are added and deleted by the window's buttons, the personality
+// list works on the whole codeplug, an address-book width change reaches its
+// window alone, and tables print through a line output.
+#include "editor/table_field.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "codeplug/codeplug.h"
+#include "codeplug/cp_table.h"
+#include "codeplug/edition.h"
+#include "codeplug/field_ids.h"
+#include "codeplug/model_table.h"
+#include "codeplug/unit_tables.h"
+#include "codeplug/window_table.h"
+#include "editor/data_window.h"
+#include "editor/edit_flow.h"
+#include "editor/field_labels.h"
+#include "editor/field_state.h"
+#include "editor/line_output.h"
+#include "editor/main_window_link.h"
+#include "editor/window_storage.h"
+#include "kit/ui/application.h"
+#include "services/messages.h"
+#include "tests/support/scripted_port.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+constexpr int CALL_TIMERS = 20008;
+constexpr int ACCESS_AUTHORISATION = 20018;
+constexpr int ANN_OWN_GROUPS = 20118;
+constexpr int ADDRESS_BOOK = 20201;
+constexpr int PERSONALITY_LIST = 20202;
+constexpr int NAME = 1;  // the address book's name column
+
+class MAIN_WINDOW_DOUBLE : public C_MAIN_WINDOW_LINK {
+ public:
+  kit::Region area() const override { return {0, 0, 400 * kit::cell_width() - 1, 200 * kit::cell_height() - 1}; }
+  void update_personality_display() override { ++display_updates; }
+  void close_other_windows() override { ++others_closed; }
+  void save_source_table() override { ++sources_saved; }
+  void restore_source_table() override { ++sources_restored; }
+  void discard_source_table() override { ++sources_discarded; }
+  void remove_source_entry(int row) override { removed_entries.push_back(row); }
+  void enable_personality_delete(bool enable) override { delete_enabled.push_back(enable); }
+
+  void reset() {
+    display_updates = others_closed = sources_saved = sources_restored = sources_discarded = 0;
+    removed_entries.clear();
+    delete_enabled.clear();
+  }
+
+  int display_updates = 0;
+  int others_closed = 0;
+  int sources_saved = 0;
+  int sources_restored = 0;
+  int sources_discarded = 0;
+  std::vector<int> removed_entries;
+  std::vector<bool> delete_enabled;
+};
+
+class TableField : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    storage = std::make_shared<const kit::Storage>(
+        kit::Storage::open(std::filesystem::path(QPA_LANG_SOURCE_DIR) / "w_dealer.en"));
+  }
+  static void TearDownTestSuite() { storage.reset(); }
+  void SetUp() override {
+    ASSERT_EQ(storage->error(), kit::StorageError::none) << storage->error_text();
+    window_storage = storage;
+    set_message_table(storage->messages());
+    install_codeplug_hooks();
+    install_editor();
+    set_edition(dealer_edition());
+    set_edition_mask(*model_not_found());
+    current_codeplug().clear_personalities();
+    current_codeplug().set_version(7);
+    ASSERT_TRUE(current_codeplug().add_trunked_personality(0));
+    ASSERT_TRUE(current_codeplug().select_personality(1));
+    // The working copy keeps its tables through the list's clearing.
+    rows(F_ADDRESS_BOOK).clear_rows();
+    rows(F_ACCESS_AUTHORISATION).clear_rows();
+    backup_codeplug().assign(current_codeplug());
+  }
+  void TearDown() override {
+    app().windows().clear();
+    pump();
+    window_storage.reset();
+    set_message_table(nullptr);
+    reset_edition_mask();
+    current_codeplug().clear_personalities();
+    backup_codeplug().clear_personalities();
+  }
+  static kit::Application& app() { return *kit::Application::current(); }
+  C_DATA_WINDOW* open(int window_id) {
+    auto window = std::make_unique<C_DATA_WINDOW>(&main_window, window_id);
+    if (window->creation_failed) return nullptr;
+    auto* shown = static_cast<C_DATA_WINDOW*>(app().windows().add(std::move(window)));
+    pump();
+    return shown;
+  }
+  void pump() {
+    kit::Event event;
+    while (app().events().get(event, false)) {
+      if (event.route == kit::Route::main_window) {
+        close_requests += event.type == edit_event::close_active;
+        continue;
+      }
+      app().windows().dispatch(event);
+    }
+  }
+  void click(kit::WindowObject& window, const char* button) {
+    kit::WindowObject* object = window.find(button);
+    ASSERT_NE(object, nullptr) << button;
+    auto* widget = qobject_cast<QAbstractButton*>(object->widget());
+    ASSERT_NE(widget, nullptr) << button;
+    widget->click();
+    pump();
+  }
+  static C_CP_TABLE& rows(int field) { return *find_field_by_number(field)->item()->as_table(); }
+  static kit::Table& shown(int field) { return *dynamic_cast<kit::Table*>(find_field_by_number(field)->field_object); }
+  // The column field of the address book's names.
+  static kit::WindowObject& name_field() { return *shown(F_ADDRESS_BOOK).columns().at(NAME); }
+  // An address book of these names, numbered 100, 101, ...
+  static void fill_book(const std::vector<std::string>& names) {
+    C_CP_TABLE& book = rows(F_ADDRESS_BOOK);
+    for (std::size_t r = 0; r < names.size(); ++r) {
+      ASSERT_TRUE(book.add_row());
+      book.set_cell_string(std::to_string(100 + r), static_cast<int>(r), 0);
+      book.set_cell_string(names[r], static_cast<int>(r), NAME);
+    }
+  }
+  static std::vector<std::string> book_names() {
+    std::vector<std::string> names;
+    for (int r = 0; r < rows(F_ADDRESS_BOOK).get_row_count(); ++r)
+      names.push_back(rows(F_ADDRESS_BOOK).get_cell_string(r, NAME));
+    return names;
+  }
+  static std::vector<std::string> grid_names() {
+    std::vector<std::string> names;
+    for (int r = 0; r < shown(F_ADDRESS_BOOK).record_count(); ++r)
+      names.push_back(shown(F_ADDRESS_BOOK).cell_text(r, NAME));
+    return names;
+  }
+
+  static inline std::shared_ptr<const kit::Storage> storage;
+  SCRIPTED_PORT port;
+  MAIN_WINDOW_DOUBLE main_window;
+  int close_requests = 0;
+};
+
+TEST_F(TableField, EveryGridRowShowsItsCodeplugRowAndTheFieldsTheCurrentOne) {
+  fill_book({"Depot", "Yard", "Office"});
+  ASSERT_NE(open(ADDRESS_BOOK), nullptr);
+  kit::Table& table = shown(F_ADDRESS_BOOK);
+  EXPECT_NE(dynamic_cast<C_TABLE*>(&table), nullptr);
+  EXPECT_EQ(table.record_count(), 3);
+  EXPECT_EQ(grid_names(), (std::vector<std::string>{"Depot", "Yard", "Office"}));
+  EXPECT_EQ(table.cell_text(2, 0), "102");
+
+  table.set_current_record(2);
+  pump();
+  EXPECT_EQ(name_field().text(), "Office");
+  EXPECT_EQ(table.header()->first_child()->text(), "3");
+  // The row left keeps its own texts.
+  EXPECT_EQ(grid_names(), (std::vector<std::string>{"Depot", "Yard", "Office"}));
+}
+
+TEST_F(TableField, AnEnteredCellIsStoredInTheCurrentRowOnly) {
+  fill_book({"Depot", "Yard"});
+  C_DATA_WINDOW* window = open(ADDRESS_BOOK);
+  ASSERT_NE(window, nullptr);
+  shown(F_ADDRESS_BOOK).set_current_record(1);
+  pump();
+  auto* edit = qobject_cast<QLineEdit*>(name_field().widget());
+  ASSERT_NE(edit, nullptr);
+  edit->selectAll();
+  QTest::keyClicks(edit, "Harbour");
+  QTest::keyClick(edit, Qt::Key_Return);
+  pump();
+  EXPECT_EQ(book_names(), (std::vector<std::string>{"Depot", "Harbour"}));
+  EXPECT_TRUE(window->modified());
+}
+
+TEST_F(TableField, AddAndDeleteButtonsChangeTheCodeplugAndTheGrid) {
+  fill_book({"Depot", "Yard", "Office"});
+  C_DATA_WINDOW* window = open(ADDRESS_BOOK);
+  ASSERT_NE(window, nullptr);
+  kit::Table& table = shown(F_ADDRESS_BOOK);
+
+  click(*window, "BTN_ADD");
+  EXPECT_EQ(rows(F_ADDRESS_BOOK).get_row_count(), 4);
+  EXPECT_EQ(table.record_count(), 4);
+  EXPECT_EQ(table.current_record(), 3);
+  EXPECT_EQ(grid_names(), book_names());
+  EXPECT_TRUE(window->modified());
+
+  table.set_current_record(1);
+  pump();
+  click(*window, "BTN_DELETE");
+  EXPECT_EQ(book_names()[0], "Depot");
+  EXPECT_EQ(book_names()[1], "Office");
+  EXPECT_EQ(table.record_count(), 3);
+  EXPECT_EQ(grid_names(), book_names());
+  EXPECT_EQ(name_field().text(), "Office");
+}
+
+TEST_F(TableField, AnEmptyTableShowsNoRecordDeletesNothingAndAddsItsFirstRow) {
+  C_DATA_WINDOW* window = open(ADDRESS_BOOK);
+  ASSERT_NE(window, nullptr);
+  kit::Table& table = shown(F_ADDRESS_BOOK);
+  EXPECT_EQ(table.record_count(), 0);
+  EXPECT_EQ(table.current_record(), -1);
+
+  click(*window, "BTN_DELETE");
+  EXPECT_EQ(rows(F_ADDRESS_BOOK).get_row_count(), 0);
+  EXPECT_FALSE(window->modified());
+
+  click(*window, "BTN_ADD");
+  EXPECT_EQ(rows(F_ADDRESS_BOOK).get_row_count(), 1);
+  EXPECT_EQ(table.record_count(), 1);
+  EXPECT_EQ(table.current_record(), 0);
+}
+
+TEST_F(TableField, AWidthChangeRedisplaysTheAddressBookWindowAlone) {
+  fill_book({"Harbourmaster", "Yard"});
+  ASSERT_NE(open(CALL_TIMERS), nullptr);
+  C_DATA_WINDOW* book_window = open(ADDRESS_BOOK);
+  ASSERT_NE(book_window, nullptr);
+  FIELD_DEF& timer = *find_field_by_number(F_CALL_IN_ABSENCE_TIMER);
+  const std::string timer_text = timer.field_object->text();
+  // Changed behind the call timers' back: only a redisplay would show it.
+  timer.item()->set_value(timer.item()->get_value() == 12 ? 13 : 12);
+
+  auto* book = dynamic_cast<C_TBL_ADDRESS_BOOK*>(&rows(F_ADDRESS_BOOK));
+  ASSERT_NE(book, nullptr);
+  book->set_name_width(4);
+  pump();
+  EXPECT_EQ(book_names(), (std::vector<std::string>{"Harb", "Yard"}));
+  EXPECT_EQ(grid_names(), book_names());
+  EXPECT_EQ(name_field().text(), "Harb");
+  EXPECT_EQ(timer.field_object->text(), timer_text);
+
+  // Closed, the window no longer hears of widths.
+  app().windows().close(book_window);
+  pump();
+  book->set_number_width(3);
+  EXPECT_EQ(rows(F_ADDRESS_BOOK).get_cell_string(0, 0), "100");
+}
+
+TEST_F(TableField, TheAnnFleetTypeColumnIsOnlyShownNeverAskedCheckedOrStored) {
+  C_CP_TABLE& ann = rows(F_ANN_OWN_GROUP_NUMBERS);
+  ann.clear_rows();
+  ASSERT_TRUE(ann.add_row());
+  const long type = ann.get_cell_value(0, 5);
+  C_DATA_WINDOW* window = open(ANN_OWN_GROUPS);
+  ASSERT_NE(window, nullptr);
+  kit::WindowObject* field = shown(F_ANN_OWN_GROUP_NUMBERS).record()->find("WFI_ANN_OWN_GROUP_FLEET_TYPE");
+  ASSERT_NE(field, nullptr);
+  EXPECT_TRUE(field->flags() & kit::flag::view_only);
+
+  window->find("WFP_MIN")->set_text("stale");
+  field->event(kit::Event{.type = -204, .target = field});
+  EXPECT_EQ(window->find("WFP_MIN")->text(), "");
+
+  field->set_value(type + 1);
+  field->event(kit::Event{.type = 1002, .target = field});
+  pump();
+  EXPECT_EQ(ann.get_cell_value(0, 5), type);
+  EXPECT_EQ(field->value(), type);
+  EXPECT_TRUE(port.boxes.empty());
+  EXPECT_FALSE(window->modified());
+}
+
+// Printing.
+
+class RECORDING_OUTPUT : public C_LINE_OUTPUT {
+ public:
+  void print_field(std::string_view label, std::string_view value) override {
+    lines.push_back("F " + std::string(label) + "|" + std::string(value));
+  }
+  void print_columns(std::string_view line) override { lines.push_back("C " + std::string(line)); }
+  void new_line() override { lines.emplace_back("N"); }
+  std::vector<std::string> lines;
+};
+
+TEST_F(TableField, PrintsLabelHeadingsAndRowsWrappingPastSixtyCharacters) {
+  load_field_labels();
+  C_CP_TABLE& access = rows(F_ACCESS_AUTHORISATION);
+  const std::string label = find_field_by_number(F_ACCESS_AUTHORISATION)->label;
+  C_DATA_WINDOW* window = open(ACCESS_AUTHORISATION);
+  ASSERT_NE(window, nullptr);
+  {
+    RECORDING_OUTPUT empty;
+    C_BIND_TABLE::print_table(*find_field_by_number(F_ACCESS_AUTHORISATION), *window, empty);
+    EXPECT_EQ(empty.lines, (std::vector<std::string>{"F Table|" + label, "F |(no entries)", "N"}));
+  }
+  // Two rows as a file may hold them, valid or not.
+  access.create_row(0);
+  access.create_row(1);
+  access.set_row_count(2);
+  access.set_cell_value(2, 0, 0);
+  access.set_cell_value(5, 0, 1);
+  access.set_cell_value(37, 0, 2);
+  access.set_cell_value(5, 1, 1);
+  access.set_cell_value(37, 1, 2);
+  access.set_cell_value(3, 1, 0);  // a class the window has no item for
+  RECORDING_OUTPUT out;
+  C_BIND_TABLE::print_table(*find_field_by_number(F_ACCESS_AUTHORISATION), *window, out);
+  EXPECT_EQ(out.lines, (std::vector<std::string>{
+                           "F Table|" + label,
+                           "N",
+                           "C    Class               Network             Ident               ",
+                           "C    Ident (binary)      ",
+                           "N",
+                           "C 0  Class 2             Network 5           37                  ",
+                           "C    000100101           ",
+                           "C 1  3                   Network 5           37                  ",
+                           "C    000100101           ",
+                           "N",
+                       }));
+}
+
+}  // namespace
