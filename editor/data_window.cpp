@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "codeplug/codeplug.h"
 #include "codeplug/edition.h"
 #include "codeplug/field_def.h"
 #include "codeplug/window_table.h"
@@ -13,6 +14,7 @@
 #include "editor/main_window_link.h"
 #include "kit/store/object_class.h"
 #include "kit/ui/event_manager.h"
+#include "kit/ui/objects.h"
 #include "services/messages.h"
 
 namespace {
@@ -60,6 +62,36 @@ WINDOW_DEF* C_DATA_WINDOW::entry() const { return find_window_by_id(window_id_);
 
 kit::WindowObject* C_DATA_WINDOW::table_field() const {
   return table_field_name_.empty() ? nullptr : const_cast<C_DATA_WINDOW*>(this)->find(table_field_name_);
+}
+
+bool C_DATA_WINDOW::is_personality_list() const {
+  return table_field_name_ == "WFI_MPTCONVENTIONAL_PERSONALITY";
+}
+
+void C_DATA_WINDOW::finish_personality_list(bool accept) {
+  C_CODEPLUG& current = current_codeplug();
+  if (!accept) {
+    current.assign(backup_codeplug());
+    if (main_window_) main_window_->restore_source_table();
+    finish(false);
+    return;
+  }
+  if (current.personality_count() == 0) {
+    show_message(161, 0);
+    return;
+  }
+  auto* table = dynamic_cast<kit::Table*>(table_field());
+  const int chosen = table ? table->current_record() + 1 : current.current_index();
+  const bool selected = chosen != current.current_index();
+  if (selected) current.select_personality(chosen);
+  backup_codeplug().assign(current);
+  const bool close_all = selected || current.list_changed == 1;
+  if (main_window_) {
+    if (close_all) main_window_->close_other_windows();
+    main_window_->update_personality_display();
+    main_window_->discard_source_table();
+  }
+  if (!close_all) finish(true);
 }
 
 int C_DATA_WINDOW::prepare(C_MAIN_WINDOW_LINK* main_window, int window_id) {
@@ -269,10 +301,13 @@ int C_DATA_WINDOW::event(const kit::Event& event) {
       return 0;
     }
     case edit_event::ok:
-      finish(true);
-      return 0;
     case edit_event::cancel:
-      finish(false);
+      if (is_personality_list()) {
+        finish_personality_list(event.type == edit_event::ok);
+        if (event.type == edit_event::ok && current_codeplug().personality_count() == 0) break;
+      } else {
+        finish(event.type == edit_event::ok);
+      }
       return 0;
     case edit_event::show_range: {
       kit::WindowObject* child = current();
@@ -282,9 +317,19 @@ int C_DATA_WINDOW::event(const kit::Event& event) {
       if (record->binding) record->binding->handle_event(*child, event, edit_event::show_range, *record);
       return 0;
     }
-    case kit::event_code::create:
+    case kit::event_code::create: {
       bind_fields();
-      break;
+      if (is_personality_list()) {
+        current_codeplug().list_changed = 0;
+        if (main_window_) main_window_->save_source_table();
+      }
+      const int answer = kit::Window::event(event);
+      if (auto* table = dynamic_cast<kit::Table*>(table_field()); table && is_personality_list()) {
+        const int index = current_codeplug().current_index();
+        if (index >= 1) table->set_current_record(index - 1);
+      }
+      return answer;
+    }
     case kit::event_code::closing:
       unbind_fields();
       if (WINDOW_DEF* def = entry(); def->open_window == this) def->open_window = nullptr;

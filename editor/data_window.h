@@ -50,6 +50,9 @@ class C_DATA_WINDOW : public C_BASE_WINDOW {
   void redisplay_fields();
   WINDOW_DEF* entry() const;
   kit::WindowObject* table_field() const;
+  bool is_personality_list() const;
+  // OK and Cancel of the personality list, which work on the whole codeplug.
+  void finish_personality_list(bool accept);
 
   int window_id_;
   C_MAIN_WINDOW_LINK* main_window_ = nullptr;

@@ -88,6 +88,12 @@ bool conventional_row(int row) {
   return personality && personality->kind == CONVENTIONAL_KIND;
 }
 
+// A text cell; the personality list's first column names each personality's kind.
+std::string cell_string(int table, C_CP_TABLE& rows, int row, int column) {
+  if (table == F_MPTCONVENTIONAL_PERSONALITY && column == 0) return message(conventional_row(row) ? 163 : 162);
+  return rows.get_cell_string(row, column);
+}
+
 void send(kit::WindowObject& target, int type, long data = 0) {
   kit::Event event;
   event.type = type;
@@ -319,10 +325,7 @@ void C_BIND_TABLE::show_row(int row) {
         }
         break;
       case FIELD_KIND_STRING:
-        if (record_.number == F_MPTCONVENTIONAL_PERSONALITY && column == 0)
-          field->set_text(message(conventional_row(row) ? 163 : 162));
-        else
-          field->set_text(rows->get_cell_string(row, column));
+        field->set_text(cell_string(record_.number, *rows, row, column));
         break;
       case FIELD_KIND_FREQUENCY:
         field->set_real_value(static_cast<double>(rows->get_cell_value(row, column)) * 0.000001);
@@ -548,7 +551,7 @@ void C_BIND_TABLE::print_table(const FIELD_DEF& record, kit::WindowObject& windo
       std::string cell;
       switch (column.kind) {
         case FIELD_KIND_INTEGER: cell = std::to_string(rows->get_cell_value(row, col)); break;
-        case FIELD_KIND_STRING: cell = rows->get_cell_string(row, col); break;
+        case FIELD_KIND_STRING: cell = cell_string(record.number, *rows, row, col); break;
         case FIELD_KIND_FREQUENCY:
           cell = format("%.5f MHz", static_cast<double>(rows->get_cell_value(row, col)) * 0.000001);
           break;

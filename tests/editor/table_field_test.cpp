@@ -282,6 +282,127 @@ TEST_F(TableField, TheAnnFleetTypeColumnIsOnlyShownNeverAskedCheckedOrStored) {
   EXPECT_FALSE(window->modified());
 }
 
+// The personality list.
+
+class PersonalityList : public TableField {
+ protected:
+  C_DATA_WINDOW* open_list() {
+    backup_codeplug().assign(current_codeplug());
+    return open(PERSONALITY_LIST);
+  }
+  static int count() { return current_codeplug().personality_count(); }
+};
+
+TEST_F(PersonalityList, OkOnAnEmptyListAsksForAPersonalityAndStaysOpen) {
+  current_codeplug().clear_personalities();
+  C_DATA_WINDOW* window = open_list();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(main_window.sources_saved, 1);
+  click(*window, "BTN_OK");
+  ASSERT_FALSE(port.boxes.empty());
+  EXPECT_EQ(port.boxes.back().text_number, 161);
+  EXPECT_EQ(close_requests, 0);
+  EXPECT_EQ(main_window.others_closed, 0);
+  EXPECT_EQ(find_window_by_id(PERSONALITY_LIST)->open_window, window);
+}
+
+TEST_F(PersonalityList, DeletingTheLastPersonalityDisablesTheDeleteButton) {
+  C_DATA_WINDOW* window = open_list();
+  ASSERT_NE(window, nullptr);
+  click(*window, "BTN_MPTCONV_DELETE");
+  EXPECT_EQ(count(), 0);
+  EXPECT_EQ(main_window.delete_enabled, std::vector<bool>{false});
+  EXPECT_EQ(main_window.removed_entries, std::vector<int>{1});
+  EXPECT_EQ(current_codeplug().list_changed, 1);
+  EXPECT_EQ(shown(F_MPTCONVENTIONAL_PERSONALITY).record_count(), 0);
+
+  // Nothing is left to delete.
+  click(*window, "BTN_MPTCONV_DELETE");
+  EXPECT_EQ(main_window.removed_entries, std::vector<int>{1});
+}
+
+TEST_F(PersonalityList, OkClosesTheOtherWindowsOnlyAfterANewSelectionOrAChangedList) {
+  ASSERT_TRUE(current_codeplug().add_conventional_personality(0));
+  ASSERT_TRUE(current_codeplug().add_trunked_personality(0));
+  ASSERT_TRUE(current_codeplug().select_personality(1));
+  for (const int chosen_row : {0, 2}) {
+    SCOPED_TRACE(chosen_row);
+    main_window.reset();
+    close_requests = 0;
+    C_DATA_WINDOW* window = open_list();
+    ASSERT_NE(window, nullptr);
+    kit::Table& table = shown(F_MPTCONVENTIONAL_PERSONALITY);
+    EXPECT_EQ(table.record_count(), 3);
+    EXPECT_EQ(table.cell_text(1, 0), "Conventional");
+    EXPECT_EQ(table.cell_text(2, 0), "Trunked");
+    table.set_current_record(chosen_row);
+    pump();
+    click(*window, "BTN_OK");
+    const bool selected = chosen_row != 0;
+    EXPECT_EQ(current_codeplug().current_index(), chosen_row + 1);
+    EXPECT_EQ(backup_codeplug().current_index(), chosen_row + 1);
+    EXPECT_EQ(main_window.others_closed, selected ? 1 : 0);
+    EXPECT_EQ(close_requests, selected ? 0 : 1);
+    EXPECT_EQ(main_window.display_updates, 1);
+    EXPECT_EQ(main_window.sources_discarded, 1);
+    app().windows().close(window);
+    pump();
+  }
+}
+
+TEST_F(PersonalityList, CancelRestoresTheContainerAndTheSourceTable) {
+  C_DATA_WINDOW* window = open_list();
+  ASSERT_NE(window, nullptr);
+  click(*window, "BTN_ADD");
+  ASSERT_EQ(count(), 2);
+  EXPECT_EQ(current_codeplug().current_index(), 2);
+  EXPECT_EQ(main_window.delete_enabled, std::vector<bool>{true});
+  click(*window, "BTN_CANCEL");
+  EXPECT_EQ(count(), 1);
+  EXPECT_EQ(current_codeplug().current_index(), 1);
+  EXPECT_EQ(main_window.sources_restored, 1);
+  EXPECT_EQ(close_requests, 1);
+}
+
+TEST_F(PersonalityList, AFullListRefusesAnotherPersonalityAndChangesNothing) {
+  // Conventional personalities are the small ones: the list itself is full first.
+  current_codeplug().new_kind.set_value(1);
+  while (current_codeplug().room_for_personality() && count() < 125)
+    ASSERT_TRUE(current_codeplug().add_conventional_personality(0));
+  ASSERT_EQ(count(), 125);
+  ASSERT_FALSE(current_codeplug().room_for_personality());
+  C_DATA_WINDOW* window = open_list();
+  ASSERT_NE(window, nullptr);
+  click(*window, "BTN_ADD");
+  ASSERT_FALSE(port.boxes.empty());
+  EXPECT_EQ(port.boxes.back().text_number, 160);
+  EXPECT_EQ(count(), 125);
+  EXPECT_EQ(shown(F_MPTCONVENTIONAL_PERSONALITY).record_count(), 125);
+  EXPECT_EQ(current_codeplug().list_changed, 0);
+  EXPECT_TRUE(main_window.delete_enabled.empty());
+  EXPECT_EQ(main_window.display_updates, 0);
+  EXPECT_FALSE(window->modified());
+}
+
+TEST_F(PersonalityList, TheKindColumnIsOnlyShown) {
+  ASSERT_TRUE(current_codeplug().add_conventional_personality(0));
+  C_DATA_WINDOW* window = open_list();
+  ASSERT_NE(window, nullptr);
+  kit::Table& table = shown(F_MPTCONVENTIONAL_PERSONALITY);
+  table.set_current_record(1);
+  pump();
+  kit::WindowObject& kind = *table.columns().at(0);
+  EXPECT_TRUE(kind.flags() & kit::flag::view_only);
+  EXPECT_EQ(kind.text(), "Conventional");
+  const long stored = rows(F_MPTCONVENTIONAL_PERSONALITY).get_cell_value(1, 0);
+  kind.set_text("Trunked");
+  kind.event(kit::Event{.type = 1002, .target = &kind});
+  pump();
+  EXPECT_EQ(rows(F_MPTCONVENTIONAL_PERSONALITY).get_cell_value(1, 0), stored);
+  EXPECT_EQ(kind.text(), "Conventional");
+  EXPECT_FALSE(window->modified());
+}
+
 // Printing.
 
 class RECORDING_OUTPUT : public C_LINE_OUTPUT {
@@ -329,6 +450,16 @@ TEST_F(TableField, PrintsLabelHeadingsAndRowsWrappingPastSixtyCharacters) {
                            "C    000100101           ",
                            "N",
                        }));
+
+  // The personality list prints each personality's kind.
+  ASSERT_TRUE(current_codeplug().add_conventional_personality(0));
+  C_DATA_WINDOW* list = open(PERSONALITY_LIST);
+  ASSERT_NE(list, nullptr);
+  RECORDING_OUTPUT kinds;
+  C_BIND_TABLE::print_table(*find_field_by_number(F_MPTCONVENTIONAL_PERSONALITY), *list, kinds);
+  ASSERT_EQ(kinds.lines.size(), 7u);
+  EXPECT_EQ(kinds.lines[4], "C 0  Trunked             ");
+  EXPECT_EQ(kinds.lines[5], "C 1  Conventional        ");
 }
 
 }  // namespace
