@@ -148,6 +148,12 @@ int C_TABLE::event(const kit::Event& event) {
       FIELD_DEF* record = find_field_by_name(name());
       if (is_not_found(record)) return 0;
       const bool locked = field_locked(*record);
+      // A full personality list only says so: nothing else happens.
+      if (!locked && event.type == edit_event::add_row && record->number == F_MPTCONVENTIONAL_PERSONALITY &&
+          !current_codeplug().room_for_personality()) {
+        show_message(160, 0);
+        return 0;
+      }
       const bool changed =
           !locked && (event.type == edit_event::add_row ? add_row(*record) : delete_row(*record));
       if (changed) {
@@ -168,10 +174,6 @@ bool C_TABLE::add_row(FIELD_DEF& record) {
   if (!rows) return false;
   if (record.number == F_MPTCONVENTIONAL_PERSONALITY) {
     C_CODEPLUG& cp = current_codeplug();
-    if (!cp.room_for_personality()) {
-      show_message(160, 0);
-      return false;
-    }
     cp.list_changed = 1;
     const bool added = add_mpt_conventional_row(record, *this) != 0;
     if (C_MAIN_WINDOW_LINK* link = main_window_of(*this)) {

@@ -258,6 +258,39 @@ TEST_F(TableField, AWidthChangeRedisplaysTheAddressBookWindowAlone) {
   EXPECT_EQ(rows(F_ADDRESS_BOOK).get_cell_string(0, 0), "100");
 }
 
+// A table class of a higher layer, made for one object name.
+class OWN_TABLE : public C_TABLE {
+ public:
+  using C_TABLE::C_TABLE;
+  static std::unique_ptr<C_TABLE> make(const kit::ObjectSpec& spec) { return std::make_unique<OWN_TABLE>(spec); }
+};
+
+TEST_F(TableField, ATableClassRegisteredForAnObjectNameIsMadeForThatObjectOnly) {
+  register_table_class("WFI_ADDRESS_BOOK", &OWN_TABLE::make);
+  ASSERT_NE(open(ADDRESS_BOOK), nullptr);
+  ASSERT_NE(open(ANN_OWN_GROUPS), nullptr);
+  register_table_class("WFI_ADDRESS_BOOK", nullptr);
+  EXPECT_NE(dynamic_cast<OWN_TABLE*>(&shown(F_ADDRESS_BOOK)), nullptr);
+  EXPECT_EQ(dynamic_cast<OWN_TABLE*>(&shown(F_ANN_OWN_GROUP_NUMBERS)), nullptr);
+  EXPECT_NE(dynamic_cast<C_TABLE*>(&shown(F_ANN_OWN_GROUP_NUMBERS)), nullptr);
+}
+
+TEST_F(TableField, AColumnShowsItsRangeForTheCurrentRow) {
+  fill_book({"Depot"});
+  C_DATA_WINDOW* window = open(ADDRESS_BOOK);
+  ASSERT_NE(window, nullptr);
+  long min = 0, max = 0, step = 0;
+  rows(F_ADDRESS_BOOK).get_cell_range(min, max, step, 0, 2, 0);
+  kit::WindowObject& ring_tone = *shown(F_ADDRESS_BOOK).columns().at(2);
+  ring_tone.event(kit::Event{.type = -204, .target = &ring_tone});
+  EXPECT_EQ(window->find("WFP_MIN")->text(), std::to_string(min));
+  EXPECT_EQ(window->find("WFP_MAX")->text(), std::to_string(max));
+  // A text column has no range.
+  name_field().event(kit::Event{.type = -204, .target = &name_field()});
+  EXPECT_EQ(window->find("WFP_MIN")->text(), "");
+  EXPECT_EQ(window->find("WFP_MAX")->text(), "");
+}
+
 TEST_F(TableField, TheAnnFleetTypeColumnIsOnlyShownNeverAskedCheckedOrStored) {
   C_CP_TABLE& ann = rows(F_ANN_OWN_GROUP_NUMBERS);
   ann.clear_rows();
@@ -373,9 +406,11 @@ TEST_F(PersonalityList, AFullListRefusesAnotherPersonalityAndChangesNothing) {
   ASSERT_FALSE(current_codeplug().room_for_personality());
   C_DATA_WINDOW* window = open_list();
   ASSERT_NE(window, nullptr);
+  window->find("WFP_MIN")->set_text("kept");
   click(*window, "BTN_ADD");
   ASSERT_FALSE(port.boxes.empty());
   EXPECT_EQ(port.boxes.back().text_number, 160);
+  EXPECT_EQ(window->find("WFP_MIN")->text(), "kept");
   EXPECT_EQ(count(), 125);
   EXPECT_EQ(shown(F_MPTCONVENTIONAL_PERSONALITY).record_count(), 125);
   EXPECT_EQ(current_codeplug().list_changed, 0);
