@@ -455,7 +455,8 @@ int C_BIND_TABLE::store_cell(kit::WindowObject& object, const kit::Event& event,
         rows->set_cell_value(hz, row, column);
         changed = rows->get_cell_value(row, column) != old_value;
       }
-      if (result != 1 && result != 3)
+      // The cell may hold the entry rounded to its channel even when it passed.
+      if ((result != 1 && result != 3) || rows->get_cell_value(row, column) != hz)
         object.set_real_value(static_cast<double>(rows->get_cell_value(row, column)) * 0.000001);
       break;
     }

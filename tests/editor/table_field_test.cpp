@@ -36,6 +36,7 @@
 namespace {
 
 constexpr int CALL_TIMERS = 20008;
+constexpr int CONVENTIONAL_CHANNELS = 20012;
 constexpr int ACCESS_AUTHORISATION = 20018;
 constexpr int ANN_OWN_GROUPS = 20118;
 constexpr int ADDRESS_BOOK = 20201;
@@ -289,6 +290,46 @@ TEST_F(TableField, AColumnShowsItsRangeForTheCurrentRow) {
   name_field().event(kit::Event{.type = -204, .target = &name_field()});
   EXPECT_EQ(window->find("WFP_MIN")->text(), "");
   EXPECT_EQ(window->find("WFP_MAX")->text(), "");
+}
+
+TEST_F(TableField, LeavingAnUnchangedCellChecksNothingButEnterChecksIt) {
+  fill_book({"Depot"});
+  long min = 0, max = 0, step = 0;
+  rows(F_ADDRESS_BOOK).get_cell_range(min, max, step, 0, 2, 0);
+  rows(F_ADDRESS_BOOK).set_cell_value(max + 1, 0, 2);  // as a damaged file may hold it
+  ASSERT_NE(open(ADDRESS_BOOK), nullptr);
+  kit::WindowObject& ring_tone = *shown(F_ADDRESS_BOOK).columns().at(2);
+  ring_tone.event(kit::Event{.type = kit::event_code::field_left, .target = &ring_tone});
+  pump();
+  EXPECT_TRUE(port.boxes.empty());
+  ring_tone.event(kit::Event{.type = 1002, .target = &ring_tone});
+  pump();
+  EXPECT_FALSE(port.boxes.empty());
+}
+
+TEST_F(TableField, AFrequencyEnteredOffTheGridShowsTheStoredValue) {
+  current_codeplug().clear_personalities();
+  ASSERT_TRUE(current_codeplug().add_conventional_personality(0));
+  ASSERT_TRUE(current_codeplug().select_personality(1));
+  C_CP_TABLE& channels = rows(F_CONVENTIONAL_PERSONALITIES);
+  channels.clear_rows();
+  ASSERT_TRUE(channels.add_row());
+  ASSERT_NE(open(CONVENTIONAL_CHANNELS), nullptr);
+  kit::WindowObject* rx = shown(F_CONVENTIONAL_PERSONALITIES).record()->find("WFI_CONV_PERS_RX");
+  ASSERT_NE(rx, nullptr);
+  auto* edit = qobject_cast<QLineEdit*>(rx->widget());
+  ASSERT_NE(edit, nullptr);
+  long min = 0, max = 0, step = 0;
+  channels.get_cell_range(min, max, step, 0, 1, 0);
+  const long off_grid = min + 1003120;
+  edit->selectAll();
+  QTest::keyClicks(edit, QString::number(static_cast<double>(off_grid) * 0.000001, 'f', 6));
+  QTest::keyClick(edit, Qt::Key_Return);
+  pump();
+  const long stored = channels.get_cell_value(0, 1);
+  EXPECT_NE(stored, off_grid);
+  EXPECT_NEAR(stored, off_grid, 6250);
+  EXPECT_DOUBLE_EQ(rx->real_value(), static_cast<double>(stored) * 0.000001);
 }
 
 TEST_F(TableField, TheAnnFleetTypeColumnIsOnlyShownNeverAskedCheckedOrStored) {
