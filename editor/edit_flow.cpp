@@ -4,6 +4,7 @@
 #include "editor/base_window.h"
 #include "editor/field_binding.h"
 #include "editor/scroll_bar.h"
+#include "editor/spin_fields.h"
 #include "kit/store/object_class.h"
 #include "kit/ui/event_manager.h"
 #include "kit/ui/registry.h"
@@ -38,6 +39,7 @@ int callback(kit::WindowObject& object, const kit::Event& event, int code) {
 void install_editor() {
   kit::register_user_function("callback", callback);
   kit::register_object_class("UIW_SCROLL_BAR", SCROLL_BAR_CLASS_ID, &C_SCROLL_BAR::make);
+  register_spin_fields();
 }
 
 void show_field_range(kit::WindowObject& object, std::string_view min, std::string_view max,

@@ -1,0 +1,132 @@
+#include "editor/spin_fields.h"
+
+#include <array>
+#include <string>
+
+#include "codeplug/field_def.h"
+#include "editor/edit_flow.h"
+#include "editor/field_text.h"
+#include "editor/spin_steps.h"
+#include "kit/store/object_class.h"
+#include "kit/ui/registry.h"
+
+namespace {
+
+// What a spin class is in the kit: a field of this kit class.
+struct SPIN_CLASS {
+  const char* name;
+  int table_id;
+  int kit_class_id;
+  const char* kit_class_name;
+  kit::ObjectMaker maker;
+};
+
+template <typename T, int KitClassId, const char* KitClassName>
+std::unique_ptr<kit::WindowObject> make_spin(const kit::ObjectSpec& spec) {
+  kit::ObjectSpec field = spec;
+  field.class_id = KitClassId;
+  field.class_name = KitClassName;
+  return std::make_unique<T>(field);
+}
+
+constexpr char INTEGER[] = "integer";
+constexpr char TIME[] = "time";
+constexpr char REAL[] = "real";
+
+const std::array<SPIN_CLASS, 5> SPIN_CLASSES{{
+    {"C_SPIN_INT", SPIN_INT_CLASS_ID, kit::class_id::integer, INTEGER,
+     make_spin<C_SPIN_INT, kit::class_id::integer, INTEGER>},
+    {"C_SPIN_TIME", SPIN_TIME_CLASS_ID, kit::class_id::time, TIME,
+     make_spin<C_SPIN_TIME, kit::class_id::time, TIME>},
+    {"C_SPIN_FIXED_POINT", SPIN_FIXED_POINT_CLASS_ID, kit::class_id::real, REAL,
+     make_spin<C_SPIN_FIXED_POINT, kit::class_id::real, REAL>},
+    {"C_TUNE_SPIN_INT", TUNE_SPIN_INT_CLASS_ID, kit::class_id::integer, INTEGER,
+     make_spin<C_TUNE_SPIN_INT, kit::class_id::integer, INTEGER>},
+    {"C_TUNE_SPIN_FP", TUNE_SPIN_FP_CLASS_ID, kit::class_id::real, REAL,
+     make_spin<C_TUNE_SPIN_FP, kit::class_id::real, REAL>},
+}};
+
+bool is_data_spin_event(int type) {
+  return type == kit::event_code::select || type == kit::event_code::spin_step;
+}
+
+// A view-only window marks the spin controls it reaches, not the fields inside.
+bool shown_only(const kit::WindowObject& field) {
+  const kit::WindowObject* control = field.parent();
+  return ((field.flags() | (control ? control->flags() : 0)) & kit::flag::view_only) != 0;
+}
+
+}  // namespace
+
+void register_spin_fields() {
+  for (const SPIN_CLASS& spin : SPIN_CLASSES) kit::register_object_class(spin.name, spin.table_id, spin.maker);
+}
+
+// Data windows' spin fields.
+
+FIELD_DEF* C_DATA_SPIN_FIELD::record() const {
+  if (!parent()) return nullptr;
+  FIELD_DEF* found = find_field_by_name(parent()->name());
+  return is_not_found(found) ? nullptr : found;
+}
+
+int C_DATA_SPIN_FIELD::event(const kit::Event& event) {
+  if (is_data_spin_event(event.type) && shown_only(*this)) return event.type;
+  return kit::Field::event(event);
+}
+
+void C_DATA_SPIN_FIELD::step(int count) {
+  FIELD_DEF* found = record();
+  if (count == 0 || !found || !steps_kind(*found) || shown_only(*this)) return;
+  C_CODE* item = found->item();
+  if (!item) return;
+  post_field_focus(*found);
+  long min = 0, max = 0, step = 0;
+  item->get_range(min, max, step, 0);
+  step_value(*found, min, max, step, count > 0);
+  post_field_commit(*found);
+}
+
+bool C_SPIN_INT::steps_kind(const FIELD_DEF& record) const { return record.kind == FIELD_KIND_INTEGER; }
+
+void C_SPIN_INT::step_value(const FIELD_DEF&, long min, long max, long step, bool up) {
+  set_value(static_cast<long>(spin_int_step(value(), min, max, step, up)));
+}
+
+bool C_SPIN_TIME::steps_kind(const FIELD_DEF& record) const { return record.kind == FIELD_KIND_TIME; }
+
+void C_SPIN_TIME::step_value(const FIELD_DEF& record, long min, long max, long step, bool up) {
+  set_value(static_cast<long>(spin_time_step(record.number, value(), min, max, step, up)));
+}
+
+bool C_SPIN_FIXED_POINT::steps_kind(const FIELD_DEF& record) const {
+  return record.kind == FIELD_KIND_FIXED_POINT;
+}
+
+void C_SPIN_FIXED_POINT::step_value(const FIELD_DEF& record, long min, long max, long step, bool up) {
+  const int divisor = fixed_point_divisor(record.number);
+  const std::int64_t units = spin_int_step(fixed_point_units(real_value(), divisor), min, max, step, up);
+  set_real_value(static_cast<double>(units) / divisor);
+}
+
+// Tuning windows' spin fields.
+
+void C_TUNE_SPIN_INT::step(int count) {
+  kit::Field::step(count);
+  if (count == 0) return;
+  kit::Event tune;
+  tune.type = count > 0 ? TUNE_SPIN_UP : TUNE_SPIN_DOWN;
+  tune.target = this;
+  // The kit base hands it to the user function, and so to the window.
+  event(tune);
+}
+
+void C_TUNE_SPIN_FP::step(int count) {
+  if (count == 0 || (flags() & (kit::flag::view_only | kit::flag::not_selectable))) return;
+  const double value = real_value() + count * 0.001;
+  const auto range = kit::parse_range(range_text());
+  if (in_range(value) || !range)
+    set_real_value(value);
+  else
+    set_real_value(count > 0 ? range->first : range->second);
+}
