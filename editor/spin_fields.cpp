@@ -1,16 +1,21 @@
 #include "editor/spin_fields.h"
 
+#include <QWidget>
 #include <array>
 #include <string>
 
 #include "codeplug/field_def.h"
+#include "editor/data_window.h"
 #include "editor/edit_flow.h"
 #include "editor/field_text.h"
 #include "editor/spin_steps.h"
 #include "kit/store/object_class.h"
+#include "kit/store/storage.h"
 #include "kit/ui/registry.h"
 
 namespace {
+
+constexpr unsigned long SPIN_FIELD_FLAGS = 0x804;
 
 // What a spin class is in the kit: a field of this kit class.
 struct SPIN_CLASS {
@@ -44,6 +49,17 @@ const std::array<SPIN_CLASS, 5> SPIN_CLASSES{{
      make_spin<C_TUNE_SPIN_INT, kit::class_id::integer, INTEGER>},
     {"C_TUNE_SPIN_FP", TUNE_SPIN_FP_CLASS_ID, kit::class_id::real, REAL,
      make_spin<C_TUNE_SPIN_FP, kit::class_id::real, REAL>},
+}};
+
+// The data windows' spin class for each record kind.
+struct KIND_SPIN {
+  FIELD_KIND kind;
+  const SPIN_CLASS& spin;
+};
+const std::array<KIND_SPIN, 3> KIND_SPINS{{
+    {FIELD_KIND_FIXED_POINT, SPIN_CLASSES[2]},
+    {FIELD_KIND_INTEGER, SPIN_CLASSES[0]},
+    {FIELD_KIND_TIME, SPIN_CLASSES[1]},
 }};
 
 bool is_data_spin_event(int type) {
@@ -129,4 +145,49 @@ void C_TUNE_SPIN_FP::step(int count) {
     set_real_value(value);
   else
     set_real_value(count > 0 ? range->first : range->second);
+}
+
+// The placeholder's replacement.
+
+int C_DATA_WINDOW::add_spin_field(const std::string& name) {
+  const std::string full_name = "WFI_" + name;
+  FIELD_DEF* record = find_field_by_name(full_name);
+  if (is_not_found(record) || record->kind == FIELD_KIND_NONE) return 0;
+  const KIND_SPIN* chosen = nullptr;
+  for (const KIND_SPIN& k : KIND_SPINS)
+    if (k.kind == record->kind) chosen = &k;
+  kit::WindowObject* placeholder = find(full_name);
+  if (!chosen || !placeholder || !placeholder->parent()) return 0;
+  // The placeholder's widths, as the window's layout fitted them.
+  const QWidget* old_control = placeholder->widget();
+  const QWidget* old_field = placeholder->first_child() ? placeholder->first_child()->widget() : nullptr;
+  const int control_width = old_control ? old_control->maximumWidth() : QWIDGETSIZE_MAX;
+  const int field_width = old_field ? old_field->maximumWidth() : QWIDGETSIZE_MAX;
+  std::string range;
+  if (C_CODE* item = record->item()) {
+    long min = 0, max = 0, step = 0;
+    item->get_range(min, max, step, 0);
+    range = std::to_string(min) + ".." + std::to_string(max);
+  }
+  kit::ObjectSpec field;
+  field.class_name = chosen->spin.name;
+  field.class_id = chosen->spin.kit_class_id;
+  field.value = "";
+  field.range = range;
+  field.flags = SPIN_FIELD_FLAGS;
+  field.user_function = "callback";
+  kit::ObjectSpec control;
+  control.class_name = "spin_control";
+  control.class_id = kit::class_id::spin_control;
+  control.name = full_name;
+  control.objects.push_back(field);
+  std::unique_ptr<kit::WindowObject> spin = kit::make_object(control);
+  if (!spin) return 0;
+  kit::WindowObject* made = spin.get();
+  // The placeholder goes with the unique_ptr replace hands back.
+  if (!placeholder->parent()->replace(placeholder, std::move(spin))) return 0;
+  if (QWidget* w = made->first_child() ? made->first_child()->widget() : nullptr; w && field_width < QWIDGETSIZE_MAX)
+    w->setFixedWidth(field_width);
+  if (QWidget* w = made->widget(); w && control_width < QWIDGETSIZE_MAX) w->setFixedWidth(control_width);
+  return 1;
 }

@@ -1,4 +1,7 @@
-// The tuning windows' two spin fields.
+// Spin fields through a real data window: placeholders replaced by the
+// record's kind, arrows and keys stepping on the item's grid with wrap, each
+// step committed to the codeplug, a view-only window ignoring them; and the
+// tuning windows' two fields.
 #include "editor/spin_fields.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +34,237 @@
 #include "tests/support/test_paths.h"
 
 namespace {
+
+constexpr int CALL_TIMERS = 20008;
+constexpr int RADIO_FLAGS = 20016;  // a network window: view only here
+
+// Two windows of the table, each with spin-control placeholders; the string
+// field's placeholder has no spin class and stays.
+constexpr const char* WINDOW_FILE = R"(format: 1
+windows:
+  - name: W_CALL_TIMERS
+    title: "Spin fields"
+    objects:
+      - class: spin_control
+        name: WFI_NPD_TU
+        user_function: callback
+      - class: spin_control
+        name: WFI_CLIM
+        user_function: callback
+      - class: spin_control
+        name: WFI_CALL_BUTTON_DELAY
+        user_function: callback
+      - class: spin_control
+        name: WFI_NOT_A_FIELD
+      - class: button
+        name: BTN_OK
+        text: "OK"
+        command: 10000
+  - name: W_RADIO_FLAGS
+    title: "Radio flags"
+    objects:
+      - class: spin_control
+        name: WFI_NPD_TU
+        user_function: callback
+)";
+
+class MAIN_WINDOW_DOUBLE : public C_MAIN_WINDOW_LINK {
+ public:
+  kit::Region area() const override { return {0, 0, 400 * kit::cell_width() - 1, 200 * kit::cell_height() - 1}; }
+  void update_personality_display() override {}
+  void close_other_windows() override {}
+  void save_source_table() override {}
+  void restore_source_table() override {}
+  void discard_source_table() override {}
+};
+
+class SpinFields : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const auto path = std::filesystem::temp_directory_path() / "spin_fields_test.en";
+    std::ofstream(path) << WINDOW_FILE;
+    storage = std::make_shared<const kit::Storage>(kit::Storage::open(path));
+    std::filesystem::remove(path);
+    messages = std::make_shared<const kit::Storage>(
+        kit::Storage::open(std::filesystem::path(QPA_LANG_SOURCE_DIR) / "w_dealer.en"));
+  }
+  static void TearDownTestSuite() {
+    storage.reset();
+    messages.reset();
+  }
+  void SetUp() override {
+    ASSERT_EQ(storage->error(), kit::StorageError::none) << storage->error_text();
+    window_storage = storage;
+    set_message_table(messages->messages());
+    install_codeplug_hooks();
+    install_editor();
+    set_edition(dealer_edition());
+    set_edition_mask(*model_not_found());
+    current_codeplug().clear_personalities();
+    current_codeplug().set_version(7);
+    ASSERT_TRUE(current_codeplug().add_trunked_personality(0));
+    backup_codeplug().assign(current_codeplug());
+    data_window_cascade() = 0;
+  }
+  void TearDown() override {
+    app().windows().clear();
+    pump();
+    window_storage.reset();
+    set_message_table(nullptr);
+    reset_edition_mask();
+    current_codeplug().clear_personalities();
+    backup_codeplug().clear_personalities();
+  }
+  static kit::Application& app() { return *kit::Application::current(); }
+  C_DATA_WINDOW* open(int window_id) {
+    auto window = std::make_unique<C_DATA_WINDOW>(&main_window, window_id);
+    if (window->creation_failed) return nullptr;
+    auto* shown = static_cast<C_DATA_WINDOW*>(app().windows().add(std::move(window)));
+    pump();
+    return shown;
+  }
+  void pump() {
+    kit::Event event;
+    while (app().events().get(event, false))
+      if (event.route != kit::Route::main_window) app().windows().dispatch(event);
+  }
+  static kit::WindowObject& spin_field(int field) {
+    kit::WindowObject* control = find_field_by_number(field)->field_object;
+    EXPECT_NE(control, nullptr);
+    EXPECT_EQ(control->class_id(), kit::class_id::spin_control);
+    return *control->first_child();
+  }
+  // Clicks the spin control's up or down arrow.
+  void click_arrow(int field, bool up) {
+    kit::WindowObject* control = find_field_by_number(field)->field_object;
+    auto* arrow = control->widget()->findChild<QToolButton*>(up ? "kit_up" : "kit_down");
+    ASSERT_NE(arrow, nullptr);
+    QTest::mouseClick(arrow, Qt::LeftButton);
+    pump();
+  }
+  void press(int field, Qt::Key key) {
+    auto* edit = qobject_cast<QLineEdit*>(spin_field(field).widget());
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClick(edit, key);
+    pump();
+  }
+  static C_CODE& item(int field) { return *find_field_by_number(field)->item(); }
+
+  static inline std::shared_ptr<const kit::Storage> storage;
+  static inline std::shared_ptr<const kit::Storage> messages;
+  SCRIPTED_PORT port;
+  MAIN_WINDOW_DOUBLE main_window;
+};
+
+TEST_F(SpinFields, PlaceholdersBecomeTheKindsSpinClassInPlace) {
+  C_DATA_WINDOW* window = open(CALL_TIMERS);
+  ASSERT_NE(window, nullptr);
+  struct CASE {
+    int field;
+    const char* spin_class;
+    int table_id;
+  };
+  for (const CASE& c : {CASE{F_NPD_TU, "integer", SPIN_INT_CLASS_ID}, CASE{F_CLIM, "time", SPIN_TIME_CLASS_ID},
+                        CASE{F_CALL_BUTTON_DELAY, "real", SPIN_FIXED_POINT_CLASS_ID}}) {
+    SCOPED_TRACE(c.field);
+    kit::WindowObject& field = spin_field(c.field);
+    EXPECT_EQ(field.class_name(), c.spin_class);
+    EXPECT_EQ(field.table_id(), c.table_id);
+    EXPECT_EQ(field.flags(), 0x804u);
+    EXPECT_EQ(field.user_function(), "callback");
+    long min = 0, max = 0, step = 0;
+    item(c.field).get_range(min, max, step, 0);
+    EXPECT_EQ(dynamic_cast<kit::Field&>(field).range_text(), std::to_string(min) + ".." + std::to_string(max));
+    EXPECT_NE(find_field_by_number(c.field)->binding, nullptr);
+  }
+  // The order of the window's children is kept.
+  std::vector<std::string> names;
+  for (const auto& child : window->children())
+    if (!child->name().empty()) names.push_back(child->name());
+  EXPECT_EQ(names, (std::vector<std::string>{"WFI_NPD_TU", "WFI_CLIM", "WFI_CALL_BUTTON_DELAY", "WFI_NOT_A_FIELD",
+                                             "BTN_OK"}));
+  // A name without a record is left alone.
+  EXPECT_EQ(window->add_spin_field("NOT_A_FIELD"), 0);
+  EXPECT_EQ(window->find("WFI_NOT_A_FIELD")->first_child()->table_id(), kit::class_id::integer);
+}
+
+TEST_F(SpinFields, IntegerArrowsStepOnTheGridWrapAndCommitEachStep) {
+  // The packet data unit timer: 30..180 in steps of 30.
+  long min = 0, max = 0, step = 0;
+  item(F_NPD_TU).get_range(min, max, step, 0);
+  ASSERT_EQ((std::vector<long>{min, max, step}), (std::vector<long>{30, 180, 30}));
+  item(F_NPD_TU).set_value(150);
+  C_DATA_WINDOW* window = open(CALL_TIMERS);
+  ASSERT_NE(window, nullptr);
+  struct CASE {
+    bool up;
+    long shows;
+  };
+  for (const CASE& c : {CASE{true, 180}, CASE{true, 30}, CASE{false, 180}, CASE{false, 150}}) {
+    click_arrow(F_NPD_TU, c.up);
+    EXPECT_EQ(spin_field(F_NPD_TU).value(), c.shows);
+    EXPECT_EQ(item(F_NPD_TU).get_value(), c.shows);
+  }
+  EXPECT_TRUE(window->modified());
+  // Off the grid: up to the next multiple, down to the one below.
+  for (const CASE& c : {CASE{true, 120}, CASE{false, 90}}) {
+    spin_field(F_NPD_TU).set_value(100);
+    press(F_NPD_TU, c.up ? Qt::Key_Up : Qt::Key_Down);
+    EXPECT_EQ(item(F_NPD_TU).get_value(), c.shows);
+  }
+  // The stepped field is made current.
+  EXPECT_EQ(window->current(), find_field_by_number(F_NPD_TU)->field_object);
+}
+
+TEST_F(SpinFields, CallLimitSkipsToWholeMinutes) {
+  item(F_CLIM).set_value(300);
+  ASSERT_NE(open(CALL_TIMERS), nullptr);
+  EXPECT_EQ(spin_field(F_CLIM).text(), "5:00");
+  struct CASE {
+    long from;
+    bool up;
+    long to;
+  };
+  for (const CASE& c : {CASE{300, false, 254}, CASE{254, true, 300}, CASE{360, true, 420}, CASE{360, false, 300}}) {
+    SCOPED_TRACE(c.from);
+    spin_field(F_CLIM).set_value(c.from);
+    press(F_CLIM, c.up ? Qt::Key_Up : Qt::Key_Down);
+    EXPECT_EQ(spin_field(F_CLIM).value(), c.to);
+    EXPECT_EQ(item(F_CLIM).get_value(), c.to);
+  }
+}
+
+TEST_F(SpinFields, FixedPointStepsInItsDivisor) {
+  item(F_CALL_BUTTON_DELAY).set_value(9);  // 2.25 in quarters
+  ASSERT_NE(open(CALL_TIMERS), nullptr);
+  EXPECT_EQ(spin_field(F_CALL_BUTTON_DELAY).real_value(), 2.25);
+  for (const double shows : {2.5, 2.75}) {
+    click_arrow(F_CALL_BUTTON_DELAY, true);
+    EXPECT_EQ(spin_field(F_CALL_BUTTON_DELAY).real_value(), shows);
+    EXPECT_EQ(item(F_CALL_BUTTON_DELAY).get_value(), static_cast<long>(shows * 4));
+  }
+}
+
+TEST_F(SpinFields, ViewOnlyFieldIgnoresArrowsKeysAndEnter) {
+  item(F_NPD_TU).set_value(60);
+  C_DATA_WINDOW* window = open(RADIO_FLAGS);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->view_only());
+  click_arrow(F_NPD_TU, true);
+  press(F_NPD_TU, Qt::Key_Down);
+  kit::WindowObject& field = spin_field(F_NPD_TU);
+  for (const int type : {kit::event_code::spin_step, kit::event_code::select}) {
+    kit::Event event;
+    event.type = type;
+    event.data = 1;
+    event.target = &field;
+    EXPECT_EQ(field.event(event), type);
+    pump();
+  }
+  EXPECT_EQ(field.value(), 60);
+  EXPECT_EQ(item(F_NPD_TU).get_value(), 60);
+  EXPECT_FALSE(window->modified());
+}
 
 // The tuning fields outside any data window: a window of the kit holds them.
 class TuneSpinFields : public ::testing::Test {
