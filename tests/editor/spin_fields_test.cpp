@@ -20,6 +20,7 @@
 #include "codeplug/field_ids.h"
 #include "codeplug/model_table.h"
 #include "codeplug/window_table.h"
+#include "editor/base_window.h"
 #include "editor/data_window.h"
 #include "editor/edit_flow.h"
 #include "editor/field_callbacks.h"
@@ -66,7 +67,29 @@ windows:
       - class: spin_control
         name: WFI_NPD_TU
         user_function: callback
+  - name: W_TUNING
+    title: "Tuning"
+    objects:
+      - class: spin_control
+        name: WFI_TUNED_VALUE
+        objects:
+          - class: C_TUNE_SPIN_INT
+            range: "0..63"
+            value: "10"
+            user_function: callback
 )";
+
+// A tuning window that keeps the tuning codes its fields hand it.
+class TUNING_WINDOW : public C_BASE_WINDOW {
+ public:
+  TUNING_WINDOW() : C_BASE_WINDOW("W_TUNING") {}
+  int event(const kit::Event& event) override { return kit::Window::event(event); }
+  int child_hook(kit::WindowObject&, const kit::Event&, int code) override {
+    if (code == TUNE_SPIN_UP || code == TUNE_SPIN_DOWN) codes.push_back(code);
+    return 0;
+  }
+  std::vector<int> codes;
+};
 
 class MAIN_WINDOW_DOUBLE : public C_MAIN_WINDOW_LINK {
  public:
@@ -264,6 +287,26 @@ TEST_F(SpinFields, ViewOnlyFieldIgnoresArrowsKeysAndEnter) {
   EXPECT_EQ(field.value(), 60);
   EXPECT_EQ(item(F_NPD_TU).get_value(), 60);
   EXPECT_FALSE(window->modified());
+}
+
+TEST_F(SpinFields, TuningIntegerNamedByTheWindowFileReachesItsWindowOnEachArrow) {
+  auto made = std::make_unique<TUNING_WINDOW>();
+  ASSERT_TRUE(made->loaded());
+  auto* window = static_cast<TUNING_WINDOW*>(app().windows().add(std::move(made)));
+  pump();
+  kit::WindowObject* control = window->find("WFI_TUNED_VALUE");
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(control->first_child()->table_id(), TUNE_SPIN_INT_CLASS_ID);
+  struct CASE {
+    const char* arrow;
+    long shows;
+  };
+  for (const CASE& c : {CASE{"kit_up", 11}, CASE{"kit_up", 12}, CASE{"kit_down", 11}}) {
+    QTest::mouseClick(control->widget()->findChild<QToolButton*>(c.arrow), Qt::LeftButton);
+    pump();
+    EXPECT_EQ(control->first_child()->value(), c.shows);
+  }
+  EXPECT_EQ(window->codes, (std::vector<int>{TUNE_SPIN_UP, TUNE_SPIN_UP, TUNE_SPIN_DOWN}));
 }
 
 // The tuning fields outside any data window: a window of the kit holds them.
