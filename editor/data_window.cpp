@@ -107,6 +107,12 @@ int C_DATA_WINDOW::prepare(C_MAIN_WINDOW_LINK* main_window, int window_id) {
     return 0;
   }
   entry()->open_window = this;
+  std::vector<std::string> spins;
+  C_CHILD_ITERATOR walk(*this);
+  for (kit::WindowObject* child = walk.first(); child; child = walk.next())
+    if (child->class_id() == kit::class_id::spin_control) spins.push_back(child->name());
+  for (const std::string& spin : spins)
+    if (spin.size() > 4) add_spin_field(spin.substr(4));
   if (main_window) place_in_cascade(*main_window);
   const WINDOW_KIND kind = entry()->kind;
   if (kind != WINDOW_KIND_NONE && kind == program_edition().view_only_kind) {

@@ -27,6 +27,9 @@ class C_DATA_WINDOW : public C_BASE_WINDOW {
 
   // 1 ready, 0 when the window could not be loaded (message 11).
   int prepare(C_MAIN_WINDOW_LINK* main_window, int window_id);
+  // Puts a spin field of the record's kind, in a spin control of the same
+  // name, in place of the spin control WFI_ + name: 1 replaced, 0 left alone.
+  int add_spin_field(const std::string& name);
   void bind_fields();
   // OK (accept) or Cancel: validates the window's unlocked fields and, when all
   // are valid, copies them and asks the main window to close this one.

@@ -4,6 +4,7 @@
 #include "editor/base_window.h"
 #include "editor/field_binding.h"
 #include "editor/scroll_bar.h"
+#include "editor/spin_fields.h"
 #include "editor/table_field.h"
 #include "kit/store/object_class.h"
 #include "kit/ui/event_manager.h"
@@ -40,6 +41,7 @@ void install_editor() {
   kit::register_user_function("callback", callback);
   kit::register_object_class("UIW_SCROLL_BAR", SCROLL_BAR_CLASS_ID, &C_SCROLL_BAR::make);
   kit::register_object_class("UIW_TABLE", TABLE_CLASS_ID, &C_TABLE::make);
+  register_spin_fields();
 }
 
 void show_field_range(kit::WindowObject& object, std::string_view min, std::string_view max,

@@ -24,7 +24,6 @@
 #include "editor/field_bindings.h"
 #include "editor/field_callbacks.h"
 #include "editor/field_state.h"
-#include "editor/main_window_link.h"
 #include "editor/window_storage.h"
 #include "kit/store/object_class.h"
 #include "kit/ui/application.h"
@@ -32,24 +31,12 @@
 #include "services/messages.h"
 #include "tests/support/scripted_port.h"
 #include "tests/support/test_paths.h"
+#include "main_window_double.h"
 
 namespace {
 
 constexpr int CALL_TIMERS = 20008;
 constexpr int RADIO_FLAGS = 20016;  // a network window
-
-class MAIN_WINDOW_DOUBLE : public C_MAIN_WINDOW_LINK {
- public:
-  kit::Region area() const override { return area_; }
-  void update_personality_display() override {}
-  void close_other_windows() override {}
-  void save_source_table() override {}
-  void restore_source_table() override {}
-  void discard_source_table() override {}
-  void remove_source_entry(int) override {}
-  void enable_personality_delete(bool) override {}
-  kit::Region area_{0, 0, 400 * kit::cell_width() - 1, 200 * kit::cell_height() - 1};
-};
 
 class DataWindow : public ::testing::Test {
  protected:

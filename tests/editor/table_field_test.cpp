@@ -26,12 +26,12 @@
 #include "editor/field_labels.h"
 #include "editor/field_state.h"
 #include "editor/line_output.h"
-#include "editor/main_window_link.h"
 #include "editor/window_storage.h"
 #include "kit/ui/application.h"
 #include "services/messages.h"
 #include "tests/support/scripted_port.h"
 #include "tests/support/test_paths.h"
+#include "main_window_double.h"
 
 namespace {
 
@@ -42,32 +42,6 @@ constexpr int ANN_OWN_GROUPS = 20118;
 constexpr int ADDRESS_BOOK = 20201;
 constexpr int PERSONALITY_LIST = 20202;
 constexpr int NAME = 1;  // the address book's name column
-
-class MAIN_WINDOW_DOUBLE : public C_MAIN_WINDOW_LINK {
- public:
-  kit::Region area() const override { return {0, 0, 400 * kit::cell_width() - 1, 200 * kit::cell_height() - 1}; }
-  void update_personality_display() override { ++display_updates; }
-  void close_other_windows() override { ++others_closed; }
-  void save_source_table() override { ++sources_saved; }
-  void restore_source_table() override { ++sources_restored; }
-  void discard_source_table() override { ++sources_discarded; }
-  void remove_source_entry(int row) override { removed_entries.push_back(row); }
-  void enable_personality_delete(bool enable) override { delete_enabled.push_back(enable); }
-
-  void reset() {
-    display_updates = others_closed = sources_saved = sources_restored = sources_discarded = 0;
-    removed_entries.clear();
-    delete_enabled.clear();
-  }
-
-  int display_updates = 0;
-  int others_closed = 0;
-  int sources_saved = 0;
-  int sources_restored = 0;
-  int sources_discarded = 0;
-  std::vector<int> removed_entries;
-  std::vector<bool> delete_enabled;
-};
 
 class TableField : public ::testing::Test {
  protected:

@@ -1,0 +1,34 @@
+#pragma once
+// The main window as the editor's windows see it, recording each call.
+
+#include <vector>
+
+#include "editor/main_window_link.h"
+#include "kit/ui/window_object.h"
+
+class MAIN_WINDOW_DOUBLE : public C_MAIN_WINDOW_LINK {
+ public:
+  kit::Region area() const override { return area_; }
+  void update_personality_display() override { ++display_updates; }
+  void close_other_windows() override { ++others_closed; }
+  void save_source_table() override { ++sources_saved; }
+  void restore_source_table() override { ++sources_restored; }
+  void discard_source_table() override { ++sources_discarded; }
+  void remove_source_entry(int row) override { removed_entries.push_back(row); }
+  void enable_personality_delete(bool enable) override { delete_enabled.push_back(enable); }
+
+  void reset() {
+    display_updates = others_closed = sources_saved = sources_restored = sources_discarded = 0;
+    removed_entries.clear();
+    delete_enabled.clear();
+  }
+
+  kit::Region area_{0, 0, 400 * kit::cell_width() - 1, 200 * kit::cell_height() - 1};
+  int display_updates = 0;
+  int others_closed = 0;
+  int sources_saved = 0;
+  int sources_restored = 0;
+  int sources_discarded = 0;
+  std::vector<int> removed_entries;
+  std::vector<bool> delete_enabled;
+};
