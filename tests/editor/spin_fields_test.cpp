@@ -10,7 +10,6 @@
 #include <QTest>
 #include <QToolButton>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,10 +93,7 @@ class TUNING_WINDOW : public C_BASE_WINDOW {
 class SpinFields : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    const auto path = std::filesystem::temp_directory_path() / "spin_fields_test.en";
-    std::ofstream(path) << WINDOW_FILE;
-    storage = std::make_shared<const kit::Storage>(kit::Storage::open(path));
-    std::filesystem::remove(path);
+    storage = std::make_shared<const kit::Storage>(kit::Storage::parse(WINDOW_FILE));
     messages = std::make_shared<const kit::Storage>(
         kit::Storage::open(std::filesystem::path(QPA_LANG_SOURCE_DIR) / "w_dealer.en"));
   }
