@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 #include <filesystem>
@@ -132,6 +133,14 @@ class ConvDetailsWindow : public ::testing::Test {
     QTest::keyClick(edit, Qt::Key_Return);
     pump();
   }
+  void type_frequency(int field, long hz) {
+    auto* edit = qobject_cast<QLineEdit*>(find_field_by_number(field)->field_object->widget());
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::number(static_cast<double>(hz) * 0.000001, 'f', 6));
+    QTest::keyClick(edit, Qt::Key_Return);
+    pump();
+  }
   void click_box(int field) {
     auto* box = qobject_cast<QAbstractButton*>(find_field_by_number(field)->field_object->widget());
     ASSERT_NE(box, nullptr);
@@ -166,6 +175,18 @@ TEST_F(ConvDetailsWindow, ShowsItsRowAndOkKeepsTheEntriesInThatRowOnly) {
 
   type_into(F_DCONV_PERS_CHANNEL_NUMBER, free_channel(0));
   click_box(F_DCONV_PERS_MONITOR);
+  long min = 0, max = 0, step = 0;
+  table().get_cell_range(min, max, step, 2, column(F_DCONV_PERS_RX), 0);
+  // A whole megahertz lies on every channel grid.
+  const long rx = (min / 1000000 + 2) * 1000000;
+  type_frequency(F_DCONV_PERS_RX, rx);
+  const long power = table().get_cell_value(2, column(F_DCONV_PERS_TX_POWER));
+  auto* combo = qobject_cast<QComboBox*>(find_field_by_number(F_DCONV_PERS_TX_POWER)->field_object->widget());
+  ASSERT_NE(combo, nullptr);
+  QTest::keyClick(combo, power == 0 ? Qt::Key_Down : Qt::Key_Up);
+  pump();
+  EXPECT_EQ(table().get_cell_value(2, column(F_DCONV_PERS_RX)), rx);
+  EXPECT_EQ(table().get_cell_value(2, column(F_DCONV_PERS_TX_POWER)), power == 0 ? 1 : 0);
   EXPECT_EQ(table().get_cell_value(2, column(F_DCONV_PERS_CHANNEL_NUMBER)), free_channel(0));
   EXPECT_EQ(table().get_cell_value(2, column(F_DCONV_PERS_MONITOR)), monitor == 0 ? 1 : 0);
   EXPECT_TRUE(details->modified());
@@ -296,6 +317,23 @@ TEST_F(ConvDetailsWindow, AnnWindowOkThenCancelKeepsEveryByte) {
     EXPECT_EQ(after, before);
     EXPECT_EQ(backup, before);
   }
+}
+
+TEST_F(ConvDetailsWindow, AnInvalidTableKeepsTheDetailsOpenOnOkButNotOnCancel) {
+  make_conventional();
+  C_CONV_DETAILS_WINDOW* details = open_details(1);
+  ASSERT_NE(details, nullptr);
+  long min = 0, max = 0, step = 0;
+  table().get_cell_range(min, max, step, 0, column(F_DCONV_PERS_CHANNEL_NUMBER), 0);
+  table().set_cell_value(max + 1, 0, column(F_DCONV_PERS_CHANNEL_NUMBER));
+  ASSERT_FALSE(table().validate(0));
+
+  closing = details;
+  click(*details, "BTN_OK");
+  EXPECT_TRUE(details_open());
+  // The backup's table is valid: Cancel closes.
+  click(*details, "BTN_CANCEL");
+  EXPECT_FALSE(details_open());
 }
 
 }  // namespace
