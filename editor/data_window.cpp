@@ -13,6 +13,7 @@
 #include "editor/field_state.h"
 #include "editor/main_window_link.h"
 #include "kit/store/object_class.h"
+#include "kit/ui/application.h"
 #include "kit/ui/event_manager.h"
 #include "kit/ui/objects.h"
 #include "services/messages.h"
@@ -195,7 +196,7 @@ void C_DATA_WINDOW::bind_fields() {
   }
   for (FIELD_DEF* record : bound_) {
     if (record->kind == FIELD_KIND_TABLE) table_field_name_ = record->field_object->name();
-    std::unique_ptr<C_FIELD_BINDING> binding = make_binding(*record);
+    std::unique_ptr<C_FIELD_BINDING> binding = make_field_binding(*record);
     record->binding = binding.get();
     if (binding) bindings_.push_back(std::move(binding));
   }
@@ -204,6 +205,10 @@ void C_DATA_WINDOW::bind_fields() {
   for (FIELD_DEF* record : bound_)
     if (record->callback != FIELD_CALLBACK::none && record->field_object)
       run_field_callback(*record->field_object, create, *record);
+}
+
+std::unique_ptr<C_FIELD_BINDING> C_DATA_WINDOW::make_field_binding(FIELD_DEF& record) {
+  return make_binding(record);
 }
 
 void C_DATA_WINDOW::unbind_fields() {
@@ -339,6 +344,11 @@ int C_DATA_WINDOW::event(const kit::Event& event) {
     case kit::event_code::closing:
       unbind_fields();
       if (WINDOW_DEF* def = entry(); def->open_window == this) def->open_window = nullptr;
+      // The details window edits a row of this window's table: it goes with it, copying nothing.
+      if (window_id_ == CONVENTIONAL_PERSONALITY_WINDOW)
+        if (auto* details = dynamic_cast<kit::Window*>(find_window_by_id(CONV_DETAILS_WINDOW)->open_window))
+          if (kit::Application* app = kit::Application::current(); app && app->windows().is_added(details))
+            app->windows().close(details);
       break;
     default:
       break;

@@ -14,6 +14,10 @@
 class C_MAIN_WINDOW_LINK;
 struct WINDOW_DEF;
 
+// The conventional personality window and the details window of one of its table's rows.
+inline constexpr int CONVENTIONAL_PERSONALITY_WINDOW = 20012;
+inline constexpr int CONV_DETAILS_WINDOW = 20107;
+
 // Where the next data window opens: 0 to 9, each one a step further down and right.
 int& data_window_cascade();
 
@@ -45,6 +49,11 @@ class C_DATA_WINDOW : public C_BASE_WINDOW {
   bool modified() const { return modified_; }
   const std::string& table_field_name() const { return table_field_name_; }
   C_MAIN_WINDOW_LINK* main_window() const { return main_window_; }
+
+ protected:
+  // The binding of a bound record, displayed at once; nullptr when there is none for its kind.
+  virtual std::unique_ptr<C_FIELD_BINDING> make_field_binding(FIELD_DEF& record);
+  int window_id() const { return window_id_; }
 
  private:
   void place_in_cascade(const C_MAIN_WINDOW_LINK& main_window);
