@@ -80,10 +80,9 @@ void fill(FIELD_DEF& record) {
   }
 }
 
-bool fill_table(FIELD_DEF& record, int mode) {
-  if (record.number == F_MPTCONVENTIONAL_PERSONALITY || record.mode() != mode) return false;
-  fill(record);
-  return true;
+// Every table but the personality list, which grows as personalities are added.
+bool grows_by_rows(const FIELD_DEF& record) {
+  return record.number != F_MPTCONVENTIONAL_PERSONALITY;
 }
 
 // One trunked personality with every trunked table full, a conventional one
@@ -95,10 +94,11 @@ void build_codeplug() {
   cp.add_trunked_personality(0);
   cp.select_personality(TRUNKED);
   for (FIELD_DEF* record : table_fields())
-    if (record->mode() != CONVENTIONAL_MODE) fill_table(*record, record->mode());
+    if (grows_by_rows(*record) && record->mode() != CONVENTIONAL_MODE) fill(*record);
   cp.add_conventional_personality(0);
   cp.select_personality(CONVENTIONAL);
-  for (FIELD_DEF* record : table_fields()) fill_table(*record, CONVENTIONAL_MODE);
+  for (FIELD_DEF* record : table_fields())
+    if (grows_by_rows(*record) && record->mode() == CONVENTIONAL_MODE) fill(*record);
   // Back to the trunked one, so the conventional one's rows count in the room left.
   cp.select_personality(TRUNKED);
   cp.new_kind.set_value(1);
