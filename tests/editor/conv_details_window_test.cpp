@@ -31,7 +31,7 @@
 #include "services/messages.h"
 #include "tests/support/scripted_port.h"
 #include "tests/support/test_paths.h"
-#include "main_window_double.h"
+#include "editor_windows.h"
 
 namespace {
 
@@ -40,32 +40,11 @@ constexpr int ROWS = 3;
 
 int column(int field) { return find_field_by_number(field)->link(); }
 
-class ConvDetailsWindow : public ::testing::Test {
+class ConvDetailsWindow : public EDITOR_WINDOWS {
  protected:
-  static void SetUpTestSuite() {
-    storage = std::make_shared<const kit::Storage>(
-        kit::Storage::open(std::filesystem::path(QPA_LANG_SOURCE_DIR) / "w_dealer.en"));
-  }
-  static void TearDownTestSuite() { storage.reset(); }
-  void SetUp() override {
-    ASSERT_EQ(storage->error(), kit::StorageError::none) << storage->error_text();
-    window_storage = storage;
-    set_message_table(storage->messages());
-    install_codeplug_hooks();
-    install_editor();
-    set_edition(dealer_edition());
-    set_edition_mask(*model_not_found());
-    current_codeplug().clear_personalities();
-    current_codeplug().set_version(7);
-  }
-  void TearDown() override {
-    app().windows().clear();
-    pump();
-    window_storage.reset();
-    set_message_table(nullptr);
-    reset_edition_mask();
-    current_codeplug().clear_personalities();
-    backup_codeplug().clear_personalities();
+  // The main window closes its active window.
+  void to_main_window(const kit::Event& event) override {
+    if (event.type == edit_event::close_active && closing) app().windows().close(closing);
   }
   // A conventional personality of three channels, each row numbered apart.
   void make_conventional() {
@@ -79,7 +58,6 @@ class ConvDetailsWindow : public ::testing::Test {
     for (int r = 0; r < ROWS; ++r) channels.set_cell_value(min + r, r, column(F_DCONV_PERS_CHANNEL_NUMBER));
     backup_codeplug().assign(current_codeplug());
   }
-  static kit::Application& app() { return *kit::Application::current(); }
   static C_CP_TABLE& table() { return *conventional_table(); }
   static kit::Table& shown_table() {
     return *dynamic_cast<kit::Table*>(find_field_by_number(F_CONVENTIONAL_PERSONALITIES)->field_object);
@@ -89,14 +67,6 @@ class ConvDetailsWindow : public ::testing::Test {
     for (int c = 0; c < table().get_column_count(); ++c) cells.push_back(table().get_cell_value(row, c));
     return cells;
   }
-  template <class WINDOW = C_DATA_WINDOW>
-  WINDOW* open(int window_id) {
-    auto window = std::make_unique<WINDOW>(&main_window, window_id);
-    if (window->creation_failed) return nullptr;
-    auto* shown = static_cast<WINDOW*>(app().windows().add(std::move(window)));
-    pump();
-    return shown;
-  }
   // The conventional personality window with `row` current, and the details of that row.
   C_CONV_DETAILS_WINDOW* open_details(int row) {
     if (!open(CONVENTIONAL_PERSONALITY_WINDOW)) return nullptr;
@@ -105,17 +75,6 @@ class ConvDetailsWindow : public ::testing::Test {
     C_CONV_DETAILS_WINDOW* details = C_CONV_DETAILS_WINDOW::open(&main_window);
     pump();
     return details;
-  }
-  void pump() {
-    kit::Event event;
-    while (app().events().get(event, false)) {
-      if (event.route == kit::Route::main_window) {
-        // The main window closes its active window.
-        if (event.type == edit_event::close_active && closing) app().windows().close(closing);
-        continue;
-      }
-      app().windows().dispatch(event);
-    }
   }
   void click(kit::WindowObject& window, const char* button) {
     kit::WindowObject* object = window.find(button);
@@ -155,9 +114,6 @@ class ConvDetailsWindow : public ::testing::Test {
     return min + ROWS + offset;
   }
 
-  static inline std::shared_ptr<const kit::Storage> storage;
-  SCRIPTED_PORT port;
-  MAIN_WINDOW_DOUBLE main_window;
   kit::Window* closing = nullptr;
 };
 

@@ -31,65 +31,28 @@
 #include "services/messages.h"
 #include "tests/support/scripted_port.h"
 #include "tests/support/test_paths.h"
-#include "main_window_double.h"
+#include "editor_windows.h"
 
 namespace {
 
 constexpr int CALL_TIMERS = 20008;
 constexpr int RADIO_FLAGS = 20016;  // a network window
 
-class DataWindow : public ::testing::Test {
+class DataWindow : public EDITOR_WINDOWS {
  protected:
-  static void SetUpTestSuite() {
-    storage = std::make_shared<const kit::Storage>(
-        kit::Storage::open(std::filesystem::path(QPA_LANG_SOURCE_DIR) / "w_dealer.en"));
-  }
-  static void TearDownTestSuite() { storage.reset(); }
   void SetUp() override {
-    ASSERT_EQ(storage->error(), kit::StorageError::none) << storage->error_text();
-    window_storage = storage;
-    set_message_table(storage->messages());
-    install_codeplug_hooks();
-    install_editor();
-    set_edition(dealer_edition());
-    set_edition_mask(*model_not_found());
-    current_codeplug().clear_personalities();
-    current_codeplug().set_version(7);
+    EDITOR_WINDOWS::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(current_codeplug().add_trunked_personality(0));
     // The call-in-absence timer is editable only while enabled.
     current_item(F_CALL_IN_ABSENCE_ENABLE).set_value(1);
     backup_codeplug().assign(current_codeplug());
     data_window_cascade() = 0;
   }
-  void TearDown() override {
-    app().windows().clear();
-    pump();
-    window_storage.reset();
-    set_message_table(nullptr);
-    reset_edition_mask();
-    current_codeplug().clear_personalities();
-    backup_codeplug().clear_personalities();
-  }
-  static kit::Application& app() { return *kit::Application::current(); }
-  // Opens the window as the factory does; the kit's create event binds it.
-  C_DATA_WINDOW* open(int window_id) {
-    auto window = std::make_unique<C_DATA_WINDOW>(&main_window, window_id);
-    if (window->creation_failed) return nullptr;
-    auto* shown = static_cast<C_DATA_WINDOW*>(app().windows().add(std::move(window)));
-    pump();
-    return shown;
-  }
-  // Handles the queued events; what goes to the main window is only recorded.
-  void pump() {
-    kit::Event event;
-    while (app().events().get(event, false)) {
-      if (event.route == kit::Route::main_window) {
-        close_requests += event.type == edit_event::close_active;
-        main_window_modified |= event.type == edit_event::modified;
-        continue;
-      }
-      app().windows().dispatch(event);
-    }
+  // What goes to the main window is only recorded.
+  void to_main_window(const kit::Event& event) override {
+    close_requests += event.type == edit_event::close_active;
+    main_window_modified |= event.type == edit_event::modified;
   }
   void command(C_DATA_WINDOW& window, int type) {
     kit::Event event;
@@ -118,9 +81,6 @@ class DataWindow : public ::testing::Test {
   static C_CODE& current_item(int field) { return *find_field_by_number(field)->item(); }
   static C_CODE& backup_item(int field) { return *find_field_by_number(field)->backup_item(); }
 
-  static inline std::shared_ptr<const kit::Storage> storage;
-  SCRIPTED_PORT port;
-  MAIN_WINDOW_DOUBLE main_window;
   int close_requests = 0;
   bool main_window_modified = false;
 };

@@ -31,7 +31,7 @@
 #include "services/messages.h"
 #include "tests/support/scripted_port.h"
 #include "tests/support/test_paths.h"
-#include "main_window_double.h"
+#include "editor_windows.h"
 
 namespace {
 
@@ -90,53 +90,17 @@ class TUNING_WINDOW : public C_BASE_WINDOW {
   std::vector<int> codes;
 };
 
-class SpinFields : public ::testing::Test {
+class SpinFields : public EDITOR_WINDOWS {
  protected:
-  static void SetUpTestSuite() {
-    storage = std::make_shared<const kit::Storage>(kit::Storage::parse(WINDOW_FILE));
-    messages = std::make_shared<const kit::Storage>(
-        kit::Storage::open(std::filesystem::path(QPA_LANG_SOURCE_DIR) / "w_dealer.en"));
-  }
-  static void TearDownTestSuite() {
-    storage.reset();
-    messages.reset();
-  }
   void SetUp() override {
-    ASSERT_EQ(storage->error(), kit::StorageError::none) << storage->error_text();
-    window_storage = storage;
-    set_message_table(messages->messages());
-    install_codeplug_hooks();
-    install_editor();
-    set_edition(dealer_edition());
-    set_edition_mask(*model_not_found());
-    current_codeplug().clear_personalities();
-    current_codeplug().set_version(7);
+    EDITOR_WINDOWS::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(current_codeplug().add_trunked_personality(0));
     backup_codeplug().assign(current_codeplug());
     data_window_cascade() = 0;
   }
-  void TearDown() override {
-    app().windows().clear();
-    pump();
-    window_storage.reset();
-    set_message_table(nullptr);
-    reset_edition_mask();
-    current_codeplug().clear_personalities();
-    backup_codeplug().clear_personalities();
-  }
-  static kit::Application& app() { return *kit::Application::current(); }
-  C_DATA_WINDOW* open(int window_id) {
-    auto window = std::make_unique<C_DATA_WINDOW>(&main_window, window_id);
-    if (window->creation_failed) return nullptr;
-    auto* shown = static_cast<C_DATA_WINDOW*>(app().windows().add(std::move(window)));
-    pump();
-    return shown;
-  }
-  void pump() {
-    kit::Event event;
-    while (app().events().get(event, false))
-      if (event.route != kit::Route::main_window) app().windows().dispatch(event);
-  }
+  // Its windows are the test's own, with the messages of the English file.
+  std::shared_ptr<const kit::Storage> windows() const override { return spin_windows; }
   static kit::WindowObject& spin_field(int field) {
     kit::WindowObject* control = find_field_by_number(field)->field_object;
     EXPECT_NE(control, nullptr);
@@ -159,10 +123,8 @@ class SpinFields : public ::testing::Test {
   }
   static C_CODE& item(int field) { return *find_field_by_number(field)->item(); }
 
-  static inline std::shared_ptr<const kit::Storage> storage;
-  static inline std::shared_ptr<const kit::Storage> messages;
-  SCRIPTED_PORT port;
-  MAIN_WINDOW_DOUBLE main_window;
+  static inline const std::shared_ptr<const kit::Storage> spin_windows =
+      std::make_shared<const kit::Storage>(kit::Storage::parse(WINDOW_FILE));
 };
 
 TEST_F(SpinFields, PlaceholdersBecomeTheKindsSpinClassInPlace) {

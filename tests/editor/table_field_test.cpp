@@ -31,7 +31,7 @@
 #include "services/messages.h"
 #include "tests/support/scripted_port.h"
 #include "tests/support/test_paths.h"
-#include "main_window_double.h"
+#include "editor_windows.h"
 
 namespace {
 
@@ -43,23 +43,11 @@ constexpr int ADDRESS_BOOK = 20201;
 constexpr int PERSONALITY_LIST = 20202;
 constexpr int NAME = 1;  // the address book's name column
 
-class TableField : public ::testing::Test {
+class TableField : public EDITOR_WINDOWS {
  protected:
-  static void SetUpTestSuite() {
-    storage = std::make_shared<const kit::Storage>(
-        kit::Storage::open(std::filesystem::path(QPA_LANG_SOURCE_DIR) / "w_dealer.en"));
-  }
-  static void TearDownTestSuite() { storage.reset(); }
   void SetUp() override {
-    ASSERT_EQ(storage->error(), kit::StorageError::none) << storage->error_text();
-    window_storage = storage;
-    set_message_table(storage->messages());
-    install_codeplug_hooks();
-    install_editor();
-    set_edition(dealer_edition());
-    set_edition_mask(*model_not_found());
-    current_codeplug().clear_personalities();
-    current_codeplug().set_version(7);
+    EDITOR_WINDOWS::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(current_codeplug().add_trunked_personality(0));
     ASSERT_TRUE(current_codeplug().select_personality(1));
     // The working copy keeps its tables through the list's clearing.
@@ -67,32 +55,8 @@ class TableField : public ::testing::Test {
     rows(F_ACCESS_AUTHORISATION).clear_rows();
     backup_codeplug().assign(current_codeplug());
   }
-  void TearDown() override {
-    app().windows().clear();
-    pump();
-    window_storage.reset();
-    set_message_table(nullptr);
-    reset_edition_mask();
-    current_codeplug().clear_personalities();
-    backup_codeplug().clear_personalities();
-  }
-  static kit::Application& app() { return *kit::Application::current(); }
-  C_DATA_WINDOW* open(int window_id) {
-    auto window = std::make_unique<C_DATA_WINDOW>(&main_window, window_id);
-    if (window->creation_failed) return nullptr;
-    auto* shown = static_cast<C_DATA_WINDOW*>(app().windows().add(std::move(window)));
-    pump();
-    return shown;
-  }
-  void pump() {
-    kit::Event event;
-    while (app().events().get(event, false)) {
-      if (event.route == kit::Route::main_window) {
-        close_requests += event.type == edit_event::close_active;
-        continue;
-      }
-      app().windows().dispatch(event);
-    }
+  void to_main_window(const kit::Event& event) override {
+    close_requests += event.type == edit_event::close_active;
   }
   void click(kit::WindowObject& window, const char* button) {
     kit::WindowObject* object = window.find(button);
@@ -128,9 +92,6 @@ class TableField : public ::testing::Test {
     return names;
   }
 
-  static inline std::shared_ptr<const kit::Storage> storage;
-  SCRIPTED_PORT port;
-  MAIN_WINDOW_DOUBLE main_window;
   int close_requests = 0;
 };
 
