@@ -1,6 +1,7 @@
 #include "editor/data_window.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "codeplug/codeplug.h"
 #include "codeplug/edition.h"
@@ -197,8 +198,12 @@ void C_DATA_WINDOW::bind_fields() {
   for (FIELD_DEF* record : bound_) {
     if (record->kind == FIELD_KIND_TABLE) table_field_name_ = record->field_object->name();
     std::unique_ptr<C_FIELD_BINDING> binding = make_field_binding(*record);
+    if (!binding) {  // a kind no binding serves: the program cannot show its data
+      show_message(26, 0);
+      std::exit(1);
+    }
     record->binding = binding.get();
-    if (binding) bindings_.push_back(std::move(binding));
+    bindings_.push_back(std::move(binding));
   }
   kit::Event create;
   create.type = kit::event_code::create;
