@@ -76,35 +76,12 @@ class ConvDetailsWindow : public EDITOR_WINDOWS {
     pump();
     return details;
   }
-  void click(kit::WindowObject& window, const char* button) {
-    kit::WindowObject* object = window.find(button);
-    ASSERT_NE(object, nullptr) << button;
-    auto* widget = qobject_cast<QAbstractButton*>(object->widget());
-    ASSERT_NE(widget, nullptr) << button;
-    widget->click();
-    pump();
-  }
   void type_into(int field, long value) {
-    auto* edit = qobject_cast<QLineEdit*>(find_field_by_number(field)->field_object->widget());
-    ASSERT_NE(edit, nullptr);
-    edit->selectAll();
-    QTest::keyClicks(edit, QString::number(value));
-    QTest::keyClick(edit, Qt::Key_Return);
-    pump();
+    EDITOR_WINDOWS::type_into(*find_field_by_number(field)->field_object, QString::number(value));
   }
   void type_frequency(int field, long hz) {
-    auto* edit = qobject_cast<QLineEdit*>(find_field_by_number(field)->field_object->widget());
-    ASSERT_NE(edit, nullptr);
-    edit->selectAll();
-    QTest::keyClicks(edit, QString::number(static_cast<double>(hz) * 0.000001, 'f', 6));
-    QTest::keyClick(edit, Qt::Key_Return);
-    pump();
-  }
-  void click_box(int field) {
-    auto* box = qobject_cast<QAbstractButton*>(find_field_by_number(field)->field_object->widget());
-    ASSERT_NE(box, nullptr);
-    box->click();
-    pump();
+    EDITOR_WINDOWS::type_into(*find_field_by_number(field)->field_object,
+                              QString::number(static_cast<double>(hz) * 0.000001, 'f', 6));
   }
   static bool details_open() { return find_window_by_id(CONV_DETAILS_WINDOW)->open_window != nullptr; }
   // A channel number in range that no row holds yet.

@@ -62,22 +62,6 @@ class DataWindow : public EDITOR_WINDOWS {
     pump();
   }
   static QLineEdit* edit_of(kit::WindowObject& object) { return qobject_cast<QLineEdit*>(object.widget()); }
-  // Replaces the field's text by keys and presses Enter.
-  void type_into(kit::WindowObject& field, const char* text) {
-    QLineEdit* edit = edit_of(field);
-    ASSERT_NE(edit, nullptr);
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
-    pump();
-  }
-  // Clicks the check box of a field as the user does.
-  void click_box(int field) {
-    auto* box = qobject_cast<QAbstractButton*>(find_field_by_number(field)->field_object->widget());
-    ASSERT_NE(box, nullptr);
-    box->click();
-    pump();
-  }
   static C_CODE& current_item(int field) { return *find_field_by_number(field)->item(); }
   static C_CODE& backup_item(int field) { return *find_field_by_number(field)->backup_item(); }
 

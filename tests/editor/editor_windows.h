@@ -5,11 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QTest>
+
 #include <filesystem>
 #include <memory>
 
 #include "codeplug/codeplug.h"
 #include "codeplug/edition.h"
+#include "codeplug/field_def.h"
 #include "codeplug/model_table.h"
 #include "editor/data_window.h"
 #include "editor/edit_flow.h"
@@ -74,6 +79,32 @@ class EDITOR_WINDOWS : public ::testing::Test {
       else
         app().windows().dispatch(event);
     }
+  }
+
+  // Clicks the button of that name in the window, as the user does.
+  void click(kit::WindowObject& window, const char* button) {
+    kit::WindowObject* object = window.find(button);
+    ASSERT_NE(object, nullptr) << button;
+    auto* widget = qobject_cast<QAbstractButton*>(object->widget());
+    ASSERT_NE(widget, nullptr) << button;
+    widget->click();
+    pump();
+  }
+  // Clicks the check box of a field as the user does.
+  void click_box(int field) {
+    auto* box = qobject_cast<QAbstractButton*>(find_field_by_number(field)->field_object->widget());
+    ASSERT_NE(box, nullptr);
+    box->click();
+    pump();
+  }
+  // Replaces the field's text by keys and presses Enter.
+  void type_into(kit::WindowObject& field, const QString& text) {
+    auto* edit = qobject_cast<QLineEdit*>(field.widget());
+    ASSERT_NE(edit, nullptr) << field.name();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+    pump();
   }
 
   static inline std::shared_ptr<const kit::Storage> language;

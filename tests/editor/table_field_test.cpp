@@ -58,14 +58,6 @@ class TableField : public EDITOR_WINDOWS {
   void to_main_window(const kit::Event& event) override {
     close_requests += event.type == edit_event::close_active;
   }
-  void click(kit::WindowObject& window, const char* button) {
-    kit::WindowObject* object = window.find(button);
-    ASSERT_NE(object, nullptr) << button;
-    auto* widget = qobject_cast<QAbstractButton*>(object->widget());
-    ASSERT_NE(widget, nullptr) << button;
-    widget->click();
-    pump();
-  }
   static C_CP_TABLE& rows(int field) { return *find_field_by_number(field)->item()->as_table(); }
   static kit::Table& shown(int field) { return *dynamic_cast<kit::Table*>(find_field_by_number(field)->field_object); }
   // The column field of the address book's names.
