@@ -126,29 +126,35 @@ struct TABLE_WINDOW {
   int personality;
 };
 
-// Opens the window as the program does and closes it again; the table's rows
-// shown while it was open, or -1 when it failed to open.
-int open_and_close(int window_id) {
+// What opening a window showed.
+struct OPENED {
+  bool opened = false;
+  bool has_table = false;
+  int rows = 0;  // the table's rows shown while it was open
+};
+
+// Opens the window as the program does and closes it again.
+OPENED open_and_close(int window_id) {
   auto window = std::make_unique<C_DATA_WINDOW>(&main_window, window_id);
-  if (window->creation_failed) return -1;
+  if (window->creation_failed) return {};
   auto* shown = app().windows().add(std::move(window));
   pump();
   kit::Table* table = shown_table();
-  const int rows = table ? table->record_count() : 0;
+  const OPENED result{true, table != nullptr, table ? table->record_count() : 0};
   app().windows().close(shown);
   pump();
-  return rows;
+  return result;
 }
 
 void open_table_window(benchmark::State& state, const TABLE_WINDOW& entry) {
   current_codeplug().select_personality(entry.personality);
   backup_codeplug().assign(current_codeplug());
-  int rows = 0;
-  for (auto _ : state) rows = open_and_close(entry.id);
+  OPENED opened;
+  for (auto _ : state) opened = open_and_close(entry.id);
   app().windows().clear();
   pump();
-  if (rows < 0) state.SkipWithError("the window did not open");
-  state.counters["rows"] = rows;
+  if (!opened.opened) state.SkipWithError("the window did not open");
+  state.counters["rows"] = opened.rows;
 }
 
 // The windows of the network and personality kinds that hold a table, found
@@ -160,17 +166,11 @@ std::vector<TABLE_WINDOW> table_windows() {
     for (int personality : {TRUNKED, CONVENTIONAL}) {
       current_codeplug().select_personality(personality);
       backup_codeplug().assign(current_codeplug());
-      auto window = std::make_unique<C_DATA_WINDOW>(&main_window, entry.id);
-      if (window->creation_failed) continue;
-      auto* shown = app().windows().add(std::move(window));
-      pump();
-      kit::Table* table = shown_table();
-      const int rows = table ? table->record_count() : 0;
-      app().windows().close(shown);
-      pump();
-      if (!table) break;
+      const OPENED opened = open_and_close(entry.id);
+      if (!opened.opened) continue;
+      if (!opened.has_table) break;
       // The personality whose rows it shows; the conventional one when the trunked one shows none.
-      if (rows > 0 || personality == CONVENTIONAL) {
+      if (opened.rows > 0 || personality == CONVENTIONAL) {
         found.push_back({std::string(entry.name), entry.id, personality});
         break;
       }
