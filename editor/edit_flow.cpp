@@ -6,6 +6,7 @@
 #include "editor/scroll_bar.h"
 #include "editor/spin_fields.h"
 #include "editor/table_field.h"
+#include "editor/text_compare.h"
 #include "kit/store/object_class.h"
 #include "kit/ui/event_manager.h"
 #include "kit/ui/registry.h"
@@ -42,6 +43,7 @@ void install_editor() {
   kit::register_object_class("UIW_SCROLL_BAR", SCROLL_BAR_CLASS_ID, &C_SCROLL_BAR::make);
   kit::register_object_class("UIW_TABLE", TABLE_CLASS_ID, &C_TABLE::make);
   register_spin_fields();
+  kit::register_compare_function("compare_find_field", compare_find_field);
 }
 
 void show_field_range(kit::WindowObject& object, std::string_view min, std::string_view max,
