@@ -6,6 +6,7 @@
 
 #include "codeplug/field_def.h"
 #include "codeplug/window_table.h"
+#include "editor/edit_flow.h"
 #include "editor/text_compare.h"
 #include "kit/store/object_class.h"
 #include "kit/ui/application.h"
@@ -37,14 +38,6 @@ std::unique_ptr<kit::Item> list_entry(std::string label, int window_id) {
   auto item = std::make_unique<kit::Item>(kit::class_id::button, "button", "", std::move(label), window_id);
   item->set_user_function("callback");
   return item;
-}
-
-void post(kit::WindowObject* target, int type, kit::Route route = kit::Route::target) {
-  kit::Event event;
-  event.type = type;
-  event.target = target;
-  event.route = route;
-  kit::post(event);
 }
 
 }  // namespace
@@ -97,8 +90,8 @@ void C_FIND_FIELD::search() {
   const auto below = [&typed](const auto& item) { return compare_no_case(item->text(), typed) < 0; };
   const auto found = std::find_if_not(items.begin(), items.end(), below);
   if (found != items.end() && compare_no_case((*found)->text(), typed) == 0) {
-    post(this, kit::event_code::close_window);
-    post(nullptr, static_cast<int>((*found)->value()), kit::Route::main_window);
+    post_to_window(*this, kit::event_code::close_window);
+    kit::post(kit::Event{.type = static_cast<int>((*found)->value()), .route = kit::Route::main_window});
     return;
   }
   // The nearest label becomes the typed text, so that a second OK opens it.
@@ -118,7 +111,7 @@ int C_FIND_FIELD::event(const kit::Event& event) {
     case kit::event_code::double_click:
       return 0;
     case kit::event_code::cancel:
-      post(this, kit::event_code::close_window);
+      post_to_window(*this, kit::event_code::close_window);
       return 0;
     default:
       break;
@@ -131,14 +124,14 @@ int C_FIND_FIELD::child_hook(kit::WindowObject& object, const kit::Event&, int c
   switch (code) {
     case kit::event_code::select:
       if (list_item) show_label_of(object);
-      if (&object == find_text_) post(this, kit::event_code::ok);
+      if (&object == find_text_) post_to_window(*this, kit::event_code::ok);
       break;
     case kit::event_code::item_clicked:
       if (list_item) show_label_of(object);
       break;
     case kit::event_code::double_click:
       if (list_item) show_label_of(object);
-      post(this, kit::event_code::ok);
+      post_to_window(*this, kit::event_code::ok);
       break;
     default:
       break;
