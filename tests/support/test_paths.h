@@ -6,6 +6,7 @@
 
 namespace test_paths {
 extern const char lang_source_dir[];
+extern const char lang_build_dir[];  // the language files as the build puts them beside the programs
 extern const char data_dir[];
 extern const char output_dir[];
 extern const char radiosim[];
@@ -13,6 +14,7 @@ extern const char cpdump[];
 }  // namespace test_paths
 
 #define QPA_LANG_SOURCE_DIR test_paths::lang_source_dir
+#define QPA_LANG_BUILD_DIR test_paths::lang_build_dir
 #define QPA_TEST_DATA_DIR test_paths::data_dir
 #define QPA_TEST_OUTPUT_DIR test_paths::output_dir
 #define RADIOSIM_PATH test_paths::radiosim
