@@ -44,6 +44,8 @@ class BENCH_MAIN_WINDOW : public C_MAIN_WINDOW_LINK {
   void discard_source_table() override {}
   void remove_source_entry(int) override {}
   void enable_personality_delete(bool) override {}
+  void add_window_menu_item(std::string_view, long) override {}
+  void remove_window_menu_item(long) override {}
 };
 
 BENCH_MAIN_WINDOW main_window;

@@ -5,6 +5,7 @@
 #include "codeplug/field_ids.h"
 #include "codeplug/window_table.h"
 #include "editor/edit_flow.h"
+#include "editor/help_context.h"
 #include "editor/row_bindings.h"
 #include "kit/store/object_class.h"
 #include "kit/ui/application.h"
@@ -13,6 +14,8 @@
 #include "services/messages.h"
 
 namespace {
+
+constexpr int HELP_COMMAND = 10016;
 
 // The RSSI level fields and their captions, which codeplugs above version 5 do not hold.
 const std::vector<std::string> RSSI_OBJECTS = {"WFI_RSSI_L0_LEVEL", "WFP_RSSI_L0_LEVEL", "WFI_RSSI_L1_LEVEL",
@@ -98,6 +101,9 @@ int C_CONV_DETAILS_WINDOW::event(const kit::Event& event) {
     case edit_event::ok:
     case edit_event::cancel:
       finish(event.type == edit_event::ok);
+      return 0;
+    case HELP_COMMAND:
+      C_HELP_CONTEXT::open("HLP_CONVENTIONAL_DETAILS");
       return 0;
     case kit::event_code::create:
       bind_row_fields();

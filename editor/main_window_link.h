@@ -2,6 +2,8 @@
 // What the data windows ask of the main window; the shell's main window
 // implements it.
 
+#include <string_view>
+
 #include "kit/ui/event.h"
 
 class C_MAIN_WINDOW_LINK {
@@ -22,4 +24,8 @@ class C_MAIN_WINDOW_LINK {
   virtual void remove_source_entry(int row) = 0;
   // The personality list's Delete button.
   virtual void enable_personality_delete(bool enable) = 0;
+  // The Window menu lists the help and manual browsers while they are shown:
+  // an item with the browser's title, known by its id (the browser's mode).
+  virtual void add_window_menu_item(std::string_view title, long id) = 0;
+  virtual void remove_window_menu_item(long id) = 0;
 };

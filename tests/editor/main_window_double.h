@@ -1,6 +1,8 @@
 #pragma once
 // The main window as the editor's windows see it, recording each call.
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "editor/main_window_link.h"
@@ -16,11 +18,25 @@ class MAIN_WINDOW_DOUBLE : public C_MAIN_WINDOW_LINK {
   void discard_source_table() override { ++sources_discarded; }
   void remove_source_entry(int row) override { removed_entries.push_back(row); }
   void enable_personality_delete(bool enable) override { delete_enabled.push_back(enable); }
+  void add_window_menu_item(std::string_view title, long id) override {
+    window_menu.push_back({std::string(title), id});
+  }
+  void remove_window_menu_item(long id) override {
+    std::erase_if(window_menu, [id](const MENU_ITEM& item) { return item.id == id; });
+  }
+
+  // An item of the Window menu.
+  struct MENU_ITEM {
+    std::string title;
+    long id = 0;
+    bool operator==(const MENU_ITEM&) const = default;
+  };
 
   void reset() {
     display_updates = others_closed = sources_saved = sources_restored = sources_discarded = 0;
     removed_entries.clear();
     delete_enabled.clear();
+    window_menu.clear();
   }
 
   kit::Region area_{0, 0, 400 * kit::cell_width() - 1, 200 * kit::cell_height() - 1};
@@ -31,4 +47,5 @@ class MAIN_WINDOW_DOUBLE : public C_MAIN_WINDOW_LINK {
   int sources_discarded = 0;
   std::vector<int> removed_entries;
   std::vector<bool> delete_enabled;
+  std::vector<MENU_ITEM> window_menu;
 };
