@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,32 @@ BYTES record_bytes(std::uint32_t port, const std::string& code, const std::strin
 
 bool running_as_root() { return ::geteuid() == 0; }
 
+// The three settings as the getters give them.
+struct SETTINGS {
+  int port = -1;
+  std::string code, path;
+  bool operator==(const SETTINGS&) const = default;
+};
+void PrintTo(const SETTINGS& s, std::ostream* os) {
+  *os << "COM index " << s.port << ", \"" << s.code << "\", \"" << s.path << '"';
+}
+
+SETTINGS settings_of(const C_CONFIG_FILE& file) {
+  SETTINGS s;
+  EXPECT_EQ(file.get_com_port(s.port), 1);
+  EXPECT_EQ(file.get_language(s.code), 1);
+  EXPECT_EQ(file.get_data_path(s.path), 1);
+  return s;
+}
+
+// A file that cannot be written takes no setting.
+void expect_setters_refuse(C_CONFIG_FILE& file) {
+  EXPECT_FALSE(file.writable());
+  EXPECT_EQ(file.set_com_port(0), 0);
+  EXPECT_EQ(file.set_language("de"), 0);
+  EXPECT_EQ(file.set_data_path("/tmp"), 0);
+}
+
 class ConfigFile : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -69,14 +96,7 @@ TEST_F(ConfigFile, AFirstRunCreatesTheFileWithTheDefaults) {
     EXPECT_TRUE(settings.writable());
     // Created at once, before anything is set.
     EXPECT_EQ(read_bytes(file), record_bytes(1, "en", folder.string()));
-    int port = -1;
-    std::string code, path;
-    EXPECT_EQ(settings.get_com_port(port), 1);
-    EXPECT_EQ(settings.get_language(code), 1);
-    EXPECT_EQ(settings.get_data_path(path), 1);
-    EXPECT_EQ(port, 1);
-    EXPECT_EQ(code, "en");
-    EXPECT_EQ(path, folder.string());
+    EXPECT_EQ(settings_of(settings), (SETTINGS{1, "en", folder.string()}));
   }
   EXPECT_EQ(read_bytes(file), record_bytes(1, "en", folder.string()));
 }
@@ -95,10 +115,7 @@ TEST_F(ConfigFile, SetValuesAreWrittenBackWhole) {
     EXPECT_EQ(settings.set_data_path("/Data"), 1);
   }
   EXPECT_EQ(read_bytes(file), record_bytes(3, "De", "/Data"));
-  C_CONFIG_FILE settings(folder);
-  std::string path;
-  settings.get_data_path(path);
-  EXPECT_EQ(path, "/Data");
+  EXPECT_EQ(settings_of(C_CONFIG_FILE(folder)), (SETTINGS{3, "De", "/Data"}));
 }
 
 TEST_F(ConfigFile, ValuesThatCannotBeStoredAreRefused) {
@@ -109,12 +126,7 @@ TEST_F(ConfigFile, ValuesThatCannotBeStoredAreRefused) {
   EXPECT_EQ(settings.set_language("e1"), 0);
   EXPECT_EQ(settings.set_data_path("/" + std::string(260, 'x')), 0);
   EXPECT_EQ(settings.set_data_path("/" + std::string(259, 'x')), 1);
-  int port = -1;
-  std::string code;
-  settings.get_com_port(port);
-  settings.get_language(code);
-  EXPECT_EQ(port, 1);
-  EXPECT_EQ(code, "en");
+  EXPECT_EQ(settings_of(settings), (SETTINGS{1, "en", "/" + std::string(259, 'x')}));
 }
 
 TEST_F(ConfigFile, AReadOnlyFileIsReadAndKept) {
@@ -124,18 +136,8 @@ TEST_F(ConfigFile, AReadOnlyFileIsReadAndKept) {
   fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   {
     C_CONFIG_FILE settings(folder);
-    EXPECT_FALSE(settings.writable());
-    int port = -1;
-    std::string code, path;
-    settings.get_com_port(port);
-    settings.get_language(code);
-    settings.get_data_path(path);
-    EXPECT_EQ(port, 2);
-    EXPECT_EQ(code, "fr");
-    EXPECT_EQ(path, "/srv/radios");
-    EXPECT_EQ(settings.set_com_port(0), 0);
-    EXPECT_EQ(settings.set_language("en"), 0);
-    EXPECT_EQ(settings.set_data_path("/tmp"), 0);
+    EXPECT_EQ(settings_of(settings), (SETTINGS{2, "fr", "/srv/radios"}));
+    expect_setters_refuse(settings);
   }
   EXPECT_EQ(read_bytes(file), stored);
 }
@@ -170,18 +172,8 @@ TEST_F(ConfigFile, WithoutAWritableFileTheDefaultsServeAndSettersRefuse) {
     const fs::path program = c.program_folder(folder);
     {
       C_CONFIG_FILE settings(program);
-      EXPECT_FALSE(settings.writable());
-      int port = -1;
-      std::string code, path;
-      settings.get_com_port(port);
-      settings.get_language(code);
-      settings.get_data_path(path);
-      EXPECT_EQ(port, 1);
-      EXPECT_EQ(code, "en");
-      EXPECT_EQ(path, program.string());
-      EXPECT_EQ(settings.set_com_port(0), 0);
-      EXPECT_EQ(settings.set_language("de"), 0);
-      EXPECT_EQ(settings.set_data_path("/tmp"), 0);
+      EXPECT_EQ(settings_of(settings), (SETTINGS{1, "en", program.string()}));
+      expect_setters_refuse(settings);
     }
     EXPECT_FALSE(fs::is_regular_file(program / "qpa.cfg"));
   }
@@ -254,9 +246,7 @@ TEST_F(ConfigFile, AnEmptyDataFolderMeansTheProgramFolder) {
   write_bytes(file, record_bytes(1, "en", ""));
   {
     C_CONFIG_FILE settings(folder);
-    std::string path;
-    settings.get_data_path(path);
-    EXPECT_EQ(path, folder.string());
+    EXPECT_EQ(settings_of(settings).path, folder.string());
     EXPECT_FALSE(settings.repairs().settings);
   }
   EXPECT_EQ(read_bytes(file), record_bytes(1, "en", ""));
@@ -265,10 +255,7 @@ TEST_F(ConfigFile, AnEmptyDataFolderMeansTheProgramFolder) {
   while (deep.string().size() <= 260) deep /= std::string(60, 'd');
   fs::create_directories(deep);
   {
-    C_CONFIG_FILE settings(deep);
-    std::string path;
-    settings.get_data_path(path);
-    EXPECT_EQ(path, deep.string());
+    EXPECT_EQ(settings_of(C_CONFIG_FILE(deep)).path, deep.string());
   }
   EXPECT_EQ(read_bytes(deep / "qpa.cfg"), record_bytes(1, "en", ""));
 }
