@@ -123,8 +123,10 @@ CONFIG_REPAIRS decode_config_record(std::span<const std::uint8_t> bytes, CONFIG_
     }
   }
 
+  // Only a full path names the same folder wherever the program is started.
   if (whole(DATA_PATH_AT, DATA_PATH_SIZE)) {
-    if (get_text(bytes, DATA_PATH_AT, DATA_PATH_SIZE, text))
+    if (get_text(bytes, DATA_PATH_AT, DATA_PATH_SIZE, text) &&
+        (text.empty() || fs::path(text).is_absolute()))
       record.data_path = text;
     else
       repairs.settings = true;

@@ -35,8 +35,8 @@ struct CONFIG_RECORD {
 struct CONFIG_REPAIRS {
   // The language code was not two letters: "en" is used (message 119).
   bool language = false;
-  // The record was short, or its COM index or data folder unreadable: their
-  // defaults are used (message 15).
+  // The record was short, its COM index outside 0..3, or its data folder not
+  // a full path ending in its field: their defaults are used (message 15).
   bool settings = false;
 };
 

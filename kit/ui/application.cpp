@@ -27,8 +27,7 @@ Application::Application(int& argc, char** argv, std::filesystem::path program_f
   });
   std::error_code ec;
   folders_.push_back(std::filesystem::current_path(ec));
-  if (program_folder.empty())
-    program_folder = QCoreApplication::applicationDirPath().toStdString();
+  if (program_folder.empty()) program_folder = QCoreApplication::applicationDirPath().toStdString();
   folders_.push_back(std::move(program_folder));
 }
 

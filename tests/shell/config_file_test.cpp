@@ -213,6 +213,7 @@ TEST(ConfigRecord, DamagedOrShortRecordsGiveDefaultsForWhatIsUnsound) {
       {"code with a digit", with(36, {'d', '1', 0}), 3, "en", "/srv/data", true, false},
       {"code without its NUL", with(36, {'d', 'e', 'u'}), 3, "en", "/srv/data", true, false},
       {"data folder without its NUL", with(39, BYTES(261, 'x')), 3, "de", "", false, true},
+      {"relative data folder", with(39, {'d', 'a', 't', 'a', 0}), 3, "de", "", false, true},
       {"all 0xFF", BYTES(300, 0xFF), 1, "en", "", true, true},
   };
   for (const CASE& c : cases) {
@@ -254,9 +255,7 @@ TEST_F(ConfigFile, AnEmptyDataFolderMeansTheProgramFolder) {
   fs::path deep = folder;
   while (deep.string().size() <= 260) deep /= std::string(60, 'd');
   fs::create_directories(deep);
-  {
-    EXPECT_EQ(settings_of(C_CONFIG_FILE(deep)).path, deep.string());
-  }
+  EXPECT_EQ(settings_of(C_CONFIG_FILE(deep)).path, deep.string());
   EXPECT_EQ(read_bytes(deep / "qpa.cfg"), record_bytes(1, "en", ""));
 }
 
