@@ -4,6 +4,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <utility>
 
 namespace kit {
 
@@ -11,7 +12,7 @@ namespace {
 Application* running = nullptr;
 }
 
-Application::Application(int& argc, char** argv)
+Application::Application(int& argc, char** argv, std::filesystem::path program_folder)
     : qt_(std::make_unique<QApplication>(argc, argv)) {
   running = this;
   set_object_hooks(ObjectHooks{
@@ -26,7 +27,8 @@ Application::Application(int& argc, char** argv)
   });
   std::error_code ec;
   folders_.push_back(std::filesystem::current_path(ec));
-  folders_.push_back(QCoreApplication::applicationDirPath().toStdString());
+  if (program_folder.empty()) program_folder = QCoreApplication::applicationDirPath().toStdString();
+  folders_.push_back(std::move(program_folder));
 }
 
 Application::~Application() {

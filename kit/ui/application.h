@@ -19,7 +19,9 @@ namespace kit {
 // the program runs.
 class Application {
  public:
-  Application(int& argc, char** argv);
+  // The program folder is where the program's own files are looked for; by
+  // default the folder of the running executable.
+  Application(int& argc, char** argv, std::filesystem::path program_folder = {});
   ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
@@ -32,6 +34,7 @@ class Application {
 
   // The current folder first, then the program's folder.
   const std::vector<std::filesystem::path>& search_folders() const { return folders_; }
+  const std::filesystem::path& program_folder() const { return folders_[1]; }
 
   // Qt's own texts (the buttons of message boxes and the like) follow the
   // language code where Qt has a translation; returns false where it has none
