@@ -1,0 +1,118 @@
+#include "shell/dealer/dealer_hooks.h"
+
+#include "codeplug/codeplug.h"
+#include "editor/find_field.h"
+#include "services/messages.h"
+#include "shell/dealer/serial_link.h"
+#include "shell/main_menu.h"
+#include "shell/window_factory.h"
+
+namespace {
+
+// The most the external part may take in the radio.
+constexpr int RADIO_EXTERNAL_LIMIT = 0x4000;
+
+using namespace menu_when;
+
+// The main menu, item by item.
+constexpr MENU_RULE menu_rules[] = {
+    {"WFM_RADIO_INFO", radio_read},
+    {"WFM_PRINT", all_loaded},
+    {"WFM_OPEN", always},
+    {"WFM_CLEAR", always},
+    {"WFM_READ_RADIO", always},
+    {"WFM_CONFIGURE", no_windows},
+    {"WFM_CHANGE_NETWORK", network_v4},
+    {"WFM_MPT_NETWORK_SPECIFIC", trunked_network},
+    {"WFM_HUNT_OPTIONS", trunked_network},
+    {"WFM_RADIO_FLAGS", trunked_network},
+    {"WFM_ACCESS_AUTHORISATION", trunked_network},
+    {"WFM_CONTROL_CHANNEL_LIST", trunked_network},
+    {"WFM_COUNTERS", trunked_network},
+    {"WFM_TIMERS", trunked_network},
+    {"WFM_PREFERENTIAL_NDD_DATA", trunked_network_v5},
+    {"WFM_CONFIG_BYTES", trunked_network_v5},
+    {"WFM_CHANNEL_FREQUENCY_PLAN", trunked_network_v2},
+    {"WFM_NETWORK_PROGRAMMER_DATA", trunked_network_v6},
+    {"WFM_TRUNKING", trunked_both},
+    {"WFM_MPT_PERSONALITY", trunked_both},
+    {"WFM_CALL_TIMERS", trunked_both},
+    {"WFM_CALL_ENABLE", trunked_both},
+    {"WFM_OWN_GROUP_NUMBERS", trunked_both},
+    {"WFM_TEXT_RELATED_STATUS", trunked_both},
+    {"WFM_MAP27", trunked_both},
+    {"WFM_COMMON_RADIO_PARAMETERS", trunked_both},
+    {"WFM_ADDRESS_BOOK", trunked_both_v7},
+    {"WFM_MPTCONVENTIONAL_PERSONALITY", both_v7},
+    {"WFM_PERSONALITY_INDEPENDENT", both},
+    {"WFM_MODEL_NUMBERS", both},
+    {"WFM_DEALER_PROGRAMMER_DATA", trunked_both_v6},
+    {"WFM_CONVENTIONAL", conventional_both_v2},
+    {"WFM_CONV_MAP27", conventional_both_v2},
+    {"WFM_CONVENTIONAL_PERSONALITY", conventional_both_v2},
+    {"WFM_VOLTAGE_LIMIT", radio_read},
+    {"WFM_RF_POWER_TUNING", radio_read},
+    {"WFM_VCO_ATTENUATION", radio_read},
+    {"WFM_MODULATION_ATTENUATION", radio_read},
+    {"WFM_REFERENCE_OSCILLATOR", radio_read},
+    {"WFM_SIGNALLING_DEVIATION", radio_read},
+    {"WFM_REFERENCE_ATTENUATION", radio_read},
+    {"WFM_RSSI", radio_read},
+    {"WFM_BIAS_VOLTAGE_TUNING", radio_read},
+    {"WFM_SQUELCH_ATTENUATION", radio_read},
+    {"WFM_FRONT_END_FILTER", radio_read},
+    {"WFM_RATED_VOLUME", radio_read},
+    {"WFM_SPACE_USED", both},
+    {"WFM_SAVE", network_or_personality},
+    {"WFM_WRITE_RADIO", network_and_personality},
+    {"WFM_HELP_FIND_FIELD", any_loaded},
+};
+
+// Kind-4 windows by id. The file, print, radio and model windows come with
+// their classes; until then their commands open nothing.
+const DIALOG_ROW dialogs[] = {
+    {20000, 20000, nullptr, nullptr},  // a new file: nothing in this program
+    {20033, 20033, dialog_check::not_available, nullptr},
+    {20037, 20037, nullptr, make_dialog<C_FIND_FIELD>},
+    {20103, 20103, dialog_check::fits_radio, nullptr},
+    {20104, 20106, dialog_check::write_confirmed, nullptr},
+};
+
+const EDITION_HOOKS hooks{
+    .open_serial_port = open_dealer_serial_port,
+    .serial_port_index = dealer_serial_port_index,
+    .radio_gates_data = true,
+    .menu_rules = menu_rules,
+    .service_timer = true,
+    .one_network_source = false,
+    .dialogs = dialogs,
+    .check_tuning_password = nullptr,
+    .tuning_windows = {},
+};
+
+}  // namespace
+
+namespace dialog_check {
+bool fits_radio(int) {
+  if (current_codeplug().get_external_size(1) < RADIO_EXTERNAL_LIMIT) return true;
+  show_message(156, 0);
+  return false;
+}
+
+bool write_confirmed(int id) {
+  const CODEPLUG_FLAGS& f = current_codeplug().state_flags;
+  if (!f.network_loaded || !f.personality_loaded) {
+    show_message(125, 0);
+    return false;
+  }
+  return fits_radio(id) && show_message_titled(0, 117, 1);
+}
+}  // namespace dialog_check
+
+const EDITION_HOOKS& dealer_hooks() { return hooks; }
+
+EDITION dealer_program_edition() {
+  EDITION edition = dealer_edition();
+  edition.hooks = &hooks;
+  return edition;
+}

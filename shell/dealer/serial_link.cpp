@@ -1,0 +1,66 @@
+#include "shell/dealer/serial_link.h"
+
+#include <memory>
+#include <string>
+
+#include "radiolink/comm_port.h"
+#include "radiolink/radio_stream.h"
+#include "radiolink/serial_port.h"
+#include "services/messages.h"
+#include "services/user_port.h"
+#include "shell/config_file.h"
+
+namespace {
+
+constexpr long BAUD = 9600;
+
+// Owns what serial_port points at.
+std::unique_ptr<C_SERIAL_PORT>& owned_port() {
+  static std::unique_ptr<C_SERIAL_PORT> port;
+  return port;
+}
+
+void give_port_to_radio_link() {
+  if (radio_link) radio_link->set_port(serial_port);
+}
+
+// Message 13 with what the system says about the device.
+void report_open_failure(C_SERIAL_PORT& port) {
+  const std::string* text = message_text(13);
+  std::string shown = text ? *text : std::string(FALLBACK_MESSAGE);
+  if (const COMM_PORT* driver = port.driver_port()) {
+    const std::string why = describe_open_failure(*driver);
+    if (!why.empty()) shown += "\n\n" + why;
+  }
+  user_port().show_text({}, shown, false);
+}
+
+}  // namespace
+
+bool open_dealer_serial_port(int index) {
+  bool opened = false;
+  if (index >= 0 && index < COM_PORT_COUNT) {
+    auto port = std::make_unique<C_SERIAL_PORT>(index, BAUD);
+    if (port->take_status() & SERIAL_PORT_UNUSABLE) {
+      report_open_failure(*port);
+    } else {
+      if (radio_link) radio_link->set_port(nullptr);
+      owned_port() = std::move(port);
+      serial_port = owned_port().get();
+      opened = true;
+    }
+  }
+  give_port_to_radio_link();
+  return opened;
+}
+
+int dealer_serial_port_index() {
+  const COMM_PORT* driver = serial_port ? serial_port->driver_port() : nullptr;
+  return driver ? driver->port_index : -1;
+}
+
+void close_dealer_serial_port() {
+  if (radio_link) radio_link->set_port(nullptr);
+  serial_port = nullptr;
+  owned_port().reset();
+}

@@ -1,0 +1,68 @@
+#pragma once
+// What differs between the two programs' main windows, menus and window
+// factories: each program's edition record points at one set of these.
+
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "codeplug/edition.h"
+
+class C_BASE_WINDOW;
+class C_MAIN_WINDOW;
+
+// What the menu rules are decided on, taken from current_codeplug.
+struct MENU_STATE {
+  bool radio = false;        // R: the radio-wide part loaded and valid
+  bool personality = false;  // P: a personality loaded and valid
+  bool network = false;      // N: the network loaded
+  bool both = false;         // F3: network and personality, or an open error list
+  bool network_or_list = false;  // NF: the network, or an open error list
+  bool radio_read = false;   // RAD: read from the radio, radio-wide part valid
+  int version = 6;
+  int kind = 0;              // of the current personality: 0 trunked, 1 conventional
+  int window_count = 0;      // items of the Window menu
+};
+
+// One menu item and when it is enabled.
+struct MENU_RULE {
+  std::string_view item;
+  bool (*enabled)(const MENU_STATE& state);
+};
+
+// A dialog of the window factory, for the ids first..last. `check` (may be
+// null) says whether it may open now and has told the user why not; `make`
+// (may be null: nothing opens) makes it.
+struct DIALOG_ROW {
+  int first_id;
+  int last_id;
+  bool (*check)(int id);
+  std::unique_ptr<C_BASE_WINDOW> (*make)(C_MAIN_WINDOW& main_window, int id);
+  // A top-level dialog, or a window inside the main window.
+  bool inside_main_window = false;
+};
+
+struct EDITION_HOOKS {
+  // Opens COM port index + 1 for the radio link; false when it did not.
+  bool (*open_serial_port)(int index) = nullptr;
+  // The index of the open port, -1 when none is open.
+  int (*serial_port_index)() = nullptr;
+  // Without a valid radio-wide part no data menu is enabled.
+  bool radio_gates_data = false;
+  std::span<const MENU_RULE> menu_rules{};
+  // The main window has a service menu whose program-default item a timer
+  // keeps removed.
+  bool service_timer = false;
+  // The network part's source is recorded for the whole codeplug (entry 1).
+  bool one_network_source = false;
+  // Kind-4 windows by id.
+  std::span<const DIALOG_ROW> dialogs{};
+  // Kind-5 (tuning) windows: whether one may open now (1; it has asked for
+  // the access password otherwise), and the windows by id.
+  int (*check_tuning_password)(int command) = nullptr;
+  std::span<const DIALOG_ROW> tuning_windows{};
+};
+
+// The program edition's hooks; without any, a set that opens no port, enables
+// no menu item and opens no dialog.
+const EDITION_HOOKS& edition_hooks();

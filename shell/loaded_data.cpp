@@ -1,0 +1,110 @@
+#include "shell/loaded_data.h"
+
+#include "codeplug/codeplug.h"
+#include "codeplug/depend_list.h"
+#include "codeplug/window_table.h"
+#include "services/messages.h"
+
+namespace {
+
+using VALIDATION = bool (C_CODEPLUG::*)(C_DEPEND_LIST*);
+
+// Validates again into a list and steps through it: `passed_mode` when the
+// parts now pass, else `failed_mode`.
+void list_invalid_fields(std::initializer_list<VALIDATION> parts, int passed_mode, int failed_mode) {
+  C_DEPEND_LIST list;
+  bool passed = true;
+  for (VALIDATION part : parts) passed = (current_codeplug().*part)(&list) && passed;
+  step_invalid_fields(passed ? passed_mode : failed_mode, list);
+}
+
+bool asked(int message) { return show_message_titled(0, message, 1); }
+
+}  // namespace
+
+int validate_loaded_data(int scope) {
+  if (scope == SCOPE_NONE) return 0;
+  C_CODEPLUG& cp = current_codeplug();
+  CODEPLUG_FLAGS& f = cp.state_flags;
+  const bool network_scope = scope == SCOPE_ALL || scope == SCOPE_NETWORK || scope == SCOPE_NETWORK_AND_PERSONALITY;
+  const bool personality_scope =
+      scope == SCOPE_ALL || scope == SCOPE_PERSONALITY || scope == SCOPE_NETWORK_AND_PERSONALITY;
+  int a = f.radio_loaded;
+  int b = f.network_loaded;
+  int c = f.personality_loaded;
+  int result = 1;
+
+  if (scope == SCOPE_ALL) {
+    f.network_loaded = f.personality_loaded = 0;
+    if (cp.validate_internal_part(nullptr)) {
+      f.radio_valid = 1;
+      a = 1;
+    } else {
+      f.radio_loaded = f.radio_valid = 0;
+      if (asked(22)) list_invalid_fields({&C_CODEPLUG::validate_internal_part}, 1, 0);
+      a = 0;
+    }
+  }
+  if (network_scope) {
+    f.radio_loaded = f.personality_loaded = 0;
+    if (cp.validate_network_parts(nullptr)) {
+      f.network_valid = 1;
+      b = 1;
+    } else {
+      f.network_loaded = f.network_valid = 0;
+      if (asked(21)) list_invalid_fields({&C_CODEPLUG::validate_network_parts}, 1, 4);
+      b = 0;
+    }
+  }
+  if (personality_scope) {
+    f.radio_loaded = f.network_loaded = 0;
+    if (cp.validate_personality_parts(nullptr)) {
+      f.personality_valid = 1;
+      c = 1;
+    } else {
+      f.personality_loaded = f.personality_valid = 0;
+      if (asked(23)) list_invalid_fields({&C_CODEPLUG::validate_personality_parts}, 1, 0);
+      c = 0;
+    }
+  }
+  f.radio_loaded = a;
+  f.network_loaded = b;
+  f.personality_loaded = c;
+
+  // The parts must also agree with each other.
+  if (b == 0 || c == 0) {
+    f.network_valid = 1;
+  } else if (cp.validate_network_parts(nullptr)) {
+    f.network_valid = 1;
+    if (f.radio_loaded) f.radio_valid = cp.validate_internal_part(nullptr);
+    if (f.personality_loaded) f.personality_valid = cp.validate_personality_parts(nullptr);
+  } else if (network_scope) {
+    f.network_valid = 0;
+    if (asked(112))
+      list_invalid_fields({&C_CODEPLUG::validate_network_parts}, 1, 4);
+    else
+      f.network_loaded = 0;
+  } else if (personality_scope) {
+    if (asked(113)) {
+      list_invalid_fields({&C_CODEPLUG::validate_internal_part, &C_CODEPLUG::validate_personality_parts}, 1, 4);
+      f.personality_valid = 0;
+    } else {
+      f.personality_loaded = 0;
+    }
+  }
+  if (personality_scope && f.personality_loaded &&
+      (!f.network_loaded || !cp.validate_network_parts(nullptr))) {
+    show_message(116, 0);
+    result = 0;
+  }
+  backup_codeplug().assign(cp);
+  return result;
+}
+
+int window_of_kind_open(int kind) {
+  for (const WINDOW_DEF& def : window_table()) {
+    if (def.id == 0 && def.kind == WINDOW_KIND_NONE) break;
+    if (def.kind == kind && def.open_window) return 1;
+  }
+  return 0;
+}

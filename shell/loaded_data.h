@@ -1,0 +1,20 @@
+#pragma once
+// Checking data after a load, and which data windows are open.
+
+// What a load brought: 0 nothing, 1 all (with the radio-wide part),
+// 2 network, 3 personality, 4 network and personality.
+enum LOAD_SCOPE : int {
+  SCOPE_NONE = 0,
+  SCOPE_ALL = 1,
+  SCOPE_NETWORK = 2,
+  SCOPE_PERSONALITY = 3,
+  SCOPE_NETWORK_AND_PERSONALITY = 4,
+};
+
+// Validates the parts of current_codeplug in `scope`, asks whether to list
+// the invalid fields of a part that fails, and sets its loaded and valid
+// flags; then backup_codeplug becomes a copy. 1 when the data can be used.
+int validate_loaded_data(int scope);
+
+// 1 when a window of that window-table kind is open.
+int window_of_kind_open(int kind);

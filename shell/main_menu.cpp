@@ -1,0 +1,43 @@
+#include "shell/main_menu.h"
+
+#include "codeplug/codeplug.h"
+#include "shell/program_state.h"
+
+MENU_STATE main_menu_state(int flag, int window_count, bool radio_gates_data) {
+  C_CODEPLUG& cp = current_codeplug();
+  const CODEPLUG_FLAGS& f = cp.state_flags;
+  MENU_STATE s;
+  s.radio = f.radio_loaded && f.radio_valid;
+  s.personality = f.personality_loaded && f.personality_valid;
+  s.network = f.network_loaded != 0;
+  s.both = (s.network && s.personality) || flag != 0;
+  s.network_or_list = s.network || flag != 0;
+  s.radio_read = read_from_radio != 0 && s.radio;
+  if (radio_gates_data && !s.radio) s.both = s.network_or_list = s.radio_read = false;
+  s.version = cp.external.version_item().get_version();
+  s.kind = cp.current_kind;
+  s.window_count = window_count;
+  return s;
+}
+
+namespace menu_when {
+bool always(const MENU_STATE&) { return true; }
+bool radio_read(const MENU_STATE& s) { return s.radio_read; }
+bool all_loaded(const MENU_STATE& s) { return s.network && s.personality && s.radio; }
+bool no_windows(const MENU_STATE& s) { return s.window_count == 0; }
+bool network_v4(const MENU_STATE& s) { return s.network && s.version == 4; }
+bool trunked_network(const MENU_STATE& s) { return s.kind == 0 && s.network_or_list; }
+bool trunked_network_v2(const MENU_STATE& s) { return s.version >= 2 && trunked_network(s); }
+bool trunked_network_v5(const MENU_STATE& s) { return s.version >= 5 && trunked_network(s); }
+bool trunked_network_v6(const MENU_STATE& s) { return s.version >= 6 && trunked_network(s); }
+bool trunked_both(const MENU_STATE& s) { return s.kind == 0 && s.both; }
+bool trunked_both_v6(const MENU_STATE& s) { return s.version >= 6 && trunked_both(s); }
+bool trunked_both_v7(const MENU_STATE& s) { return s.version >= 7 && trunked_both(s); }
+bool both(const MENU_STATE& s) { return s.both; }
+bool both_v7(const MENU_STATE& s) { return s.version >= 7 && s.both; }
+bool conventional_both_v2(const MENU_STATE& s) { return s.version >= 2 && s.kind == 1 && s.both; }
+bool network_or_personality(const MENU_STATE& s) { return s.network || s.personality; }
+bool network_and_personality(const MENU_STATE& s) { return s.network && s.personality; }
+bool any_loaded(const MENU_STATE& s) { return s.network || s.personality || s.radio; }
+bool network(const MENU_STATE& s) { return s.network; }
+}  // namespace menu_when

@@ -1,0 +1,142 @@
+// The window factory: every command the main window does not run itself is a
+// window id of the edition's window table.
+
+#include "shell/window_factory.h"
+
+#include <algorithm>
+
+#include "codeplug/codeplug.h"
+#include "codeplug/field_def.h"
+#include "codeplug/field_ids.h"
+#include "codeplug/window_table.h"
+#include "editor/conv_details_window.h"
+#include "editor/data_window.h"
+#include "editor/row_bindings.h"
+#include "kit/ui/application.h"
+#include "services/messages.h"
+#include "shell/edition_hooks.h"
+#include "shell/main_window.h"
+
+namespace {
+
+long field_value(int field) {
+  C_CODE* item = find_field_by_number(field)->item();
+  return item ? item->get_value() : 0;
+}
+
+const DIALOG_ROW* find_row(std::span<const DIALOG_ROW> rows, int id) {
+  const auto row = std::find_if(rows.begin(), rows.end(),
+                                [id](const DIALOG_ROW& r) { return id >= r.first_id && id <= r.last_id; });
+  return row == rows.end() ? nullptr : &*row;
+}
+
+std::unique_ptr<C_BASE_WINDOW> make_from_row(const DIALOG_ROW* row, C_MAIN_WINDOW& main, int id) {
+  if (!row || (row->check && !row->check(id)) || !row->make) return nullptr;
+  return row->make(main, id);
+}
+
+}  // namespace
+
+int resolve_window_pair(int command) {
+  switch (command) {
+    case 20007:
+    case 20117:
+      return field_value(F_NETWORK_DIALLING_PLAN) == 4 ? 20117 : 20007;
+    case 20010:
+    case 20118:
+      return field_value(F_NETWORK_DIALLING_PLAN) == 4 ? 20118 : 20010;
+    case 20011:
+    case 20111:
+      return field_value(F_SHORTFORM_ENHANCED_ENABLED) != 0 ? 20111 : 20011;
+    case 20014:
+    case 20070:
+      return current_codeplug().external.version_item().get_version() < 5 ? 20014 : 20070;
+    default:
+      return command;
+  }
+}
+
+namespace dialog_check {
+bool not_available(int) {
+  show_message(35, 0);
+  return false;
+}
+}  // namespace dialog_check
+
+int C_MAIN_WINDOW::check_tuning_password(int command) {
+  const EDITION_HOOKS& hooks = edition_hooks();
+  return hooks.check_tuning_password ? hooks.check_tuning_password(command) : 0;
+}
+
+int C_MAIN_WINDOW::open_window_for_command(int command) {
+  command = resolve_window_pair(command);
+  WINDOW_DEF* def = find_window_by_id(command);
+  if (def->id == 0) return command;
+  kit::Application* app = kit::Application::current();
+  if (!app) return command;
+  kit::WindowManager& windows = app->windows();
+
+  if (auto* open = def->open_window ? def->open_window->as_window() : nullptr) {
+    const bool minimised = open->status() & kit::status::minimised;
+    windows.bring_to_front(open);
+    if (minimised) open->event(kit::Event{.type = kit::event_code::restore, .target = open});
+    return command;
+  }
+
+  const EDITION_HOOKS& hooks = edition_hooks();
+  std::unique_ptr<C_BASE_WINDOW> made;
+  bool inside = false;
+  switch (def->kind) {
+    case WINDOW_KIND_NETWORK:
+    case WINDOW_KIND_PERSONALITY:
+      if (command == MPT_NETWORK_WINDOW)
+        made = std::make_unique<C_MPT_NETWORK_WINDOW>(this, command);
+      else
+        made = std::make_unique<C_DATA_WINDOW>(this, command);
+      inside = true;
+      break;
+    case WINDOW_KIND_DETAILS:
+      // The details are of the row chosen in the conventional channel table.
+      if (conventional_row() < 0) {
+        show_message(149, 0);
+        return command;
+      }
+      if (C_CONV_DETAILS_WINDOW* details = C_CONV_DETAILS_WINDOW::open(this, command))
+        add_window_menu_item(details->title(), command);
+      return command;
+    case WINDOW_KIND_DIALOG: {
+      const DIALOG_ROW* row = find_row(hooks.dialogs, command);
+      made = make_from_row(row, *this, command);
+      inside = row && row->inside_main_window;
+      break;
+    }
+    case WINDOW_KIND_TUNING:
+      if (check_tuning_password(command) == 1) {
+        const DIALOG_ROW* row = find_row(hooks.tuning_windows, command);
+        made = make_from_row(row, *this, command);
+        inside = row && row->inside_main_window;
+      }
+      break;
+    default:
+      break;
+  }
+  if (!made || made->creation_failed) return command;
+
+  kit::Window* shown = nullptr;
+  if (inside) {
+    kit::WindowObject* last = children().empty() ? nullptr : children().back().get();
+    const kit::Window* last_window = last ? last->as_window() : nullptr;
+    const kit::Region covered = last_window ? last_window->region() : kit::Region{};
+    shown = windows.add_child(std::move(made), command);
+    kit::Window::event(kit::Event{.type = kit::event_code::child_placed, .region = shown->region(), .target = this});
+    kit::Window::event(kit::Event{.type = kit::event_code::deactivated, .region = shown->region(), .target = this});
+    if (last_window)
+      kit::Window::event(kit::Event{.type = kit::event_code::child_uncovered, .region = covered, .target = this});
+  } else {
+    made->centre();
+    shown = windows.add(std::move(made));
+  }
+  if (shown && !(shown->flags() & kit::flag::no_window_menu) && find_window_by_id(command)->open_window == shown)
+    add_window_menu_item(shown->title(), command);
+  return command;
+}
