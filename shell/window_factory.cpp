@@ -101,8 +101,9 @@ int C_MAIN_WINDOW::open_window_for_command(int command) {
         show_message(149, 0);
         return command;
       }
-      if (C_CONV_DETAILS_WINDOW* details = C_CONV_DETAILS_WINDOW::open(this, command))
-        add_window_menu_item(details->title(), command);
+      // A dialog on top that closes itself: the Window menu lists only the
+      // windows inside the main window.
+      C_CONV_DETAILS_WINDOW::open(this, command);
       return command;
     case WINDOW_KIND_DIALOG: {
       const DIALOG_ROW* row = find_row(hooks.dialogs, command);

@@ -1,0 +1,203 @@
+// The window factory through the main window's commands: the Window menu, the
+// pairs of windows the data decides between, the conventional details, the
+// dialogs and the checks of the radio write commands.
+#include <QMdiSubWindow>
+
+#include "codeplug/cp_table.h"
+#include "codeplug/field_def.h"
+#include "codeplug/field_ids.h"
+#include "editor/conv_details_window.h"
+#include "editor/find_field.h"
+#include "editor/row_bindings.h"
+#include "shell_windows.h"
+
+namespace {
+
+using WindowFactory = SHELL_WINDOWS;
+
+constexpr int CALL_TIMERS = 20008;
+
+C_CODE& item(int field) { return *current_codeplug().find_item(field); }
+
+TEST_F(WindowFactory, EachOpenDataWindowHasOneWindowMenuItemAndSettingsWaitForIt) {
+  load("v7-valid.img");
+  command(CALL_TIMERS);
+  kit::Window* timers = open_window(CALL_TIMERS);
+  ASSERT_NE(timers, nullptr);
+  EXPECT_EQ(timers->parent(), main);
+  command(CALL_TIMERS);
+  EXPECT_EQ(open_window(CALL_TIMERS), timers);
+  EXPECT_EQ(window_items(), std::vector<std::string>{timers->title()});
+  EXPECT_FALSE(enabled("WFM_CONFIGURE"));
+  // An id without a window in its low 16 bits takes nothing away.
+  main->remove_window_menu_item(0x30000);
+  EXPECT_EQ(window_items().size(), 1u);
+  main->widget()->resize(900, 640);
+  save_picture(main->widget(), "W_MAIN_DEALER_with_window");
+}
+
+// The title bar's close cancels the window: the Window menu loses its one
+// item once, and the settings can be opened again.
+TEST_F(WindowFactory, ClosingAnEditedDataWindowByItsTitleBarUndoesTheEditAndEmptiesTheMenu) {
+  load("v7-valid.img");
+  command(CALL_TIMERS);
+  kit::Window* timers = open_window(CALL_TIMERS);
+  ASSERT_NE(timers, nullptr);
+  const long before = item(F_CLIM_ENABLE).get_value();
+  auto* box = qobject_cast<QAbstractButton*>(timers->find("WFI_CLIM_ENABLE")->widget());
+  ASSERT_NE(box, nullptr);
+  box->click();
+  pump();
+  ASSERT_NE(item(F_CLIM_ENABLE).get_value(), before);
+
+  auto* frame = qobject_cast<QMdiSubWindow*>(timers->frame());
+  ASSERT_NE(frame, nullptr);
+  frame->close();
+  pump();
+  EXPECT_EQ(open_window(CALL_TIMERS), nullptr);
+  EXPECT_EQ(item(F_CLIM_ENABLE).get_value(), before);
+  EXPECT_EQ(window_items(), std::vector<std::string>{});
+  EXPECT_TRUE(enabled("WFM_CONFIGURE"));
+  EXPECT_EQ(main->modified, 0);
+}
+
+TEST_F(WindowFactory, ThePairedCommandsOpenTheWindowTheDataNeeds) {
+  load("v7-valid.img");
+  struct CASE {
+    int command;
+    int dialling_plan;
+    int opened;
+  };
+  for (const CASE& c : {CASE{20007, 4, 20117}, CASE{20117, 3, 20007}, CASE{20010, 4, 20118},
+                        CASE{20118, 3, 20010}, CASE{20014, 3, 20070}}) {
+    SCOPED_TRACE(c.command);
+    item(F_NETWORK_DIALLING_PLAN).set_value(c.dialling_plan);
+    EXPECT_EQ(main->open_window_for_command(c.command), c.opened);
+    pump();
+    kit::Window* window = open_window(c.opened);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->name(), find_window_by_id(c.opened)->name);
+    main->close_other_windows();
+    pump();
+  }
+}
+
+TEST_F(WindowFactory, DetailsNeedAChosenChannelAndGoWithTheNextPersonality) {
+  load("v7-valid.img");
+  command(20107);
+  EXPECT_EQ(shown(), std::vector<int>{149});
+  EXPECT_EQ(open_window(CONV_DETAILS_WINDOW), nullptr);
+
+  command(10023);  // personality 2 is conventional
+  ASSERT_EQ(current_codeplug().current_index(), 2);
+  command(CONVENTIONAL_PERSONALITY_WINDOW);
+  auto* table = dynamic_cast<kit::Table*>(find_field_by_number(F_CONVENTIONAL_PERSONALITIES)->field_object);
+  ASSERT_NE(table, nullptr);
+  ASSERT_GT(table->record_count(), 0);
+  table->set_current_record(0);
+  pump();
+  command(20107);
+  kit::Window* details = open_window(CONV_DETAILS_WINDOW);
+  ASSERT_NE(details, nullptr);
+  EXPECT_EQ(shown(), std::vector<int>{});
+  C_CP_TABLE& channels = *conventional_table();
+  const int column = find_field_by_number(F_DCONV_PERS_MONITOR)->link();
+  const long monitor = channels.get_cell_value(0, column);
+  auto* box = qobject_cast<QAbstractButton*>(find_field_by_number(F_DCONV_PERS_MONITOR)->field_object->widget());
+  ASSERT_NE(box, nullptr);
+  box->click();
+  pump();
+  ASSERT_NE(channels.get_cell_value(0, column), monitor);
+
+  // The change stays with personality 2; personality 3 is as it was.
+  C_CODEPLUG expected;
+  expected.assign(current_codeplug());
+  expected.select_personality(3);
+  command(10023);
+  EXPECT_EQ(open_window(CONV_DETAILS_WINDOW), nullptr);
+  EXPECT_EQ(open_window(CONVENTIONAL_PERSONALITY_WINDOW), nullptr);
+  EXPECT_EQ(current_codeplug().current_index(), 3);
+  BYTES made, wanted;
+  ASSERT_TRUE(current_codeplug().encode_whole_image(made));
+  ASSERT_TRUE(expected.encode_whole_image(wanted));
+  EXPECT_EQ(made, wanted);
+  // The details are a window of their own on top, not listed inside the main window.
+  EXPECT_EQ(window_items(), std::vector<std::string>{});
+}
+
+TEST_F(WindowFactory, TheLastPersonalityHasNoNextOne) {
+  load("v7-valid.img");
+  for (int i = 0; i < 3; ++i) command(10023);
+  ASSERT_EQ(current_codeplug().current_index(), 4);
+  EXPECT_FALSE(enabled("WFB_PERSONALITY_NEXT"));
+  EXPECT_TRUE(enabled("WFB_PERSONALITY_LAST"));
+  command(10023);
+  EXPECT_EQ(current_codeplug().current_index(), 4);
+  EXPECT_EQ(text_of("WFD_PERSONALITY_NO"), "4");
+  command(10024);
+  EXPECT_EQ(text_of("WFD_PERSONALITY_NO"), "3");
+}
+
+TEST_F(WindowFactory, DialogsOpenOnTopAndUnavailableOnesSaySo) {
+  command(20033);
+  EXPECT_EQ(shown(), std::vector<int>{35});
+  command(20000);
+  EXPECT_EQ(shown(), std::vector<int>{});
+  const std::size_t windows = app().windows().count();
+  command(FIND_FIELD_WINDOW);
+  EXPECT_EQ(app().windows().count(), windows + 1);
+  auto* find = dynamic_cast<C_FIND_FIELD*>(app().windows().front());
+  ASSERT_NE(find, nullptr);
+  EXPECT_EQ(find->parent(), nullptr);
+}
+
+// Writing to the radio commits the field being edited first, then checks that
+// the data is there, that it fits the radio (also for all data) and asks.
+TEST_F(WindowFactory, RadioWritesAreCheckedAfterTheFieldIsCommitted) {
+  command(20104);
+  EXPECT_EQ(shown(), std::vector<int>{125});
+
+  load("v7-valid.img");
+  command(CALL_TIMERS);
+  kit::Window* timers = open_window(CALL_TIMERS);
+  ASSERT_NE(timers, nullptr);
+  kit::WindowObject* field = timers->find("WFI_CALL_IN_ABSENCE_TIMER");
+  ASSERT_NE(field, nullptr);
+  timers->make_current(field);
+  const long typed = item(F_CALL_IN_ABSENCE_TIMER).get_value() == 15 ? 16 : 15;
+  auto* edit = qobject_cast<QLineEdit*>(field->widget());
+  ASSERT_NE(edit, nullptr);
+  edit->selectAll();
+  QTest::keyClicks(edit, QString::number(typed));
+  port.answers = {0};
+  command(20104);
+  EXPECT_EQ(item(F_CALL_IN_ABSENCE_TIMER).get_value(), typed);
+  EXPECT_EQ(shown(), std::vector<int>{117});
+  command(20103);
+  EXPECT_EQ(shown(), std::vector<int>{});
+
+  C_CODEPLUG& cp = current_codeplug();
+  while (cp.get_external_size(1) < 0x4000) ASSERT_TRUE(cp.add_trunked_personality(0));
+  for (int id : {20103, 20104, 20105, 20106}) {
+    SCOPED_TRACE(id);
+    command(id);
+    EXPECT_EQ(shown(), std::vector<int>{156});
+  }
+}
+
+TEST_F(WindowFactory, AChangeMarksTheDataModified) {
+  load("v7-valid.img");
+  current_codeplug().personality_present().set_value(0);
+  command(edit_event::modified);
+  EXPECT_EQ(main->modified, 1);
+  EXPECT_EQ(current_codeplug().personality_present().get_value(), 1);
+  EXPECT_EQ(backup_codeplug().personality_present().get_value(), 1);
+  port.answers = {BOX_ANSWER_OK};
+  command(20050);
+  EXPECT_EQ(shown(), std::vector<int>{3});
+  EXPECT_EQ(main->modified, 0);
+  EXPECT_EQ(current_codeplug().personality_count(), 0);
+  EXPECT_FALSE(enabled("WFM_SAVE"));
+}
+
+}  // namespace
