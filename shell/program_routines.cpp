@@ -139,9 +139,10 @@ int load_default_network_file(C_CODEPLUG* codeplug) {
     status = store.read(codeplug);
   }
   if (status != 0) {
-    if (get_decode_error())
+    if (get_decode_error()) {
       show_message_titled(0, 157, 0);
-    else
+      clear_decode_error();  // told; a later failure must not pass for this one
+    } else
       last_error.show();
   }
   return status == 0 ? 1 : 0;

@@ -137,4 +137,21 @@ TEST_F(MainWindow, APersonalityWithoutItsNetworkIsRefused) {
   EXPECT_EQ(shown(), std::vector<int>{});
 }
 
+// A personality number outside the list records into the first entry.
+TEST_F(MainWindow, SourcesOfANumberOutsideTheListGoToTheFirstPersonality) {
+  load("v7-valid.img");
+  for (const int number : {0, 5}) main->set_network_source(SOURCE_DEFAULT_NETWORK, {}, number);
+  main->set_network_source(SOURCE_RADIO, {}, 3);
+  main->update_personality_display();
+  EXPECT_EQ(main->sources().size(), 5u);
+  EXPECT_EQ(main->sources().entry(1).network_kind, SOURCE_DEFAULT_NETWORK);
+  EXPECT_EQ(main->sources().entry(3).network_kind, SOURCE_RADIO);
+  EXPECT_EQ(main->sources().entry(2).network_name, "radio.rad");
+  EXPECT_EQ(text_of("WFD_NETWORK_SOURCE"), *message_text(78));
+  command(10023);
+  command(10023);
+  EXPECT_EQ(text_of("WFD_NETWORK_SOURCE"), *message_text(110));
+  EXPECT_EQ(text_of("WFD_PERSONALITY_SOURCE"), "radio.rad");
+}
+
 }  // namespace

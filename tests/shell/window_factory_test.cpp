@@ -34,6 +34,17 @@ TEST_F(WindowFactory, EachOpenDataWindowHasOneWindowMenuItemAndSettingsWaitForIt
   EXPECT_EQ(window_items().size(), 1u);
   main->widget()->resize(900, 640);
   save_picture(main->widget(), "W_MAIN_DEALER_with_window");
+
+  // Cascading puts each window a line lower and three columns further right.
+  command(20009);
+  kit::Window* enable = open_window(20009);
+  ASSERT_NE(enable, nullptr);
+  enable->set_region(timers->region());
+  command(10009);
+  EXPECT_EQ(timers->region().left, 0);
+  EXPECT_EQ(timers->region().top, 0);
+  EXPECT_EQ(enable->region().left, 3 * kit::cell_width());
+  EXPECT_EQ(enable->region().top, kit::cell_height());
 }
 
 // The title bar's close cancels the window: the Window menu loses its one
