@@ -29,47 +29,45 @@ int validate_loaded_data(int scope) {
   const bool network_scope = scope == SCOPE_ALL || scope == SCOPE_NETWORK || scope == SCOPE_NETWORK_AND_PERSONALITY;
   const bool personality_scope =
       scope == SCOPE_ALL || scope == SCOPE_PERSONALITY || scope == SCOPE_NETWORK_AND_PERSONALITY;
-  int a = f.radio_loaded;
-  int b = f.network_loaded;
-  int c = f.personality_loaded;
   int result = 1;
 
-  if (scope == SCOPE_ALL) {
-    f.network_loaded = f.personality_loaded = 0;
-    if (cp.validate_internal_part(nullptr)) {
-      f.radio_valid = 1;
-      a = 1;
+  // Each part in scope is validated alone (the others' loaded flags cleared
+  // meanwhile); a part that fails is not loaded, and the user may go through
+  // its invalid fields.
+  struct PART {
+    bool in_scope;
+    int CODEPLUG_FLAGS::*loaded;
+    int CODEPLUG_FLAGS::*valid;
+    VALIDATION validate;
+    int question;
+    int failed_mode;
+    int kept;
+  };
+  PART parts[] = {
+      {scope == SCOPE_ALL, &CODEPLUG_FLAGS::radio_loaded, &CODEPLUG_FLAGS::radio_valid,
+       &C_CODEPLUG::validate_internal_part, 22, 0, f.radio_loaded},
+      {network_scope, &CODEPLUG_FLAGS::network_loaded, &CODEPLUG_FLAGS::network_valid,
+       &C_CODEPLUG::validate_network_parts, 21, 4, f.network_loaded},
+      {personality_scope, &CODEPLUG_FLAGS::personality_loaded, &CODEPLUG_FLAGS::personality_valid,
+       &C_CODEPLUG::validate_personality_parts, 23, 0, f.personality_loaded},
+  };
+  for (PART& part : parts) {
+    if (!part.in_scope) continue;
+    for (const PART& other : parts)
+      if (&other != &part) f.*other.loaded = 0;
+    if ((cp.*part.validate)(nullptr)) {
+      f.*part.valid = 1;
+      part.kept = 1;
     } else {
-      f.radio_loaded = f.radio_valid = 0;
-      if (asked(22)) list_invalid_fields({&C_CODEPLUG::validate_internal_part}, 1, 0);
-      a = 0;
+      f.*part.loaded = 0;
+      f.*part.valid = 0;
+      if (asked(part.question)) list_invalid_fields({part.validate}, 1, part.failed_mode);
+      part.kept = 0;
     }
   }
-  if (network_scope) {
-    f.radio_loaded = f.personality_loaded = 0;
-    if (cp.validate_network_parts(nullptr)) {
-      f.network_valid = 1;
-      b = 1;
-    } else {
-      f.network_loaded = f.network_valid = 0;
-      if (asked(21)) list_invalid_fields({&C_CODEPLUG::validate_network_parts}, 1, 4);
-      b = 0;
-    }
-  }
-  if (personality_scope) {
-    f.radio_loaded = f.network_loaded = 0;
-    if (cp.validate_personality_parts(nullptr)) {
-      f.personality_valid = 1;
-      c = 1;
-    } else {
-      f.personality_loaded = f.personality_valid = 0;
-      if (asked(23)) list_invalid_fields({&C_CODEPLUG::validate_personality_parts}, 1, 0);
-      c = 0;
-    }
-  }
-  f.radio_loaded = a;
-  f.network_loaded = b;
-  f.personality_loaded = c;
+  for (const PART& part : parts) f.*part.loaded = part.kept;
+  const int b = f.network_loaded;
+  const int c = f.personality_loaded;
 
   // The parts must also agree with each other.
   if (b == 0 || c == 0) {

@@ -114,7 +114,6 @@ class C_MAIN_WINDOW : public kit::Window, public C_MAIN_WINDOW_LINK {
   bool whole() const { return whole_; }
   C_HELP_BROWSER* help_browser() const;
   C_HELP_BROWSER* manual_browser() const;
-  const kit::Timer* timer() const { return timer_.get(); }
 
   int modified = 0;  // the data changed since the last load, save or clear
 

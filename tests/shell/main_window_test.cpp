@@ -18,7 +18,6 @@ using MainWindow = SHELL_WINDOWS;
 
 TEST_F(MainWindow, StartsEmptyWithOnlyTheCommandsThatNeedNoData) {
   EXPECT_EQ(main->find("WFM_PROGRAM_DEFAULT"), nullptr);
-  EXPECT_NE(main->timer(), nullptr);
   EXPECT_EQ(main->number, 255);
   for (const char* item : {"WFM_OPEN", "WFM_CLEAR", "WFM_READ_RADIO", "WFM_CONFIGURE"})
     EXPECT_TRUE(enabled(item)) << item;
@@ -125,6 +124,23 @@ TEST_F(MainWindow, ALoadIsValidatedAndAFailingPersonalityIsNotTaken) {
     EXPECT_TRUE(enabled("WFM_SAVE"));
     EXPECT_EQ(text_of("WFD_PERSONALITY_SOURCE"), "");
   }
+}
+
+// A network file whose network fails its check is not taken; the personality
+// it was loaded into then cannot be used without it.
+TEST_F(MainWindow, AFailingNetworkIsNotTaken) {
+  BYTES bytes = read_bytes(fs::path(QPA_TEST_DATA_DIR) / "codeplugs" / "v7-valid.img");
+  ASSERT_TRUE(current_codeplug().decode_image(bytes));
+  current_codeplug().state_flags = {1, 1, 1, 1, 1, 1};
+  current_codeplug().find_item(F_HOME_ZONE)->set_value(0x7FFFFFF);
+  port.answers = {0};
+  EXPECT_EQ(main->on_data_loaded(SCOPE_NETWORK_AND_PERSONALITY, SOURCE_FILE, "bad.net"), 0);
+  EXPECT_EQ(shown(), (std::vector<int>{21, 116}));
+  const CODEPLUG_FLAGS& f = current_codeplug().state_flags;
+  EXPECT_EQ(f.network_loaded, 0);
+  EXPECT_EQ(f.personality_loaded, 1);
+  EXPECT_FALSE(enabled("WFM_MPT_NETWORK_SPECIFIC"));
+  EXPECT_FALSE(enabled("WFM_WRITE_RADIO"));
 }
 
 // Personality data without network data cannot be used: message 116.
