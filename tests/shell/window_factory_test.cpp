@@ -9,6 +9,7 @@
 #include "editor/conv_details_window.h"
 #include "editor/find_field.h"
 #include "editor/row_bindings.h"
+#include "shell/loaded_data.h"
 #include "shell_windows.h"
 
 namespace {
@@ -29,6 +30,10 @@ TEST_F(WindowFactory, EachOpenDataWindowHasOneWindowMenuItemAndSettingsWaitForIt
   EXPECT_EQ(open_window(CALL_TIMERS), timers);
   EXPECT_EQ(window_items(), std::vector<std::string>{timers->title()});
   EXPECT_FALSE(enabled("WFM_CONFIGURE"));
+  // Sideways scrolling reaches the window the user works in.
+  command(20080);
+  command(20081);
+  EXPECT_EQ(open_window(CALL_TIMERS), timers);
   // An id without a window in its low 16 bits takes nothing away.
   main->remove_window_menu_item(0x30000);
   EXPECT_EQ(window_items().size(), 1u);
@@ -60,6 +65,7 @@ TEST_F(WindowFactory, ClosingAnEditedDataWindowByItsTitleBarUndoesTheEditAndEmpt
   box->click();
   pump();
   ASSERT_NE(item(F_CLIM_ENABLE).get_value(), before);
+  EXPECT_EQ(window_of_kind_open(WINDOW_KIND_PERSONALITY), 1);
 
   auto* frame = qobject_cast<QMdiSubWindow*>(timers->frame());
   ASSERT_NE(frame, nullptr);
@@ -70,6 +76,7 @@ TEST_F(WindowFactory, ClosingAnEditedDataWindowByItsTitleBarUndoesTheEditAndEmpt
   EXPECT_EQ(window_items(), std::vector<std::string>{});
   EXPECT_TRUE(enabled("WFM_CONFIGURE"));
   EXPECT_EQ(main->modified, 0);
+  EXPECT_EQ(window_of_kind_open(WINDOW_KIND_PERSONALITY), 0);
 }
 
 TEST_F(WindowFactory, ThePairedCommandsOpenTheWindowTheDataNeeds) {
