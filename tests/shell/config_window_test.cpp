@@ -142,7 +142,7 @@ class ConfigWindow : public SHELL_WINDOWS {
   }
   std::vector<POSTED> posted() const {
     std::vector<POSTED> all;
-    for (const kit::Event& e : to_main_window) all.push_back({e.type, e.flags, e.text});
+    for (const kit::Event& e : main_window_events) all.push_back({e.type, e.flags, e.text});
     return all;
   }
   bool window_open() const { return app().windows().count() > 0; }
@@ -215,7 +215,7 @@ TEST_F(ConfigWindow, OkHandsThePortAndAChangedLanguageToTheMainWindow) {
     SCOPED_TRACE(testing::Message() << c.stored_code << " " << (c.port ? c.port : "-") << " "
                                     << (c.language ? c.language : "-"));
     store({1, c.stored_code, folder.string()});
-    to_main_window.clear();
+    main_window_events.clear();
     C_CONFIG_WINDOW* window = open_config();
     ASSERT_NE(window, nullptr);
     if (c.port) choose(*window, "WFI_COMPORT", c.port);
@@ -260,7 +260,7 @@ TEST_F(ConfigWindow, AnUnusableDataFolderIsRefusedAndNothingHappens) {
     click(*window, "BTN_OK");
     EXPECT_EQ(numbers_shown(), std::vector<int>{137});
     EXPECT_TRUE(window_open());
-    EXPECT_TRUE(to_main_window.empty());
+    EXPECT_TRUE(main_window_events.empty());
     EXPECT_EQ(data_folder(), before);
     EXPECT_EQ(stored(), (SETTINGS{1, "en", folder.string()}));
     EXPECT_FALSE(fs::exists(folder / "two"));
@@ -276,7 +276,7 @@ TEST_F(ConfigWindow, SettingsThatCannotBeStoredStillChangeTheFolderForThisRun) {
   for (const bool new_folder : {true, false}) {
     SCOPED_TRACE(new_folder ? "new folder" : "same folder");
     port.boxes.clear();
-    to_main_window.clear();
+    main_window_events.clear();
     data_folder() = folder.string();
     C_CONFIG_WINDOW* window = open_config();
     ASSERT_NE(window, nullptr);
@@ -317,7 +317,7 @@ TEST_F(ConfigWindow, CancelClosesAndChangesNothing) {
   type_folder(*window, (folder / "Radios").string());
   click(*window, "BTN_CANCEL");
   EXPECT_FALSE(window_open());
-  EXPECT_TRUE(to_main_window.empty());
+  EXPECT_TRUE(main_window_events.empty());
   EXPECT_EQ(stored(), (SETTINGS{1, "en", folder.string()}));
   EXPECT_EQ(data_folder(), folder.string());
   EXPECT_FALSE(fs::exists(folder / "Radios"));

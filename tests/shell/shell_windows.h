@@ -1,41 +1,25 @@
 #pragma once
-// The shell's small windows as the program meets them: the English window
-// file, the dealer edition, a program folder of the test's own, and a main
-// window that records what is posted to it.
+// The shell's small windows as the program meets them: the editor's windows'
+// setting (the English window file, the dealer edition), a program folder of
+// the test's own, and a main window that records the events posted to it.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <QAbstractButton>
 #include <QPixmap>
 #include <QString>
-#include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "codeplug/edition.h"
-#include "editor/window_storage.h"
-#include "kit/store/storage.h"
-#include "kit/ui/application.h"
-#include "services/messages.h"
 #include "shell/program_state.h"
-#include "tests/support/scripted_port.h"
-#include "tests/support/test_paths.h"
+#include "tests/editor/editor_windows.h"
 
-class SHELL_WINDOWS : public ::testing::Test {
+class SHELL_WINDOWS : public EDITOR_WINDOWS {
  protected:
-  static void SetUpTestSuite() {
-    language = std::make_shared<const kit::Storage>(
-        kit::Storage::open(std::filesystem::path(QPA_LANG_SOURCE_DIR) / "w_dealer.en"));
-  }
-  static void TearDownTestSuite() { language.reset(); }
   void SetUp() override {
-    ASSERT_EQ(language->error(), kit::StorageError::none) << language->error_text();
-    window_storage = language;
-    set_message_table(language->messages());
-    set_edition(dealer_edition());
+    EDITOR_WINDOWS::SetUp();
+    if (HasFatalFailure()) return;
     std::string pattern = (std::filesystem::temp_directory_path() / "qpa-shell-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     folder = pattern;
@@ -43,40 +27,14 @@ class SHELL_WINDOWS : public ::testing::Test {
     data_folder() = folder.string();
   }
   void TearDown() override {
-    app().windows().clear();
-    pump();
-    window_storage.reset();
-    set_message_table(nullptr);
+    EDITOR_WINDOWS::TearDown();
     set_edition(EDITION{});
     program_folder().clear();
     data_folder().clear();
     std::error_code ec;
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ec);
     std::filesystem::remove_all(folder, ec);
   }
-
-  static kit::Application& app() { return *kit::Application::current(); }
-
-  // Handles the queued events; those for the main window are only recorded.
-  void pump() {
-    kit::Event event;
-    while (app().events().get(event, false)) {
-      if (event.route == kit::Route::main_window)
-        to_main_window.push_back(event);
-      else
-        app().windows().dispatch(event);
-    }
-  }
-
-  void click(kit::WindowObject& window, const char* button) {
-    kit::WindowObject* object = window.find(button);
-    ASSERT_NE(object, nullptr) << button;
-    auto* widget = qobject_cast<QAbstractButton*>(object->widget());
-    ASSERT_NE(widget, nullptr) << button;
-    widget->click();
-    pump();
-  }
+  void to_main_window(const kit::Event& event) override { main_window_events.push_back(event); }
 
   std::vector<int> numbers_shown() const {
     std::vector<int> numbers;
@@ -94,8 +52,6 @@ class SHELL_WINDOWS : public ::testing::Test {
     EXPECT_GT(std::filesystem::file_size(png), 1000u);
   }
 
-  static inline std::shared_ptr<const kit::Storage> language;
   std::filesystem::path folder;  // the program folder of the test
-  SCRIPTED_PORT port;
-  std::vector<kit::Event> to_main_window;
+  std::vector<kit::Event> main_window_events;
 };
