@@ -21,7 +21,7 @@
 #include "editor/help_context.h"
 #include "kit/ui/objects.h"
 #include "shell/config_file.h"
-#include "shell_windows.h"
+#include "dialog_windows.h"
 
 namespace {
 
@@ -69,10 +69,10 @@ class SCOPED_ENV {
 
 enum LANGUAGE_FILE { WINDOW_FILE = 1, HELP_FILE = 2, MANUAL_FILE = 4, ALL_FILES = 7 };
 
-class ConfigWindow : public SHELL_WINDOWS {
+class ConfigWindow : public DIALOG_WINDOWS {
  protected:
   void SetUp() override {
-    SHELL_WINDOWS::SetUp();
+    DIALOG_WINDOWS::SetUp();
     if (HasFatalFailure()) return;
     install_language("en");
     install_language("de");

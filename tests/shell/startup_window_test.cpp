@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "shell_windows.h"
+#include "dialog_windows.h"
 
 namespace {
 
-class StartupWindow : public SHELL_WINDOWS {};
+class StartupWindow : public DIALOG_WINDOWS {};
 
 TEST_F(StartupWindow, ShowsTheVersionAndTheKitNumberOfEachProgram) {
   struct CASE {

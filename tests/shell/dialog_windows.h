@@ -1,5 +1,5 @@
 #pragma once
-// The shell's small windows as the program meets them: the editor's windows'
+// The shell's dialogs as the program meets them: the editor's windows'
 // setting (the English window file, the dealer edition), a program folder of
 // the test's own, and a main window that records the events posted to it.
 
@@ -15,7 +15,7 @@
 #include "shell/program_state.h"
 #include "tests/editor/editor_windows.h"
 
-class SHELL_WINDOWS : public EDITOR_WINDOWS {
+class DIALOG_WINDOWS : public EDITOR_WINDOWS {
  protected:
   void SetUp() override {
     EDITOR_WINDOWS::SetUp();
