@@ -169,9 +169,20 @@ TEST_F(SoftpotWindow, VcoValuesGoLiveOnlyWhileTransmittingAndProgramStoresEveryP
   line_down(*window, "WFI_SCRLFP1L");
   EXPECT_EQ(frames(), (std::vector<BYTES>{{0x20, 2, 2, 11}}));
   EXPECT_EQ(field.text(), "11");
+  // Dragging shows each position; letting go sends the last one.
+  auto* slider = qobject_cast<QScrollBar*>(bar.widget());
+  slider->setSliderDown(true);
+  slider->setSliderPosition(40);
+  slider->setSliderPosition(20);
+  pump();
+  EXPECT_EQ(field.text(), "20");
+  EXPECT_TRUE(frames().empty());
+  slider->setSliderDown(false);
+  pump();
+  EXPECT_EQ(frames(), (std::vector<BYTES>{{0x20, 2, 2, 20}}));
   type_into(field, "300");
   expect_one_box(TUNING_ERROR_TITLE, OUT_OF_RANGE_TEXT);
-  EXPECT_EQ(field.text(), "11");
+  EXPECT_EQ(field.text(), "20");
   type_into(field, "12");
   EXPECT_EQ(frames(), (std::vector<BYTES>{{0x20, 2, 2, 12}}));
   EXPECT_EQ(bar.value(), 12);
