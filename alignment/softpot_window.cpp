@@ -94,6 +94,7 @@ bool is_change(int code) {
   }
 }
 
+// A number in the window's units: whole at scale 1, else in hundredths.
 std::string limit_text(int number, int scale) {
   if (scale == 1) return std::to_string(number);
   return format_message("%2.2f", {FORMAT_ARG(static_cast<double>(number) / scale)});
@@ -285,11 +286,12 @@ long C_SOFTPOT_WINDOW::point_frequency(const TUNE_FIELD_DEF& record) const {
 }
 
 void C_SOFTPOT_WINDOW::show_value(kit::WindowObject& object, const TUNE_FIELD_DEF& record) {
-  C_SOFTPOT* accessor = record.accessor;
-  if (!accessor) return;
-  const int value = accessor->get(record.high, record.point);
+  if (C_SOFTPOT* accessor = record.accessor) show_number(object, accessor->get(record.high, record.point));
+}
+
+void C_SOFTPOT_WINDOW::show_number(kit::WindowObject& object, long value) const {
   if (object.class_id() == kit::class_id::real)
-    object.set_real_value(static_cast<double>(value) / scale_);
+    object.set_text(limit_text(static_cast<int>(value), scale_));
   else
     object.set_value(value);
 }
@@ -443,13 +445,8 @@ int C_SOFTPOT_WINDOW::child_hook(kit::WindowObject& object, const kit::Event&, i
   } else if (is_change(code)) {
     change(object, record);
   } else if (code == kit::event_code::slider_move) {
-    if (record.accessor && (transmitting_ || !record.accessor->per_channel) && record.value_field) {
-      const long position = object.value();
-      if (record.value_field->class_id() == kit::class_id::real)
-        record.value_field->set_real_value(static_cast<double>(position) / scale_);
-      else
-        record.value_field->set_value(position);
-    }
+    if (record.accessor && (transmitting_ || !record.accessor->per_channel) && record.value_field)
+      show_number(*record.value_field, object.value());
   }
   return code;
 }

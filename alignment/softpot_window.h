@@ -87,6 +87,8 @@ class C_SOFTPOT_WINDOW : public C_TUNE_WINDOW {
   bool entry_of(const kit::WindowObject& field, int& value) const;
   // Shows the accessor's value in the object.
   void show_value(kit::WindowObject& object, const TUNE_FIELD_DEF& record);
+  // A value in the accessor's units, in a real field as value / scale.
+  void show_number(kit::WindowObject& object, long value) const;
   long point_frequency(const TUNE_FIELD_DEF& record) const;
 
   int transmitting_ = 0;
