@@ -49,7 +49,6 @@ constexpr std::array<OWN_ACCESSOR, 4> OWN_ACCESSORS{{
     {9, 11},  // REF_OSC
 }};
 constexpr int TUNING_POINT_KIND = 1;
-constexpr int RATN20_KIND = 8;
 
 // Windows whose integer fields show their values until the radio transmits.
 constexpr std::array<std::string_view, 8> LOCKED_WINDOWS{
@@ -169,10 +168,12 @@ C_SOFTPOT_WINDOW::C_SOFTPOT_WINDOW(C_MAIN_WINDOW_LINK*, int window_id) : C_TUNE_
   } else if (!loaded()) {
     show_message(WINDOW_NOT_LOADED, 0);
     creation_failed = true;
-  } else if (last_error.set(0, 0); !setup_fields()) {
-    creation_failed = true;
   } else {
-    procedure_(TUNE_OPENED, current_field_);
+    last_error.set(0, 0);
+    if (setup_fields())
+      procedure_(TUNE_OPENED, current_field_);
+    else
+      creation_failed = true;
   }
   busy_end();
 }

@@ -11,6 +11,7 @@
 
 #include "alignment/power_conversion.h"
 #include "alignment/softpot_window.h"
+#include "editor/help_context.h"
 #include "tests/editor/editor_windows.h"
 #include "tests/radiolink/sim_line.h"
 #include "radiolink/radio_stream.h"
@@ -247,6 +248,19 @@ TEST_F(SoftpotWindow, TheTransmitterIsSwitchedOffBeforeTheWindowGoesOrLosesTheFo
   EXPECT_TRUE(port.boxes.empty());
 }
 
+TEST_F(SoftpotWindow, HelpShowsTheWindowsTopicAboveIt) {
+  attach_radio({.reading = per_point()});
+  C_SOFTPOT_WINDOW* window = open_window(VCO_ATTENUATION);
+  ASSERT_NE(window, nullptr);
+  click(*window, "BTN_HELP");
+  auto* help = dynamic_cast<C_HELP_CONTEXT*>(app().windows().modal());
+  ASSERT_NE(help, nullptr);
+  EXPECT_FALSE(help->no_help());
+  EXPECT_EQ(help->topic_title().text(), "VCO attenuation");
+  click(*help, "BTN_CLOSE");
+  EXPECT_EQ(app().windows().modal(), window);
+}
+
 TEST_F(SoftpotWindow, ARadioThatFailsAtOpeningLeavesNoWindowAndNoBoundRecord) {
   struct CASE {
     SIM_OPTIONS options;
@@ -269,6 +283,33 @@ TEST_F(SoftpotWindow, ARadioThatFailsAtOpeningLeavesNoWindowAndNoBoundRecord) {
     EXPECT_EQ(find_tune_field("WFI_TUNEFP1L")->scroll_bar, nullptr);
     EXPECT_EQ(busy_count(), 0);
   }
+}
+
+TEST_F(SoftpotWindow, AFieldWithoutAnAccessorShowsAndSendsNothing) {
+  window_storage = std::make_shared<const kit::Storage>(kit::Storage::parse(R"(windows:
+  - name: W_REFERENCE_ATTENUATION
+    title: Reference attenuation
+    objects:
+      - {class: C_TUNE_SPIN_INT, name: WFI_TUNERATN20, user_function: callback}
+      - {class: UIW_SCROLL_BAR, name: WFI_SCRLRATN20, user_function: callback}
+      - {class: button, name: BTN_TRANSMIT, text: Transmit, command: 10005}
+      - {class: button, name: BTN_PROGRAM, text: Program, command: 10004}
+)"));
+  attach_radio();
+  C_SOFTPOT_WINDOW* window = open_window(20046);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(frames().empty());
+  kit::WindowObject& field = object(*window, "WFI_TUNERATN20");
+  EXPECT_EQ(field.text(), "");
+  click(*window, "BTN_TRANSMIT");
+  EXPECT_EQ(frames(), (std::vector<BYTES>{{0x19, 1}}));
+  type_into(field, "5");
+  line_down(*window, "WFI_SCRLRATN20");
+  EXPECT_TRUE(frames().empty());
+  click(*window, "BTN_TRANSMIT");
+  click(*window, "BTN_PROGRAM");
+  EXPECT_EQ(frames(), (std::vector<BYTES>{{0x19, 0}, {0x10}}));
+  EXPECT_TRUE(port.boxes.empty());
 }
 
 // The raw value whose low figure is 0.29 (29 hundredths) with a high figure
