@@ -199,6 +199,38 @@ TEST_F(SoftpotWindow, VcoValuesGoLiveOnlyWhileTransmittingAndProgramStoresEveryP
   EXPECT_EQ(find_tune_field("WFI_TUNEFP1L")->value_field, nullptr);
 }
 
+TEST_F(SoftpotWindow, ModulationTestConditionsSurroundTransmittingAndEveryLiveChange) {
+  attach_radio({.reading = per_point()});
+  C_SOFTPOT_WINDOW* window = open_window(20027);
+  ASSERT_NE(window, nullptr);
+  frames();
+  click(*window, "BTN_TRANSMIT");
+  EXPECT_EQ(frames(), (std::vector<BYTES>{{0x19, 1},
+                                          {0x20, 4, 2, 127},
+                                          {0x20, 2, 2, 255},
+                                          {0x22, 0x81, 1},
+                                          {0x20, 3, 2, 10},
+                                          {0x22, 0x82, 1},
+                                          {0x20, 3, 2, 10}}));
+  line_down(*window, "WFI_SCRLFP1L");
+  EXPECT_EQ(frames(), (std::vector<BYTES>{{0x22, 0x81, 1}, {0x22, 0x82, 1}, {0x20, 3, 2, 11}, {0x22, 0x82, 1}}));
+}
+
+// DTMF and MPT deviation are softpots of their own, each with its test condition.
+TEST_F(SoftpotWindow, SignallingDeviationSetsEachFieldsOwnConditionWhenItBecomesCurrent) {
+  attach_radio({.reading = per_point()});
+  C_SOFTPOT_WINDOW* window = open_window(20045);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(frames(), (std::vector<BYTES>{{0x22, 3, 2}, move_to_point(0), {0x20, 14, 0},
+                                          {0x22, 5, 2}, {0x20, 5, 0},
+                                          // DTMF is current
+                                          {0x22, 3, 2}, {0x20, 14, 2, 10}}));
+  make_current(object(*window, "WFI_SCRLMPT"));
+  EXPECT_EQ(frames(), (std::vector<BYTES>{{0x22, 5, 2}, {0x20, 5, 2, 10}}));
+  EXPECT_EQ(window->current_field(), find_tune_field("WFI_TUNEMPT"));
+  EXPECT_EQ(text(*window, "WFP_MAX"), "31");
+}
+
 TEST_F(SoftpotWindow, AFailedStoreIsShownAndTheWindowCanBeProgrammedAgain) {
   attach_radio({.reading = per_point()});
   C_SOFTPOT_WINDOW* window = open_window(VCO_ATTENUATION);
