@@ -357,10 +357,15 @@ int C_SOFTPOT_WINDOW::event(const kit::Event& event) {
       program();
       break;
     case WINDOW_COMMAND_TRANSMIT:
+      switch_off_failed_ = false;
       toggle_transmit();
       break;
     case kit::event_code::deactivated:
-      if (transmitting_) toggle_transmit();
+      // The message of a failed switch-off takes the focus too: one try is enough.
+      if (transmitting_ && !switch_off_failed_) {
+        toggle_transmit();
+        switch_off_failed_ = transmitting_ != 0;
+      }
       break;
     case kit::event_code::closing:
       if (transmitting_) toggle_transmit();

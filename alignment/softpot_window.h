@@ -97,6 +97,8 @@ class C_SOFTPOT_WINDOW : public C_TUNE_WINDOW {
   std::unique_ptr<C_SOFTPOT> accessor_;
   TUNE_PROCEDURE procedure_ = nullptr;
   TUNE_FIELD_DEF* current_field_ = nullptr;
+  // Switching off on leaving the window failed; only the user tries again.
+  bool switch_off_failed_ = false;
   // The accessors of the fields that have their own (DTMF, MPT, RATN12, REF_OSC).
   std::vector<std::unique_ptr<C_SOFTPOT>> field_accessors_;
 };

@@ -260,7 +260,17 @@ TEST_F(SoftpotWindow, TheTransmitterIsSwitchedOffBeforeTheWindowGoesOrLosesTheFo
   EXPECT_EQ(frames(), (std::vector<BYTES>{{0x19, 0}, {0x20, 2, 2, 10}}));
   EXPECT_EQ(window->transmitting(), 0);
 
+  // A radio that does not answer is told once, not again for the focus its
+  // message took; the window stays transmitting until the user tries again.
   click(*window, "BTN_TRANSMIT");
+  line.radio = nullptr;
+  for (int i = 0; i < 2; ++i) {
+    app().windows().dispatch(kit::Event{.type = kit::event_code::deactivated, .target = window});
+    pump();
+  }
+  expect_one_box(46, 64);
+  EXPECT_EQ(window->transmitting(), 1);
+  line.radio = radio.get();
   frames();
   kit::Watched<kit::WindowObject> watched(window);
   kit::post(kit::Event{.type = kit::event_code::close_window, .target = window});
