@@ -345,6 +345,19 @@ TEST_F(SoftpotWindow, AFieldWithoutAnAccessorShowsAndSendsNothing) {
   EXPECT_TRUE(port.boxes.empty());
 }
 
+TEST_F(SoftpotWindow, AFieldOfAnUnknownKeyOrAWindowWithoutARowIsAnInternalError) {
+  attach_radio();
+  window_storage = std::make_shared<const kit::Storage>(kit::Storage::parse(R"(windows:
+  - name: W_RATED_VOLUME
+    title: Rated volume
+    objects:
+      - {class: C_TUNE_SPIN_INT, name: WFI_TUNEFP9L, user_function: callback}
+)"));
+  EXPECT_EXIT(C_SOFTPOT_WINDOW(&main_window, 20032), ::testing::ExitedWithCode(255), "C9_TUNE, 824");
+  // The voltage limit is a tuning window of the calibration kind.
+  EXPECT_EXIT(C_SOFTPOT_WINDOW(&main_window, 20029), ::testing::ExitedWithCode(255), "C9_TUNE, 290");
+}
+
 // The raw value whose low figure is 0.29 (29 hundredths) with a high figure
 // above 1.15, for the band constant 24.
 int raw_with_low_029() {
