@@ -105,6 +105,8 @@ class C_RADIO_LINK : public C_DATA_STREAM {
 
   // Tests run the link in simulated time; the clock is not owned.
   void set_clock(C_LINK_CLOCK& clock) { clock_ = &clock; }
+  // The clock the link's waits run on; the alignment windows wait on it too.
+  C_LINK_CLOCK& clock() const { return *clock_; }
 
   C_BYTE_LINK* port() const { return port_; }
   long current_address() const { return current_address_; }

@@ -302,7 +302,7 @@ void C_MAIN_WINDOW::on_model_chosen(unsigned long flags) {
 }
 
 void C_MAIN_WINDOW::change_com_port(int index) {
-  C_CONFIG_FILE settings(program_folder);
+  C_CONFIG_FILE settings(program_folder());
   int stored = -1;
   settings.get_com_port(stored);
   const EDITION_HOOKS& hooks = edition_hooks();
@@ -314,7 +314,7 @@ void C_MAIN_WINDOW::change_com_port(int index) {
 void C_MAIN_WINDOW::change_language(const std::string& code) {
   busy_begin();
   if (load_language(code.c_str())) {
-    C_CONFIG_FILE settings(program_folder);
+    C_CONFIG_FILE settings(program_folder());
     if (!settings.set_language(code)) show_message(12, 0);
   }
   busy_end();

@@ -117,7 +117,7 @@ int confirm_exit() {
 
 int load_default_network_file(C_CODEPLUG* codeplug) {
   if (!codeplug) return 0;
-  const std::filesystem::path path = program_folder / DEFAULT_NETWORK_FILE;
+  const std::filesystem::path path = std::filesystem::path(program_folder()) / DEFAULT_NETWORK_FILE;
   std::error_code error;
   if (!std::filesystem::exists(path, error)) {
     show_message_titled(0, 16, 0);

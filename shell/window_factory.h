@@ -2,15 +2,19 @@
 // The window factory's pieces the editions' tables are made of.
 
 #include <memory>
+#include <type_traits>
 
 #include "editor/base_window.h"
 
 class C_MAIN_WINDOW;
 
-// Makes a dialog of class WINDOW on its id.
+// Makes a dialog of class WINDOW, on its id when the class takes one.
 template <class WINDOW>
 std::unique_ptr<C_BASE_WINDOW> make_dialog(C_MAIN_WINDOW&, int id) {
-  return std::make_unique<WINDOW>(id);
+  if constexpr (std::is_constructible_v<WINDOW, int>)
+    return std::make_unique<WINDOW>(id);
+  else
+    return std::make_unique<WINDOW>();
 }
 
 // The command a pair of commands means with the data loaded: the window that

@@ -3,8 +3,10 @@
 #include "codeplug/codeplug.h"
 #include "editor/find_field.h"
 #include "services/messages.h"
+#include "shell/config_window.h"
 #include "shell/dealer/serial_link.h"
 #include "shell/main_menu.h"
+#include "shell/startup_window.h"
 #include "shell/window_factory.h"
 
 namespace {
@@ -73,7 +75,9 @@ constexpr MENU_RULE menu_rules[] = {
 const DIALOG_ROW dialogs[] = {
     {20000, 20000, nullptr, nullptr},  // a new file: nothing in this program
     {20033, 20033, dialog_check::not_available, nullptr},
+    {20034, 20034, nullptr, make_dialog<C_CONFIG_WINDOW>},
     {20037, 20037, nullptr, make_dialog<C_FIND_FIELD>},
+    {20041, 20041, nullptr, make_dialog<C_STARTUP>},
     {20103, 20103, dialog_check::fits_radio, nullptr},
     {20104, 20106, dialog_check::write_confirmed, nullptr},
 };

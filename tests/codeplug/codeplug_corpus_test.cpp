@@ -47,8 +47,7 @@ BYTES operator+(BYTES a, const BYTES& b) {
 // A model codeplug with personalities of these kinds (0 trunked, 1
 // conventional with `channels` channels), each with a value of its own; with
 // `limit`, only as many as keep the external part below it.
-BYTES model_image(const std::vector<int>& kinds, int channels = 0, int limit = 0) {
-  C_CODEPLUG cp;
+void fill_model(C_CODEPLUG& cp, const std::vector<int>& kinds, int channels = 0, int limit = 0) {
   cp.internal.serial_number().set_string("123ABC4567");
   cp.external.serial_number().set_string("123ABC4567");
   for (std::size_t i = 0; i < kinds.size(); ++i) {
@@ -69,6 +68,11 @@ BYTES model_image(const std::vector<int>& kinds, int channels = 0, int limit = 0
     }
   }
   if (cp.personality_count() > 0) cp.select_personality(1);
+}
+
+BYTES model_image(const std::vector<int>& kinds, int channels = 0, int limit = 0) {
+  C_CODEPLUG cp;
+  fill_model(cp, kinds, channels, limit);
   return encode(cp);
 }
 
@@ -252,6 +256,21 @@ BYTES valid_image() {
   return encode(cp);
 }
 
+// The model cannot add tuning points: a fresh trunked codeplug of a known
+// model whose softpot table is read from a hand-made record of seven points
+// (test channels 100 to 106).
+BYTES tuning_points_image() {
+  C_CODEPLUG cp;
+  fill_model(cp, {TRUNKED_KIND});
+  const std::string model(model_by_index(0)->model_number);
+  for (C_CODE* item :
+       {&cp.internal.model_number(), cp.external.find_item(F_MODEL_NUMBER_IDENTIFIER)})
+    item->set_string(model);
+  section_images::decode(cp.internal.section_02.softpot_table,
+                         section_images::softpot_image(std::vector<bool>(7, true)));
+  return encode(cp);
+}
+
 std::map<std::string, BYTES> corpus_images() {
   return {
       {"v7-fresh-trunked.img", model_image({TRUNKED_KIND})},
@@ -261,6 +280,7 @@ std::map<std::string, BYTES> corpus_images() {
       {"v7-empty.img", model_image({})},
       {"v7-large.img", large_image(EXTERNAL_PART_LIMIT - 400)},
       {"v7-valid.img", valid_image()},
+      {"v7-tuning-points.img", tuning_points_image()},
       {"v1-valid-one-trunked.img", old_image(1)},
       {"v4-valid-both-kinds.img", old_image(4)},
       {"v5-valid-both-kinds.img", old_image(5)},

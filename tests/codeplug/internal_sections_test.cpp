@@ -17,40 +17,11 @@ namespace {
 using section_images::BYTES;
 using section_images::decode;
 
-BYTES sealed(BYTES record) {
-  record.push_back(checksum8(record));
-  return record;
-}
+using section_images::sealed;
+using section_images::set_word;
+using section_images::softpot_image;
 
 int word_at(const BYTES& image, std::size_t at) { return image[at] << 8 | image[at + 1]; }
-
-void set_word(BYTES& image, std::size_t at, int value) {
-  image[at] = static_cast<std::uint8_t>(value >> 8);
-  image[at + 1] = static_cast<std::uint8_t>(value);
-}
-
-// A softpot table at the image start, one offset row per entry of `rows`;
-// a row marked true leads to a tuning point whose test channel is 100 plus
-// its row. The points lie behind the table in reverse row order.
-BYTES softpot_image(const std::vector<bool>& rows) {
-  const auto n = rows.size();
-  BYTES image = {static_cast<std::uint8_t>(2 + 2 * n), 0x08, static_cast<std::uint8_t>(n)};
-  image.resize(3 + 2 * n + 1);
-  std::size_t at = image.size();
-  for (std::size_t row = n; row-- > 0;) {
-    if (!rows[row]) continue;
-    set_word(image, 3 + 2 * row, static_cast<int>(at));
-    BYTES point(11, 0);
-    point[0] = 0x0A;
-    point[1] = 0x09;
-    point[3] = static_cast<std::uint8_t>(100 + row);
-    const BYTES record = sealed(point);
-    image.insert(image.end(), record.begin(), record.end());
-    at += record.size();
-  }
-  image[3 + 2 * n] = checksum8(std::span(image).first(3 + 2 * n));
-  return image;
-}
 
 using MAKE = std::unique_ptr<C_CP_SECTION> (*)(CODEPLUG_CONTEXT*);
 template <class SECTION>

@@ -12,6 +12,7 @@
 #include "codeplug/depend_list.h"
 #include "codeplug/image_cursor.h"
 #include "codeplug/section.h"
+#include "codeplug/value_items.h"
 #include "support/scripted_port.h"
 #include "test_context.h"
 
@@ -85,6 +86,40 @@ inline void reseal(BYTES& image, std::size_t at, std::size_t size, bool wide) {
   } else {
     image[at + k_at] = static_cast<std::uint8_t>(k);
   }
+}
+
+// A one-byte-checksum record: the bytes and their checksum behind them.
+inline BYTES sealed(BYTES record) {
+  record.push_back(checksum8(record));
+  return record;
+}
+
+inline void set_word(BYTES& image, std::size_t at, int value) {
+  image[at] = static_cast<std::uint8_t>(value >> 8);
+  image[at + 1] = static_cast<std::uint8_t>(value);
+}
+
+// A softpot table at the image start, one offset row per entry of `rows`;
+// a row marked true leads to a tuning point whose test channel is 100 plus
+// its row. The points lie behind the table in reverse row order.
+inline BYTES softpot_image(const std::vector<bool>& rows) {
+  const auto n = rows.size();
+  BYTES image = {static_cast<std::uint8_t>(2 + 2 * n), 0x08, static_cast<std::uint8_t>(n)};
+  image.resize(3 + 2 * n + 1);
+  std::size_t at = image.size();
+  for (std::size_t row = n; row-- > 0;) {
+    if (!rows[row]) continue;
+    set_word(image, 3 + 2 * row, static_cast<int>(at));
+    BYTES point(11, 0);
+    point[0] = 0x0A;
+    point[1] = 0x09;
+    point[3] = static_cast<std::uint8_t>(100 + row);
+    const BYTES record = sealed(point);
+    image.insert(image.end(), record.begin(), record.end());
+    at += record.size();
+  }
+  image[3 + 2 * n] = checksum8(std::span(image).first(3 + 2 * n));
+  return image;
 }
 
 // A fixture for tests of sections: the decode flag and the invalid-field

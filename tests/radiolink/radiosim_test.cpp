@@ -22,6 +22,8 @@
 #include "tools/radiosim/launch.h"
 #include "tools/radiosim/sim_radio.h"
 
+#include "link_fixture.h"
+
 #include "radiolink/comm_port.h"
 #include "radiolink/radio_stream.h"
 #include "radiolink/serial_port.h"
@@ -115,14 +117,24 @@ TEST_F(RadiosimTest, WholeImageReadAndWrittenBackByteForByte) {
 }
 
 TEST_F(RadiosimTest, IdentityAndSoftpotsOverTheLine) {
-  start({"--model", "M4711-X"});
+  start({"--model", "M4711-X", "--softpot", "8=200", "--softpot", "6=30", "--softpot", "17=0x0102"});
   std::string model;
-  int wide = 0;
+  int wide = 0, value = 0;
   ASSERT_TRUE(link.read_model_number(model));
   EXPECT_EQ(model, "M4711-X");
+  ASSERT_TRUE(link.read_softpot(17, 2, wide));
+  EXPECT_EQ(wide, 0x0102);
   ASSERT_TRUE(link.store_softpot(17, 2, 0x0321));
   ASSERT_TRUE(link.read_softpot(17, 2, wide));
   EXPECT_EQ(wide, 0x0321);
+  ASSERT_TRUE(link.read_softpot(8, 1, value));
+  EXPECT_EQ(value, 200);
+  // Softpot 19 measures what live softpot 6 drives.
+  ASSERT_TRUE(link.read_softpot(19, 1, value));
+  EXPECT_EQ(value, 100);
+  ASSERT_TRUE(link.set_softpot_live(6, 1, 40));
+  ASSERT_TRUE(link.read_softpot(19, 1, value));
+  EXPECT_EQ(value, 140);
 }
 
 // Bad options and files are refused before the terminal opens: status 2 and
@@ -159,6 +171,10 @@ TEST(RadiosimBadInput, RefusedWithOneLineThatSaysWhy) {
       {{"--late-reply", "memory"}, "--late-reply needs two values"},
       {{"--late-reply", "memo", "2"}, "bad value for --late-reply: memo 2"},
       {{"--colour"}, "unknown option --colour"},
+      {{"--softpot", "6"}, "bad value for --softpot: 6"},
+      {{"--softpot", "256=1"}, "bad value for --softpot: 256=1"},
+      {{"--softpot", "1=65536"}, "bad value for --softpot: 1=65536"},
+      {{"--softpot", "=1"}, "bad value for --softpot: =1"},
   };
   for (const CASE& c : cases) {
     SCOPED_TRACE(c.err);
@@ -314,5 +330,37 @@ INSTANTIATE_TEST_SUITE_P(
         FAULT{"vanishes", {"--vanish-after", "2"}, read_1024, 38, 4.5},
         FAULT{"babble", {"--babble"}, max_block, 0, 8.0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The simulated radio's softpot readings in-process: softpot 19 follows live
+// softpot 6 as 4 x v - 20 within 0..255 unless preset, and a test's own
+// reading function answers instead.
+using SimRadioReading = LinkTest;
+
+TEST_F(SimRadioReading, Softpot19FollowsLiveSoftpot6UnlessPreset) {
+  attach_radio({.softpots = {{6, 30}, {9, 7}}});
+  int value = 0;
+  for (auto [live, reading] : {std::pair{30, 100}, {40, 140}, {4, 0}, {5, 0}, {6, 4}, {68, 252},
+                               {69, 255}, {127, 255}}) {
+    if (live != 30) {
+      ASSERT_TRUE(link.set_softpot_live(6, 1, live));
+    }
+    ASSERT_TRUE(link.read_softpot(19, 1, value));
+    EXPECT_EQ(value, reading) << live;
+  }
+  ASSERT_TRUE(link.read_softpot(9, 1, value));
+  EXPECT_EQ(value, 7);
+  EXPECT_TRUE(radio->preset(9));
+  EXPECT_EQ(radio->live_softpot(9), 7);
+
+  attach_radio({.softpots = {{19, 77}}});
+  ASSERT_TRUE(link.set_softpot_live(6, 1, 40));
+  ASSERT_TRUE(link.read_softpot(19, 1, value));
+  EXPECT_EQ(value, 77);
+
+  attach_radio({.reading = [](const SIM_RADIO& r, int id) { return id * 1000 + r.test_channel(); }});
+  ASSERT_TRUE(link.set_test_channel(0, 12));
+  ASSERT_TRUE(link.read_softpot(17, 2, value));
+  EXPECT_EQ(value, 17012);
+}
 
 }  // namespace

@@ -59,7 +59,7 @@ class SHELL_WINDOWS : public ::testing::Test {
     old_cwd_ = fs::current_path();
     fs::current_path(folder_);
     fs::copy_file(fs::path(QPA_LANG_BUILD_DIR) / "qpa.net", folder_ / "qpa.net");
-    program_folder = folder_;
+    program_folder() = folder_.string();
     install_codeplug_hooks();
     install_editor();
     set_edition(dealer_program_edition());
@@ -80,6 +80,7 @@ class SHELL_WINDOWS : public ::testing::Test {
     empty_codeplugs();
     set_edition(dealer_edition());
     language_code = "en";
+    program_folder().clear();
     fs::current_path(old_cwd_);
     fs::remove_all(folder_);
   }

@@ -9,7 +9,9 @@
 #include "editor/conv_details_window.h"
 #include "editor/find_field.h"
 #include "editor/row_bindings.h"
+#include "shell/config_window.h"
 #include "shell/loaded_data.h"
+#include "shell/startup_window.h"
 #include "shell_windows.h"
 
 namespace {
@@ -163,10 +165,13 @@ TEST_F(WindowFactory, DialogsOpenOnTopAndUnavailableOnesSaySo) {
   EXPECT_EQ(shown(), std::vector<int>{});
   const std::size_t windows = app().windows().count();
   command(FIND_FIELD_WINDOW);
-  EXPECT_EQ(app().windows().count(), windows + 1);
-  auto* find = dynamic_cast<C_FIND_FIELD*>(app().windows().front());
-  ASSERT_NE(find, nullptr);
-  EXPECT_EQ(find->parent(), nullptr);
+  EXPECT_NE(dynamic_cast<C_FIND_FIELD*>(app().windows().front()), nullptr);
+  command(CONFIGURE_COMMAND);
+  EXPECT_NE(dynamic_cast<C_CONFIG_WINDOW*>(app().windows().front()), nullptr);
+  command(STARTUP_COMMAND);
+  EXPECT_NE(dynamic_cast<C_STARTUP*>(app().windows().front()), nullptr);
+  EXPECT_EQ(app().windows().count(), windows + 3);
+  EXPECT_EQ(window_items(), std::vector<std::string>{});
 }
 
 // Writing to the radio commits the field being edited first, then checks that

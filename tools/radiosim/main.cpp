@@ -34,6 +34,9 @@ const char* const USAGE =
     "  --save FILE       memory to a raw image file after every write and at the end\n"
     "  --model TEXT      model number the radio reports\n"
     "  --max-block N     largest block the radio reports (default 128)\n"
+    "  --softpot ID=V    softpot ID (0-255) holds V (0-65535), stored and live; may\n"
+    "                    be repeated. Softpot 19 reads 4 x live softpot 6 - 20 (held\n"
+    "                    in 0..255) unless set so\n"
     "  --pace            send at the real line rate (1.042 ms a byte)\n"
     "  --log             log every frame on standard error\n"
     "  --exit-with-parent  end when the process that started it ends\n"
@@ -76,6 +79,18 @@ bool parse_int(const char* text, int& value) {
   return true;
 }
 
+// ID=V of --softpot: a softpot id and a value of at most two bytes.
+bool parse_softpot(const char* text, SIM_OPTIONS& radio) {
+  const char* equals = std::strchr(text, '=');
+  if (!equals) return false;
+  int id = 0, value = 0;
+  if (!parse_int(std::string(text, equals).c_str(), id) || !parse_int(equals + 1, value) ||
+      id > 255 || value > 0xFFFF)
+    return false;
+  radio.softpots.emplace_back(id, value);
+  return true;
+}
+
 // The reply kinds --late-reply can hold back.
 const std::pair<const char*, int> LATE_KINDS[] = {
     {"memory", 0x80}, {"softpot", 0x8A}, {"identity", 0x8B}};
@@ -93,7 +108,7 @@ bool parse_late_reply(const char* kind, const char* count, SIM_OPTIONS& radio) {
 int values_of(const std::string& option) {
   if (option == "--late-reply") return 2;
   for (const char* o : {"--image", "--save", "--model", "--max-block", "--nak", "--slow-reply",
-                        "--vanish-after"})
+                        "--vanish-after", "--softpot"})
     if (option == o) return 1;
   return 0;
 }
@@ -111,6 +126,7 @@ std::string parse(int argc, char** argv, SETTINGS& s) {
     else if (a == "--save") s.save = value;
     else if (a == "--model") s.radio.model_number = value;
     else if (a == "--max-block") good = parse_int(value, s.radio.max_block);
+    else if (a == "--softpot") good = parse_softpot(value, s.radio);
     else if (a == "--pace") s.pace = true;
     else if (a == "--log") s.log = true;
     else if (a == "--no-echo") s.radio.echo = false;

@@ -1,5 +1,6 @@
 #include "tools/radiosim/sim_radio.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -32,7 +33,18 @@ SIM_RADIO::SIM_RADIO(SIM_OPTIONS options) : options_(std::move(options)) {
   for (std::size_t id = 0; id < softpots_.size(); ++id)
     softpots_[id] = static_cast<int>((id * 5 + 40) & 0xFF);
   softpots_[17] = 0x0234;
+  for (const auto& [id, value] : options_.softpots) {
+    softpots_[static_cast<std::size_t>(id & 0xFF)] = value;
+    preset_[static_cast<std::size_t>(id & 0xFF)] = true;
+  }
   live_softpots_ = softpots_;
+  if (!options_.reading) options_.reading = sim_reading;
+}
+
+int sim_reading(const SIM_RADIO& radio, int id) {
+  constexpr int MEASUREMENT = 19, DRIVE = 6;
+  if (id != MEASUREMENT || radio.preset(id)) return radio.softpot(id);
+  return std::clamp(4 * radio.live_softpot(DRIVE) - 20, 0, 255);
 }
 
 void SIM_RADIO::take_byte(std::uint8_t byte, std::int64_t now_us, std::vector<SIM_SEND>& out) {
@@ -149,9 +161,10 @@ void SIM_RADIO::answer(int opcode, std::span<const std::uint8_t> p, std::vector<
       const int id = p[0], width = sim_softpot_width(id);
       if (p[1] == 0) {
         ack();
+        const int value = options_.reading(*this, id);
         std::vector<std::uint8_t> reply{p[0]};
-        if (width == 2) reply.push_back(byte_of(softpots_[static_cast<std::size_t>(id)], 8));
-        reply.push_back(byte_of(softpots_[static_cast<std::size_t>(id)], 0));
+        if (width == 2) reply.push_back(byte_of(value, 8));
+        reply.push_back(byte_of(value, 0));
         return send_reply(out, 0x8A, reply);
       }
       if ((p[1] != 1 && p[1] != 2) || p.size() < 3) return nak();

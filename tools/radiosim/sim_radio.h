@@ -8,11 +8,16 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "radiolink/frame.h"
 
 inline constexpr int SIM_MEMORY_SIZE = 17024;
+
+class SIM_RADIO;
+// What the radio answers to a softpot read: a value of the softpot's width.
+using SIM_READING = std::function<int(const SIM_RADIO& radio, int id)>;
 
 struct SIM_OPTIONS {
   bool echo = true;
@@ -30,6 +35,9 @@ struct SIM_OPTIONS {
   std::string identity_1 = "ID00421";
   std::string software_version = "R07.12";
   std::string codeplug_version = "CP7.0";
+  // Softpots set before the first frame, {id, value}: stored and live.
+  std::vector<std::pair<int, int>> softpots = {};
+  SIM_READING reading = {};  // null: sim_reading
 };
 
 // Bytes the radio puts on the line, delay_us after the byte that caused them.
@@ -50,6 +58,8 @@ class SIM_RADIO {
   bool silent() const { return silent_; }
   int softpot(int id) const { return softpots_[static_cast<std::size_t>(id & 0xFF)]; }
   int live_softpot(int id) const { return live_softpots_[static_cast<std::size_t>(id & 0xFF)]; }
+  // Whether the softpot was set by SIM_OPTIONS::softpots.
+  bool preset(int id) const { return preset_[static_cast<std::size_t>(id & 0xFF)]; }
   bool test_mode() const { return test_mode_; }
   int test_channel() const { return test_channel_; }
 
@@ -84,7 +94,12 @@ class SIM_RADIO {
   std::array<std::uint8_t, SIM_MEMORY_SIZE> memory_{};
   std::array<int, 256> softpots_{};
   std::array<int, 256> live_softpots_{};
+  std::array<bool, 256> preset_{};
 };
+
+// The default reading: the stored value; softpot 19, a measurement, follows
+// live softpot 6 as 4 x v - 20 (held in 0..255) unless it was preset.
+int sim_reading(const SIM_RADIO& radio, int id);
 
 // Softpot 17 is two bytes wide, every other one byte.
 int sim_softpot_width(int id);

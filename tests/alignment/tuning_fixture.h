@@ -1,0 +1,70 @@
+#pragma once
+// The accessors' world: current_codeplug read from the corpus image with
+// seven tuning points (test channels 100 to 106) and a model of the band
+// constant the test wants, the program's radio link on a simulated line, and
+// the tuning caches forgotten.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "alignment/softpot_table.h"
+#include "codeplug/codeplug.h"
+#include "tests/radiolink/link_fixture.h"
+#include "support/test_paths.h"
+
+using BYTES = std::vector<std::uint8_t>;
+
+// Each frame the radio took from the `taken`-th on: the opcode, then the
+// payload; `taken` moves past them.
+inline std::vector<BYTES> frames_taken(const SIM_RADIO& radio, std::size_t& taken) {
+  std::vector<BYTES> seen;
+  for (std::size_t i = taken; i < radio.frames.size(); ++i) {
+    BYTES frame{static_cast<std::uint8_t>(radio.frames[i].opcode)};
+    frame.insert(frame.end(), radio.frames[i].payload.begin(), radio.frames[i].payload.end());
+    seen.push_back(frame);
+  }
+  taken = radio.frames.size();
+  return seen;
+}
+
+// A model of each band constant.
+inline constexpr const char* MODEL_K24 = "R01-V25-00";
+inline constexpr const char* MODEL_K18 = "R02-U25-00";
+
+class TuningTest : public LinkTest {
+ protected:
+  void SetUp() override {
+    install_codeplug_hooks();
+    std::ifstream in(std::filesystem::path(QPA_TEST_DATA_DIR) / "codeplugs" / "v7-tuning-points.img",
+                     std::ios::binary);
+    image.assign(std::istreambuf_iterator<char>(in), {});
+    ASSERT_TRUE(current_codeplug().decode_image(image));
+    set_model(MODEL_K18);
+    radio_link = &link;
+    reset_tuning_cache();
+  }
+  void TearDown() override {
+    radio_link = nullptr;
+    reset_tuning_cache();
+    C_CODEPLUG fresh;
+    current_codeplug().assign(fresh);
+  }
+
+  static void set_model(const char* model) { current_codeplug().internal.model_number().set_string(model); }
+
+  // Each frame the radio took since the last call: the opcode, then the payload.
+  std::vector<BYTES> frames() { return frames_taken(*radio, taken_); }
+
+  BYTES image;
+
+ private:
+  std::size_t taken_ = 0;
+};
+
+// The frame that moves the radio to tuning point n of the image.
+inline BYTES move_to_point(int n) { return {0x21, 0x00, 0x00, static_cast<std::uint8_t>(100 + n)}; }
