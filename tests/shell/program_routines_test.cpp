@@ -3,6 +3,10 @@
 // exit question.
 #include "shell/program_routines.h"
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <functional>
 
@@ -11,6 +15,7 @@
 #include "editor/help_browser.h"
 #include "radiolink/serial_port.h"
 #include "shell/config_file.h"
+#include "shell/dealer/serial_link.h"
 #include "shell/loaded_data.h"
 #include "shell_windows.h"
 
@@ -157,6 +162,40 @@ TEST_F(ProgramRoutines, APortThatCannotBeOpenedIsReportedWithItsReason) {
   EXPECT_NE(port.boxes[0].text.find(*message_text(13)), std::string::npos);
   EXPECT_NE(port.boxes[0].text.find(missing.string()), std::string::npos) << port.boxes[0].text;
   EXPECT_EQ(serial_port, nullptr);
+}
+
+// The settings window's COM port: a port that opens is kept in the settings,
+// one that does not leaves them and the port in use as they were.
+TEST_F(ProgramRoutines, AChosenComPortIsStoredOnlyWhenItOpens) {
+  const int pty = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(pty, 0);
+  ASSERT_EQ(grantpt(pty), 0);
+  ASSERT_EQ(unlockpt(pty), 0);
+  setenv("QPA_COM3", ptsname(pty), 1);
+  setenv("QPA_COM4", (folder_ / "no-such-adapter").c_str(), 1);
+  const auto choose = [](int index) {
+    kit::post(kit::Event{.type = main_event::com_port, .flags = static_cast<unsigned long>(index),
+                         .route = kit::Route::main_window});
+    pump();
+  };
+  const auto stored = [this] {
+    int index = -1;
+    C_CONFIG_FILE(folder_).get_com_port(index);
+    return index;
+  };
+  choose(2);
+  EXPECT_EQ(shown(), std::vector<int>{});
+  ASSERT_NE(serial_port, nullptr);
+  EXPECT_EQ(stored(), 2);
+  C_SERIAL_PORT* in_use = serial_port;
+  choose(3);
+  EXPECT_EQ(shown(), std::vector<int>{-1});
+  EXPECT_EQ(serial_port, in_use);
+  EXPECT_EQ(stored(), 2);
+  close_dealer_serial_port();
+  unsetenv("QPA_COM3");
+  unsetenv("QPA_COM4");
+  close(pty);
 }
 
 TEST_F(ProgramRoutines, ExitIsConfirmedFirst) {
