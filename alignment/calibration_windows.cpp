@@ -1,6 +1,5 @@
 #include "alignment/calibration_windows.h"
 
-#include <QWidget>
 #include <array>
 #include <charconv>
 #include <optional>
@@ -38,6 +37,13 @@ constexpr int SHOWN_POINT = 3;
 // The point the RSSI test signal is applied on.
 constexpr int SIGNAL_POINT = 4;
 
+// The RSSI window: the signal softpot the radio reads and records
+// thresholds through, and the least reading of a proper test signal.
+constexpr int SIGNAL_SOFTPOT = 9;
+constexpr int SIGNAL_EXPECTED = 55;
+// The least measurement (softpot 19) of a radio fit for the supply-current adjustment.
+constexpr int READING_EXPECTED = 144;
+
 constexpr double FACTOR_MIN = 1.0;
 constexpr double FACTOR_MAX = 2.0;
 constexpr double FACTOR_INITIAL = 1.3;
@@ -61,31 +67,21 @@ void show_error(int category, int code) {
   last_error.show();
 }
 
-// Puts a tuning spin field where the placeholder `name` is, at its width and
-// under its name; a window without the placeholder is an internal error.
+// Puts a tuning spin field where the placeholder `name` is, under its name;
+// a window without the placeholder is an internal error.
 kit::WindowObject& replace_with_spin(kit::Window& window, const char* name, const char* spin_class,
                                      int class_id, const char* range, const char* value, int line) {
   kit::WindowObject* placeholder = window.find(name);
-  if (!placeholder || !placeholder->parent()) fatal_error("C9_TUNE2", line);
+  if (!placeholder) fatal_error("C9_TUNE2", line);
   kit::ObjectSpec field;
   field.class_name = spin_class;
   field.class_id = class_id;
   field.range = range;
   field.value = value;
   field.user_function = "callback";
-  kit::ObjectSpec control;
-  control.class_name = "spin_control";
-  control.class_id = kit::class_id::spin_control;
-  control.name = name;
-  control.objects.push_back(field);
-  std::unique_ptr<kit::WindowObject> spin = kit::make_object(control);
-  if (!spin || !spin->first_child()) fatal_error("C9_TUNE2", line);
-  const QWidget* old = placeholder->widget();
-  const int width = old ? old->maximumWidth() : QWIDGETSIZE_MAX;
-  kit::WindowObject& made = *spin->first_child();
-  placeholder->parent()->replace(placeholder, std::move(spin));
-  if (QWidget* w = made.widget(); w && width < QWIDGETSIZE_MAX) w->setFixedWidth(width);
-  return made;
+  kit::WindowObject* made = replace_with_spin_control(*placeholder, field);
+  if (!made) fatal_error("C9_TUNE2", line);
+  return *made;
 }
 
 // The number typed into a field, or nothing for anything else.
@@ -121,12 +117,12 @@ kit::WindowObject& object_of(kit::Window& window, const std::string& name, int l
 
 C_POWER_FACTOR_WINDOW::C_POWER_FACTOR_WINDOW(int window_id)
     : C_TUNE_WINDOW(window_id), factor_(FACTOR_INITIAL) {
-  BUSY busy;
   if (!loaded()) {
     show_message(WINDOW_NOT_LOADED, 0);
     creation_failed = true;
     return;
   }
+  BUSY busy;
   C_RADIO_LINK* link = tuning_link();
   if (!link || !link->set_test_selector(0, 0)) {
     last_error.show();
@@ -155,7 +151,8 @@ int C_POWER_FACTOR_WINDOW::event(const kit::Event& event) {
 void C_POWER_FACTOR_WINDOW::calibrate() {
   kit::WindowObject& field = spin_field(*this, "WFI_POWER_FACTOR", 194);
   const std::optional<double> factor = entered<double>(field);
-  if (!factor || *factor < FACTOR_MIN || *factor > FACTOR_MAX) {
+  // Written so that "nan" is refused too.
+  if (!factor || !(*factor >= FACTOR_MIN && *factor <= FACTOR_MAX)) {
     field.set_real_value(factor_);
     show_error(ERROR_CATEGORY_TUNING, VALUE_OUT_OF_RANGE);
     return;
@@ -176,15 +173,12 @@ void C_POWER_FACTOR_WINDOW::calibrate() {
 // The RSSI window.
 
 C_RSSI_WINDOW::C_RSSI_WINDOW(int window_id) : C_TUNE_WINDOW(window_id) {
-  {
-    BUSY busy;
-    if (!loaded()) {
-      show_message(WINDOW_NOT_LOADED, 0);
-      creation_failed = true;
-    } else if (!move_to_signal_point()) {
-      last_error.show();
-      creation_failed = true;
-    }
+  if (!loaded()) {
+    show_message(WINDOW_NOT_LOADED, 0);
+    creation_failed = true;
+  } else if (BUSY busy; !move_to_signal_point()) {
+    last_error.show();
+    creation_failed = true;
   }
   // The threshold reads are a few bytes each: no progress to draw.
   if (radio_link) radio_link->set_progress_callback({});
@@ -239,15 +233,15 @@ void C_RSSI_WINDOW::show_levels() {
 }
 
 void C_RSSI_WINDOW::record_threshold(int n) {
-  BUSY busy;
   C_RADIO_LINK* link = tuning_link();
   int reading = 0;
-  if (!link || !link->read_softpot(9, 1, reading)) {
+  if (BUSY busy; !link || !link->read_softpot(SIGNAL_SOFTPOT, 1, reading)) {
     last_error.show();
     return;
   }
-  if (reading < 55 && !show_message(SIGNAL_TOO_LOW, 1)) return;
-  if (!link->store_softpot(9, 1, n)) {
+  // Asked without the busy cursor: the technician may first correct the signal.
+  if (reading < SIGNAL_EXPECTED && !show_message(SIGNAL_TOO_LOW, 1)) return;
+  if (BUSY busy; !link->store_softpot(SIGNAL_SOFTPOT, 1, n)) {
     last_error.show();
     return;
   }
@@ -275,7 +269,6 @@ void C_RSSI_WINDOW::show_thresholds() {
 // The supply-current window.
 
 C_SUPPLY_CURRENT_WINDOW::C_SUPPLY_CURRENT_WINDOW(int window_id) : C_TUNE_WINDOW(window_id) {
-  BUSY busy;
   if (!loaded()) {
     show_message(WINDOW_NOT_LOADED, 0);
     creation_failed = true;
@@ -287,11 +280,12 @@ C_SUPPLY_CURRENT_WINDOW::C_SUPPLY_CURRENT_WINDOW(int window_id) : C_TUNE_WINDOW(
 }
 
 bool C_SUPPLY_CURRENT_WINDOW::prepare_radio(kit::WindowObject& field) {
-  // The low bands are tuned at their top point, the others at their bottom one.
+  // Bands that start below 200 MHz are adjusted on tuning point 6, the others on point 0.
   const MODEL_RECORD* model =
       find_model_by_number(current_codeplug().internal.model_number().get_string());
   const int point = model->tx_band_low >= 200'000'000 ? 0 : 6;
   const int word = tuning_test_channel(point).word;
+  BUSY busy;
   C_RADIO_LINK* link = tuning_link();
   if (!link || !link->set_test_selector(9, 1) || !link->set_test_channel(0, word) ||
       !link->set_softpot_live(softpot_id, 1, 0) || !link->set_softpot_live(6, 1, 63) ||
@@ -299,13 +293,14 @@ bool C_SUPPLY_CURRENT_WINDOW::prepare_radio(kit::WindowObject& field) {
     last_error.show();
     return false;
   }
-  wait_more_than(*link, 501);
+  wait_more_than(*link, 501);  // until the radio's measurement settles
   int reading = 0, bias = 0;
   if (!link->read_softpot(19, 1, reading)) {
     last_error.show();
     return false;
   }
-  if (reading < 144) {
+  if (reading < READING_EXPECTED) {
+    busy_reset();  // as an error box does
     show_message(READING_TOO_LOW, 0);
     return false;
   }

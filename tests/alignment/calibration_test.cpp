@@ -180,7 +180,7 @@ TEST_F(Calibration, PowerFactorOutsideOneToTwoIsRefusedAndTheFactorUsedLastShown
   ASSERT_NE(window, nullptr);
   frames();
   kit::WindowObject& field = *window->find("WFI_POWER_FACTOR")->first_child();
-  for (const char* entry : {"2.5", "0.99", "abc", "", "1.5x"}) {
+  for (const char* entry : {"2.5", "0.99", "abc", "", "1.5x", "nan"}) {
     SCOPED_TRACE(entry);
     edit_only(field, entry);
     click(*window, "BTN_PROGRAM");
