@@ -105,6 +105,7 @@ kit::WindowObject& spin_field(kit::Window& window, const char* name, int line) {
   return *control->first_child();
 }
 
+// The object of that name; an internal error without it.
 kit::WindowObject& object_of(kit::Window& window, const std::string& name, int line) {
   kit::WindowObject* object = window.find(name);
   if (!object) fatal_error("C9_TUNE2", line);

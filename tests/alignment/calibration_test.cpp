@@ -11,6 +11,8 @@
 
 #include "alignment/calibration.h"
 #include "alignment/calibration_windows.h"
+#include "codeplug/section_images.h"
+#include "editor/field_labels.h"
 #include "editor/help_context.h"
 #include "editor/spin_fields.h"
 #include "kit/store/object_class.h"
@@ -115,9 +117,8 @@ TEST_F(Calibration, PowerFactorWindowFitsEveryPointStoresItsSettingAndCloses) {
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(frames(), (std::vector<BYTES>{{0x22, 0, 0}}));
   EXPECT_EQ(window->find("WFP_TX")->text(), *message_text(101));
-  // Point 3: test channel 103 on the image's band.
-  EXPECT_EQ(window->find("WFP_FREQ")->text(),
-            format_message("%.3f MHz", {static_cast<double>(tuning_point_frequency(3)) * 1e-6}));
+  // Point 3: test channel 103 x 5 kHz above the image's band base of 63 MHz.
+  EXPECT_EQ(window->find("WFP_FREQ")->text(), "63.515 MHz");
   kit::WindowObject* control = window->find("WFI_POWER_FACTOR");
   ASSERT_NE(control, nullptr);
   EXPECT_EQ(control->class_id(), kit::class_id::spin_control);
@@ -279,6 +280,48 @@ TEST_F(Calibration, AWindowWhoseFirstRadioCommandFailsIsNotMade) {
   }
 }
 
+// Find field lists each window by its title, as a field of its own window.
+TEST_F(Calibration, EachWindowsTitleBecomesATuningWindowRecord) {
+  load_field_labels();
+  for (const auto& [id, title] : {std::pair{POWER_FACTOR_WINDOW, "Power factor calibration"},
+                                  std::pair{RSSI_WINDOW, "RSSI thresholds"},
+                                  std::pair{SUPPLY_CURRENT_WINDOW, "Supply current adjustment"}}) {
+    int records = 0;
+    for (int n = 0; n < tuning_window_count; ++n) {
+      const FIELD_DEF* record = find_field_by_number(TUNING_FIELD_FIRST + n);
+      if (record->window_id != id) continue;
+      ++records;
+      EXPECT_EQ(record->kind, FIELD_KIND_TUNING_WINDOW);
+      EXPECT_EQ(record->label, title);
+    }
+    EXPECT_EQ(records, 1) << id;
+  }
+  free_field_labels();
+}
+
+// The radio's own data lacks a tuning point only when it is damaged: the
+// power-factor calibration takes channel 0 there, the RSSI window refuses.
+TEST_F(Calibration, AMissingTuningPointIsChannel0OrTheRadiosWrongAnswer) {
+  std::vector<bool> rows(TUNING_POINTS, true);
+  rows[4] = false;
+  section_images::decode(current_codeplug().internal.section_02.softpot_table, section_images::softpot_image(rows));
+  POWER_SCRIPT script;
+  script.reading.fill(100);
+  script.power.fill(power(60, 40));
+  attach_radio({.reading = scripted(script)});
+  EXPECT_TRUE(C_RSSI_WINDOW(RSSI_WINDOW).creation_failed);
+  EXPECT_EQ(frames(), (std::vector<BYTES>{{0x22, 0, 1}}));
+  EXPECT_EQ(boxes(), (std::vector{radio_box(76)}));
+
+  auto* window = open_window<C_POWER_FACTOR_WINDOW>(POWER_FACTOR_WINDOW);
+  ASSERT_NE(window, nullptr);
+  click(*window, "BTN_PROGRAM");
+  const std::vector<BYTES> sent = frames();
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), BYTES{0x21, 0, 0, 0}), 1);
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), move_to_point(4)), 0);
+  EXPECT_FALSE(app().windows().is_added(window));
+}
+
 // The thresholds as the radio keeps them in the image: its root names
 // section 0x02, which names 0x07, whose bytes 9-11 they are.
 class RssiThresholds : public CalibrationTest {
@@ -362,8 +405,7 @@ TEST_F(RssiThresholds, WindowMovesToPointFiveAndShowsTheLevelsAndTheRadiosThresh
   EXPECT_EQ(shown(*window, "WFD_RSSI_LEVEL_"), (std::vector<std::string>{"-05", "-10", "-15"}));
   EXPECT_EQ(shown(*window, "WFD_RSSI_T"), (std::vector<std::string>{"16", "32", "48"}));
   EXPECT_EQ(window->find("WFP_TX")->text(), *message_text(100));
-  EXPECT_EQ(window->find("WFP_FREQ")->text(),
-            format_message("%.3f MHz", {static_cast<double>(tuning_point_frequency(4)) * 1e-6}));
+  EXPECT_EQ(window->find("WFP_FREQ")->text(), "63.520 MHz");
   save_picture(*window);
   EXPECT_TRUE(boxes().empty());
   app().windows().clear();
