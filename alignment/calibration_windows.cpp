@@ -135,7 +135,7 @@ int C_POWER_FACTOR_WINDOW::event(const kit::Event& event) {
   switch (event.type) {
     case kit::event_code::create:
       replace_with_spin(*this, "WFI_POWER_FACTOR", "C_TUNE_SPIN_FP", kit::class_id::real, "1..2", "1.3", 194);
-      show_transmit_state(*this, false, tuning_point_frequency(SHOWN_POINT));
+      show_transmit_state(*this, 0, test_channel_frequency(tuning_test_channel(SHOWN_POINT)));
       break;
     case kit::event_code::cancel:
       post_close(*this);
@@ -203,7 +203,7 @@ int C_RSSI_WINDOW::event(const kit::Event& event) {
   switch (event.type) {
     case kit::event_code::create:
       show_levels();
-      show_transmit_state(*this, true, tuning_point_frequency(SIGNAL_POINT));
+      show_transmit_state(*this, 1, test_channel_frequency(tuning_test_channel(SIGNAL_POINT)));
       kit::post(kit::Event{.type = SHOW_THRESHOLDS, .target = this});
       break;
     case kit::event_code::cancel:
@@ -317,7 +317,7 @@ bool C_SUPPLY_CURRENT_WINDOW::prepare_radio(kit::WindowObject& field) {
 int C_SUPPLY_CURRENT_WINDOW::event(const kit::Event& event) {
   switch (event.type) {
     case kit::event_code::create:
-      show_transmit_state(*this, false, tuning_point_frequency(SHOWN_POINT));
+      show_transmit_state(*this, 0, test_channel_frequency(tuning_test_channel(SHOWN_POINT)));
       break;
     case kit::event_code::cancel:
       post_close(*this);

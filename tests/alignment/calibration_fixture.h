@@ -53,16 +53,7 @@ class CalibrationTest : public EDITOR_WINDOWS {
   }
 
   // Each frame the radio took since the last call: the opcode, then the payload.
-  std::vector<BYTES> frames() {
-    std::vector<BYTES> seen;
-    for (std::size_t i = taken_; i < radio->frames.size(); ++i) {
-      BYTES frame{static_cast<std::uint8_t>(radio->frames[i].opcode)};
-      frame.insert(frame.end(), radio->frames[i].payload.begin(), radio->frames[i].payload.end());
-      seen.push_back(frame);
-    }
-    taken_ = radio->frames.size();
-    return seen;
-  }
+  std::vector<BYTES> frames() { return frames_taken(*radio, taken_); }
 
   // Makes the window as the factory does: modal when it did not fail, then
   // the kit's create event and whatever it posts.
