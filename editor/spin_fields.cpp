@@ -149,6 +149,28 @@ void C_TUNE_SPIN_FP::step(int count) {
 
 // The placeholder's replacement.
 
+kit::WindowObject* replace_with_spin_control(kit::WindowObject& placeholder, const kit::ObjectSpec& field) {
+  if (!placeholder.parent()) return nullptr;
+  // The placeholder's widths, as the window's layout fitted them.
+  const QWidget* old_control = placeholder.widget();
+  const QWidget* old_field = placeholder.first_child() ? placeholder.first_child()->widget() : nullptr;
+  const int control_width = old_control ? old_control->maximumWidth() : QWIDGETSIZE_MAX;
+  const int field_width = old_field ? old_field->maximumWidth() : QWIDGETSIZE_MAX;
+  kit::ObjectSpec control;
+  control.class_name = "spin_control";
+  control.class_id = kit::class_id::spin_control;
+  control.name = placeholder.name();
+  control.objects.push_back(field);
+  std::unique_ptr<kit::WindowObject> spin = kit::make_object(control);
+  if (!spin || !spin->first_child()) return nullptr;
+  kit::WindowObject* made = spin.get();
+  // The placeholder goes with the unique_ptr replace hands back.
+  if (!placeholder.parent()->replace(&placeholder, std::move(spin))) return nullptr;
+  if (QWidget* w = made->first_child()->widget(); w && field_width < QWIDGETSIZE_MAX) w->setFixedWidth(field_width);
+  if (QWidget* w = made->widget(); w && control_width < QWIDGETSIZE_MAX) w->setFixedWidth(control_width);
+  return made->first_child();
+}
+
 int C_DATA_WINDOW::add_spin_field(const std::string& name) {
   const std::string full_name = "WFI_" + name;
   FIELD_DEF* record = find_field_by_name(full_name);
@@ -157,12 +179,7 @@ int C_DATA_WINDOW::add_spin_field(const std::string& name) {
   for (const KIND_SPIN& k : KIND_SPINS)
     if (k.kind == record->kind) chosen = &k;
   kit::WindowObject* placeholder = find(full_name);
-  if (!chosen || !placeholder || !placeholder->parent()) return 0;
-  // The placeholder's widths, as the window's layout fitted them.
-  const QWidget* old_control = placeholder->widget();
-  const QWidget* old_field = placeholder->first_child() ? placeholder->first_child()->widget() : nullptr;
-  const int control_width = old_control ? old_control->maximumWidth() : QWIDGETSIZE_MAX;
-  const int field_width = old_field ? old_field->maximumWidth() : QWIDGETSIZE_MAX;
+  if (!chosen || !placeholder) return 0;
   std::string range;
   if (C_CODE* item = record->item()) {
     long min = 0, max = 0, step = 0;
@@ -176,18 +193,5 @@ int C_DATA_WINDOW::add_spin_field(const std::string& name) {
   field.range = range;
   field.flags = SPIN_FIELD_FLAGS;
   field.user_function = "callback";
-  kit::ObjectSpec control;
-  control.class_name = "spin_control";
-  control.class_id = kit::class_id::spin_control;
-  control.name = full_name;
-  control.objects.push_back(field);
-  std::unique_ptr<kit::WindowObject> spin = kit::make_object(control);
-  if (!spin) return 0;
-  kit::WindowObject* made = spin.get();
-  // The placeholder goes with the unique_ptr replace hands back.
-  if (!placeholder->parent()->replace(placeholder, std::move(spin))) return 0;
-  if (QWidget* w = made->first_child() ? made->first_child()->widget() : nullptr; w && field_width < QWIDGETSIZE_MAX)
-    w->setFixedWidth(field_width);
-  if (QWidget* w = made->widget(); w && control_width < QWIDGETSIZE_MAX) w->setFixedWidth(control_width);
-  return 1;
+  return replace_with_spin_control(*placeholder, field) ? 1 : 0;
 }

@@ -82,6 +82,12 @@ class C_TUNE_SPIN_FP : public kit::Field {
   void step(int count) override;
 };
 
+// Puts a spin control of the placeholder's name where the placeholder is,
+// holding a field made from `field` (a spin class's description), at the
+// placeholder's widths; the placeholder is deleted. The new field, or
+// nullptr when the placeholder has no parent or the field cannot be made.
+kit::WindowObject* replace_with_spin_control(kit::WindowObject& placeholder, const kit::ObjectSpec& field);
+
 // Registers the five classes with the kit under their own names, so that a
 // window file or a spin control can name them.
 void register_spin_fields();

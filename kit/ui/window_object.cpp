@@ -182,12 +182,13 @@ std::unique_ptr<WindowObject> WindowObject::replace(WindowObject* child,
   if (old_widget && new_widget && old_widget->parentWidget()) {
     QWidget* into = old_widget->parentWidget();
     new_widget->setParent(into);
-    // The same cell of the layout, or the same place on the grid.
-    if (QLayout* layout = into->layout(); layout && layout->indexOf(old_widget) >= 0) {
-      delete layout->replaceWidget(old_widget, new_widget);
-    } else {
+    // The same cell of the layout (searched into nested layouts, as a form's
+    // rows are), or the same place on the grid.
+    QLayout* layout = into->layout();
+    if (QLayoutItem* replaced = layout ? layout->replaceWidget(old_widget, new_widget) : nullptr)
+      delete replaced;
+    else
       new_widget->setGeometry(old_widget->geometry());
-    }
     QWidget::setTabOrder(old_widget, new_widget);
     new_widget->setVisible(!old_widget->isHidden());
     old_widget->hide();

@@ -234,7 +234,11 @@ TEST_F(KitWindows, AnObjectReplacedAtRunTimeKeepsItsPlaceInTabOrderAndOnScreen) 
     EXPECT_EQ(window->children().at(index).get(), now);
     EXPECT_EQ(window->find(old_name), nullptr);
     QTest::qWait(1);
-    EXPECT_EQ(now->widget()->geometry(), place);
+    // In a form the layout sizes it as its own kind; the place is the old one's.
+    if (std::string(name) == "W_FORM")
+      EXPECT_EQ(now->widget()->pos(), place.topLeft());
+    else
+      EXPECT_EQ(now->widget()->geometry(), place);
     EXPECT_TRUE(now->widget()->isVisible());
     EXPECT_FALSE(old->widget()->isVisible());
     // Tab goes on from it as from the old one, and comes back to it.
@@ -246,6 +250,26 @@ TEST_F(KitWindows, AnObjectReplacedAtRunTimeKeepsItsPlaceInTabOrderAndOnScreen) 
     windows().clear();
     drain();
   }
+}
+
+// Programs put their own fields in while the window is made, before it is
+// first shown: the new one takes the old one's row of the form.
+TEST_F(KitWindows, AnObjectReplacedBeforeTheWindowIsShownTakesItsRowOfTheForm) {
+  const QPoint place = show("W_FORM")->find("WFI_COUNT")->widget()->pos();
+  windows().clear();
+  drain();
+  std::unique_ptr<Window> made = load_window(*test_windows(), "W_FORM");
+  ObjectSpec spec;
+  spec.class_name = "integer";
+  spec.class_id = class_id::integer;
+  spec.name = "WFI_SPIN_COUNT";
+  ASSERT_NE(made->replace(made->find("WFI_COUNT"), make_object(spec)), nullptr);
+  Window* window = windows().add(std::move(made));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window->widget()));
+  QWidget* now = window->find("WFI_SPIN_COUNT")->widget();
+  EXPECT_TRUE(now->isVisible());
+  EXPECT_EQ(now->pos(), place);
+  EXPECT_GT(now->width(), 0);
 }
 
 TEST_F(KitWindows, SizeChangesReachTheWindow) {
