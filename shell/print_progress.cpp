@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
+#include <span>
 
 #include "codeplug/codeplug.h"
 #include "codeplug/cp_table.h"
@@ -224,7 +224,8 @@ int C_PRINT_PROGRESS::event(const kit::Event& event) {
       kit::post(kit::Event{.type = print_event::run, .target = this});
       break;
     case print_event::run:
-      if (running_) return event.type;
+      if (ran_) return event.type;
+      ran_ = true;
       print_sections();
       if (!pdf_path_.empty()) show_message(SAVED_AS_PDF, 0, pdf_path_.string());
       kit::post(kit::Event{.type = kit::event_code::close_window, .target = this});

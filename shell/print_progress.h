@@ -77,6 +77,7 @@ class C_PRINT_PROGRESS : public C_BASE_WINDOW, public C_LINE_OUTPUT {
   // characters apart; on a printer each cell is placed at its column.
   void print_columns(std::string_view text) override;
 
+ private:
   // Prints the chosen section from the first step to the last, dispatching
   // pending events between steps.
   void print_sections();
@@ -85,12 +86,6 @@ class C_PRINT_PROGRESS : public C_BASE_WINDOW, public C_LINE_OUTPUT {
   void print_table_row(const WINDOW_DEF& record, int row);
   // The tuning-point window once for every tuning point of the codeplug.
   void print_tuning_tables(const WINDOW_DEF& record);
-
-  // Where a printer that writes a PDF put it; empty for a file or a printer.
-  const std::filesystem::path& pdf_path() const { return pdf_path_; }
-  bool cancelled() const { return cancelled_; }
-
- private:
   void check_page();
   void new_page();
   // The printer moves down a line.
@@ -112,9 +107,10 @@ class C_PRINT_PROGRESS : public C_BASE_WINDOW, public C_LINE_OUTPUT {
   std::unique_ptr<kit::Printer> printer_;
   int line_position_ = 0;
   std::shared_ptr<const kit::Storage> manual_;
-  std::filesystem::path pdf_path_;
+  std::filesystem::path pdf_path_;  // where a printer that writes a PDF puts it
 
   std::size_t next_step_ = 0;  // the next window record or manual topic
   bool running_ = false;
+  bool ran_ = false;  // a window prints once
   bool cancelled_ = false;
 };
