@@ -6,9 +6,11 @@
 #include <QPrinterInfo>
 
 #include <algorithm>
+#include <functional>
 
 #include "codeplug/edition.h"
 #include "codeplug/window_table.h"
+#include "editor/help_context.h"
 #include "kit/store/storage.h"
 #include "print_fixture.h"
 #include "shell/wrap_text.h"
@@ -301,6 +303,14 @@ TEST_F(PRINT_TEST, TheSetUpWindowOffersItsProgramsSectionsAndEnablesWhatTheChoic
   choose(*window, PRINT_NETWORK);
   EXPECT_FALSE(header.flags() & kit::flag::not_selectable);
   EXPECT_TRUE(header.widget()->isEnabled());
+
+  // Help opens the window's topic.
+  click(*window, "BTN_HELP");
+  const auto* help = dynamic_cast<const C_HELP_CONTEXT*>(app().windows().front());
+  ASSERT_NE(help, nullptr);
+  EXPECT_FALSE(help->no_help());
+  EXPECT_EQ(help->topic_title().text(), "Print set-up");
+  EXPECT_TRUE(app().windows().is_added(window));
 }
 
 TEST_F(PRINT_TEST, DuringARunOnlyItsOwnCancelStopsItAndClosesAndCommandsWait) {
@@ -311,21 +321,24 @@ TEST_F(PRINT_TEST, DuringARunOnlyItsOwnCancelStopsItAndClosesAndCommandsWait) {
   const std::string first_title = title_of(20007);
   const std::string second_title = title_of(20008);
   ASSERT_NE(first_title, second_title);
-  bool own_cancel = false;
+  // How the progress window is told to stop while the first window prints.
+  std::function<void(kit::Window&)> stop;
   bool checked_waiting = false;
   on_text = [&](std::string_view text) {
     if (text == first_title) {
       // Cancel of another window, its close and a command for the main window.
-      kit::post(kit::Event{.type = kit::event_code::cancel, .target = other_window.get()});
-      kit::post(kit::Event{.type = kit::event_code::close_window, .target = other_window.get()});
-      kit::post(kit::Event{.type = 20036, .route = kit::Route::main_window});
-      if (own_cancel) {
-        kit::WindowObject* progress = app().windows().front();
+      if (other_window) {
+        kit::post(kit::Event{.type = kit::event_code::cancel, .target = other_window.get()});
+        kit::post(kit::Event{.type = kit::event_code::close_window, .target = other_window.get()});
+        kit::post(kit::Event{.type = 20036, .route = kit::Route::main_window});
+      }
+      if (stop) {
+        kit::Window* progress = app().windows().front();
         ASSERT_NE(progress, nullptr);
         ASSERT_EQ(progress->name(), "W_PRINT_PROGRESS");
-        qobject_cast<QAbstractButton*>(progress->find("BTN_CANCEL")->widget())->click();
+        stop(*progress);
       }
-    } else if (text == second_title) {
+    } else if (text == second_title && !stop) {
       checked_waiting = true;
       EXPECT_TRUE(other_window);
       EXPECT_TRUE(app().windows().is_added(other_window->as_window()));
@@ -341,18 +354,62 @@ TEST_F(PRINT_TEST, DuringARunOnlyItsOwnCancelStopsItAndClosesAndCommandsWait) {
   EXPECT_FALSE(other_window);
   EXPECT_EQ(std::count(to_main.begin(), to_main.end(), 20036), 1);
 
-  // Its own Cancel stops the run after the window being printed.
-  own_cancel = true;
-  to_main.clear();
-  print(PRINT_PERSONALITY, "");
-  const std::vector<std::string> texts = printed_texts();
-  EXPECT_EQ(std::count(texts.begin(), texts.end(), *message_text(97)), 1);
-  EXPECT_NE(std::find(texts.begin(), texts.end(), first_title), texts.end());
-  EXPECT_GT(texts.size(), 6u);  // the whole first window
-  ASSERT_GE(printed.size(), 2u);
-  EXPECT_EQ(printed[printed.size() - 2], "end page");
-  EXPECT_EQ(printed.back(), "end job");
+  // Its own Cancel, or its own close, stops the run after the window being printed.
+  const std::vector<std::function<void(kit::Window&)>> stops = {
+      [](kit::Window& progress) {
+        qobject_cast<QAbstractButton*>(progress.find("BTN_CANCEL")->widget())->click();
+      },
+      [](kit::Window& progress) {
+        kit::post(kit::Event{.type = kit::event_code::close_window, .target = &progress});
+      },
+  };
+  for (std::size_t i = 0; i < stops.size(); ++i) {
+    SCOPED_TRACE(i);
+    stop = stops[i];
+    print(PRINT_PERSONALITY, "");
+    const std::vector<std::string> texts = printed_texts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), *message_text(97)), 1);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), first_title), texts.end());
+    EXPECT_GT(texts.size(), 6u);  // the whole first window
+    ASSERT_GE(printed.size(), 2u);
+    EXPECT_EQ(printed[printed.size() - 2], "end page");
+    EXPECT_EQ(printed.back(), "end job");
+    EXPECT_EQ(app().windows().count(), 0u);
+  }
+}
+
+TEST_F(PRINT_TEST, WindowsTheWindowFileLacksAreToldAndLeaveNothing) {
+  // Without the set-up window.
+  window_storage = std::make_shared<const kit::Storage>(
+      kit::Storage::parse("windows:\n  - name: W_OTHER\n    objects: []\n"));
+  EXPECT_EQ(open_setup(), nullptr);
+  ASSERT_EQ(port.boxes.size(), 1u);
+  EXPECT_EQ(port.boxes[0].text_number, 11);
+
+  // With it but without the progress window: the set-up window still goes.
+  window_storage = std::make_shared<const kit::Storage>(kit::Storage::parse(R"(
+windows:
+  - name: W_PRINT_START
+    objects:
+      - {class: group, name: WFI_SECTION_PRN, objects: [{class: vt_list, name: SECTION_PRN_LIST, objects: [{class: button, name: WFB_0, text: Network}]}]}
+      - {class: check_box, name: WFI_PRN_TO_FILE_ENABLE, user_function: callback}
+      - {class: string, name: WFI_PRN_FILENAME}
+      - {class: string, name: WFI_HEADER}
+      - {class: button, name: BTN_OK, command: 10000}
+)"));
+  C_PRINT_WINDOW* window = open_setup();
+  ASSERT_NE(window, nullptr);
+  click(*window, "BTN_OK");
+  ASSERT_EQ(port.boxes.size(), 2u);
+  EXPECT_EQ(port.boxes[1].text_number, 11);
+  EXPECT_TRUE(to_main.empty());
   EXPECT_EQ(app().windows().count(), 0u);
+  EXPECT_TRUE(printed.empty());
+
+  // A set-up window without its section list is an internal error.
+  window_storage = std::make_shared<const kit::Storage>(kit::Storage::parse(
+      "windows:\n  - name: W_PRINT_START\n    objects:\n      - {class: string, name: WFI_HEADER}\n"));
+  EXPECT_EXIT(open_setup(), ::testing::ExitedWithCode(255), "PRINT, 143");
 }
 
 TEST_F(PRINT_TEST, PicturesOfTheWindows) {
