@@ -1,9 +1,10 @@
 #pragma once
-// Program-wide state the shell's windows share.
+// Folders the whole program shares for the run.
 
 #include <string>
 
-// The folder the file windows start in and relative print files go to.
-std::string& data_folder();
-// The folder of the running program, which holds its own files.
+// The folder of the program's executable: the settings file, the language
+// files and the default network file live here.
 std::string& program_folder();
+// The data folder taken from the settings; the file windows start in it.
+std::string& data_folder();
