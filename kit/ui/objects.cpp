@@ -876,6 +876,9 @@ ScrollBar::ScrollBar(const ObjectSpec& spec)
     }
     put_for(object_of(b), type, 0, action);
   });
+  // The end of a drag: the position the slider was left at counts.
+  QObject::connect(b, &QAbstractSlider::sliderReleased,
+                   [b] { put_for(object_of(b), event_code::mouse_release, raw_message::left_release); });
 }
 
 QScrollBar* ScrollBar::bar() const { return qobject_cast<QScrollBar*>(widget()); }

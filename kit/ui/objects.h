@@ -265,7 +265,8 @@ class Table : public WindowObject {
 };
 
 // A scroll bar (class 1005). Raw keys move it by a line or a page; -300 and
-// -301 move it by the step they carry.
+// -301 move it by the step they carry. Dragging the slider gives 1004 for
+// each move and 1005 when it is let go.
 class ScrollBar : public WindowObject {
  public:
   explicit ScrollBar(const ObjectSpec& spec);

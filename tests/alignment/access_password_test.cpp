@@ -42,7 +42,8 @@ TEST_F(AccessPassword, TheSettingHoldsASaltedHashThatOnlyTheWholeExactPasswordMa
   const std::string line = contents();
   EXPECT_EQ(line.rfind("$y$", 0), 0u) << line;
   EXPECT_EQ(line.find('\n'), line.size() - 1);
-  for (const char* trace : {"Tune", "tune", "TUNE", "42"}) EXPECT_EQ(line.find(trace), std::string::npos);
+  // '-' and ' ' are outside the hash's alphabet, so these pieces cannot turn up by chance.
+  for (const char* trace : {"-Me", "-me", "-ME", "e 42", "E 42"}) EXPECT_EQ(line.find(trace), std::string::npos);
   // Nothing else is left in the folder: the temporary file was renamed.
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 

@@ -19,6 +19,19 @@
 
 using BYTES = std::vector<std::uint8_t>;
 
+// Each frame the radio took from the `taken`-th on: the opcode, then the
+// payload; `taken` moves past them.
+inline std::vector<BYTES> frames_taken(const SIM_RADIO& radio, std::size_t& taken) {
+  std::vector<BYTES> seen;
+  for (std::size_t i = taken; i < radio.frames.size(); ++i) {
+    BYTES frame{static_cast<std::uint8_t>(radio.frames[i].opcode)};
+    frame.insert(frame.end(), radio.frames[i].payload.begin(), radio.frames[i].payload.end());
+    seen.push_back(frame);
+  }
+  taken = radio.frames.size();
+  return seen;
+}
+
 // A model of each band constant.
 inline constexpr const char* MODEL_K24 = "R01-V25-00";
 inline constexpr const char* MODEL_K18 = "R02-U25-00";
@@ -45,16 +58,7 @@ class TuningTest : public LinkTest {
   static void set_model(const char* model) { current_codeplug().internal.model_number().set_string(model); }
 
   // Each frame the radio took since the last call: the opcode, then the payload.
-  std::vector<BYTES> frames() {
-    std::vector<BYTES> seen;
-    for (std::size_t i = taken_; i < radio->frames.size(); ++i) {
-      BYTES frame{static_cast<std::uint8_t>(radio->frames[i].opcode)};
-      frame.insert(frame.end(), radio->frames[i].payload.begin(), radio->frames[i].payload.end());
-      seen.push_back(frame);
-    }
-    taken_ = radio->frames.size();
-    return seen;
-  }
+  std::vector<BYTES> frames() { return frames_taken(*radio, taken_); }
 
   BYTES image;
 

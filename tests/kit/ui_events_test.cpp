@@ -157,6 +157,10 @@ TEST_F(KitEvents, ScrollBarsTellTheirActionsAndTakeSteps) {
     qbar->triggerAction(c.action);
     EXPECT_EQ(types_for(drain(), bar->name()), (std::vector<int>{c.code}));
   }
+  // Letting the slider go ends a drag.
+  qbar->setSliderDown(true);
+  qbar->setSliderDown(false);
+  EXPECT_EQ(types_for(drain(), bar->name()), (std::vector<int>{event_code::mouse_release}));
   // A page-down key is a raw record; the scroll bar pages with it.
   bar->set_value(50);
   QTest::keyClick(qbar, Qt::Key_PageDown);
