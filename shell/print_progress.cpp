@@ -212,10 +212,14 @@ C_PRINT_PROGRESS::C_PRINT_PROGRESS(std::string name, int section, int /*port*/, 
   header_ = wrap_text(header, WRAP_WIDTH);
 }
 
-C_PRINT_PROGRESS::~C_PRINT_PROGRESS() {
+C_PRINT_PROGRESS::~C_PRINT_PROGRESS() { finish_output(); }
+
+void C_PRINT_PROGRESS::finish_output() {
+  file_.close();
   if (!printer_) return;
   printer_->end_page();
   printer_->end_job();
+  printer_.reset();
 }
 
 int C_PRINT_PROGRESS::event(const kit::Event& event) {
@@ -227,6 +231,8 @@ int C_PRINT_PROGRESS::event(const kit::Event& event) {
       if (ran_) return event.type;
       ran_ = true;
       print_sections();
+      // The PDF is whole before the user is told where it is.
+      finish_output();
       if (!pdf_path_.empty()) show_message(SAVED_AS_PDF, 0, pdf_path_.string());
       kit::post(kit::Event{.type = kit::event_code::close_window, .target = this});
       return event.type;

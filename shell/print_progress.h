@@ -86,6 +86,8 @@ class C_PRINT_PROGRESS : public C_BASE_WINDOW, public C_LINE_OUTPUT {
   void print_table_row(const WINDOW_DEF& record, int row);
   // The tuning-point window once for every tuning point of the codeplug.
   void print_tuning_tables(const WINDOW_DEF& record);
+  // Ends the printer's page and job, or closes the file.
+  void finish_output();
   void check_page();
   void new_page();
   // The printer moves down a line.
