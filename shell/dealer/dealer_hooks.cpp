@@ -4,6 +4,9 @@
 #include "editor/find_field.h"
 #include "services/messages.h"
 #include "shell/config_window.h"
+#include "shell/dealer/radio_dialog.h"
+#include "shell/dealer/radio_info.h"
+#include "shell/dealer/radio_transfer.h"
 #include "shell/dealer/serial_link.h"
 #include "shell/main_menu.h"
 #include "shell/startup_window.h"
@@ -74,12 +77,15 @@ constexpr MENU_RULE menu_rules[] = {
 // their classes; until then their commands open nothing.
 const DIALOG_ROW dialogs[] = {
     {20000, 20000, nullptr, nullptr},  // a new file: nothing in this program
+    {20023, 20023, nullptr, C_RADIO_INFO::make, true},
     {20033, 20033, dialog_check::not_available, nullptr},
     {20034, 20034, nullptr, make_dialog<C_CONFIG_WINDOW>},
     {20037, 20037, nullptr, make_dialog<C_FIND_FIELD>},
     {20041, 20041, nullptr, make_dialog<C_STARTUP>},
-    {20103, 20103, dialog_check::fits_radio, nullptr},
-    {20104, 20106, dialog_check::write_confirmed, nullptr},
+    {20042, 20042, nullptr, C_RADIO_DIALOG::make},
+    {20100, 20102, nullptr, C_RADIO_TRANSFER::make},
+    {20103, 20103, dialog_check::fits_radio, C_RADIO_TRANSFER::make},
+    {20104, 20106, dialog_check::write_confirmed, C_RADIO_TRANSFER::make},
 };
 
 const EDITION_HOOKS hooks{

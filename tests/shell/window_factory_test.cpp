@@ -196,8 +196,9 @@ TEST_F(WindowFactory, RadioWritesAreCheckedAfterTheFieldIsCommitted) {
   command(20104);
   EXPECT_EQ(item(F_CALL_IN_ABSENCE_TIMER).get_value(), typed);
   EXPECT_EQ(shown(), std::vector<int>{117});
+  // Writing all data asks nothing first; the transfer window needs a port.
   command(20103);
-  EXPECT_EQ(shown(), std::vector<int>{});
+  EXPECT_EQ(shown(), std::vector<int>{58});
 
   C_CODEPLUG& cp = current_codeplug();
   while (cp.get_external_size(1) < 0x4000) ASSERT_TRUE(cp.add_trunked_personality(0));

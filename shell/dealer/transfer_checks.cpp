@@ -1,0 +1,75 @@
+#include "shell/dealer/transfer_checks.h"
+
+#include "codeplug/codeplug.h"
+#include "codeplug/window_table.h"
+#include "services/fatal_error.h"
+#include "services/messages.h"
+#include "shell/loaded_data.h"
+#include "shell/main_window.h"
+
+namespace {
+
+constexpr int LOSE_CHANGES = 4;
+constexpr int OPEN_WINDOW_CHANGES = 6;
+constexpr int NO_RADIO_WIDE_DATA = 153;
+constexpr int CONVENTIONAL_HAS_NO_NETWORK = 159;
+
+bool radio_part_valid() {
+  const CODEPLUG_FLAGS& flags = current_codeplug().state_flags;
+  return flags.radio_loaded && flags.radio_valid;
+}
+
+bool changes_may_go(const C_MAIN_WINDOW& main_window) {
+  return main_window.modified == 0 || show_message_titled(0, LOSE_CHANGES, 1);
+}
+
+}  // namespace
+
+TRANSFER_KIND transfer_kind(int id) {
+  switch (id) {
+    case 20100: return {false, SCOPE_ALL};
+    case 20101: return {false, SCOPE_NETWORK};
+    case 20102: return {false, SCOPE_PERSONALITY};
+    case 20103: return {true, SCOPE_ALL};
+    case 20104: return {true, SCOPE_NETWORK};
+    case 20105: return {true, SCOPE_PERSONALITY};
+    case 20106: return {true, SCOPE_NETWORK_AND_PERSONALITY};
+    default: fatal_error("C_RADIO", 595);
+  }
+}
+
+bool transfer_allowed(const C_MAIN_WINDOW& main_window, int id) {
+  switch (id) {
+    case 20100:
+      return changes_may_go(main_window);
+    case 20101:
+      if (current_codeplug().current_kind == CONVENTIONAL_KIND) {
+        show_message_titled(0, CONVENTIONAL_HAS_NO_NETWORK, 1);  // its answer changes nothing
+        return false;
+      }
+      if (radio_part_valid()) return true;
+      show_message_titled(0, NO_RADIO_WIDE_DATA, 0);
+      return false;
+    case 20102:
+      if (!radio_part_valid()) {
+        show_message(NO_RADIO_WIDE_DATA, 0);
+        return false;
+      }
+      return changes_may_go(main_window);
+    case 20103:
+    case 20106:
+      current_codeplug().prepare();
+      return true;
+    case 20104:
+    case 20105:
+      return true;
+    default:
+      fatal_error("C_RADIO", 595);
+  }
+}
+
+bool open_changes_confirmed(const C_MAIN_WINDOW& main_window, const TRANSFER_KIND& kind) {
+  if (!kind.write || kind.scope == SCOPE_NETWORK) return true;
+  if (!window_of_kind_open(WINDOW_KIND_PERSONALITY) || main_window.modified == 0) return true;
+  return show_message_titled(0, OPEN_WINDOW_CHANGES, 1);
+}
