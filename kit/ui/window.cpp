@@ -52,7 +52,8 @@ void tell_state(Window* owner, QWidget* frame) {
 }
 
 // A top-level window: closing it from the title bar becomes -11 in the kit's
-// queue, so the program decides what closing means.
+// queue, so the program decides what closing means. A window without a
+// system menu has no close button, and the system's own close does nothing.
 class WindowWidget : public QWidget {
  public:
   explicit WindowWidget(Window* owner) : owner_(owner) {}
@@ -60,7 +61,8 @@ class WindowWidget : public QWidget {
  protected:
   void closeEvent(QCloseEvent* e) override {
     e->ignore();
-    if (isWindow()) post(Event{.type = event_code::close_window, .target = owner_});
+    if (isWindow() && (owner_->frame_flags() & frame::system_menu))
+      post(Event{.type = event_code::close_window, .target = owner_});
   }
   void resizeEvent(QResizeEvent* e) override {
     QWidget::resizeEvent(e);

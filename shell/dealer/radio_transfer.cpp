@@ -91,6 +91,9 @@ C_RADIO_TRANSFER::C_RADIO_TRANSFER(C_MAIN_WINDOW& main_window, int id)
   }
   backup_codeplug().assign(current_codeplug());
   find_window_by_id(id_)->open_window = this;
+  // No close button: a transfer stopped halfway would leave the radio with
+  // part of a codeplug.
+  set_frame_flags(kit::frame::border);
 }
 
 C_RADIO_TRANSFER::~C_RADIO_TRANSFER() {
@@ -149,10 +152,6 @@ int C_RADIO_TRANSFER::event(const kit::Event& event) {
       break;
     case kit::event_code::ok:
       if (!running_ && store_) transfer();
-      break;
-    case kit::event_code::close_window:
-      // A transfer half done would leave the radio with part of a codeplug.
-      if (running_) return event.type;
       break;
     default:
       break;

@@ -121,6 +121,7 @@ TEST_F(KitWindows, AWindowBuiltInCodeHasTheFrameItsFlagsAsk) {
                 Qt::FramelessWindowHint},
            CASE{frame::border | frame::system_menu, Qt::WindowCloseButtonHint,
                 Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint},
+           CASE{frame::border, Qt::WindowTitleHint, Qt::WindowCloseButtonHint},
            CASE{0, Qt::FramelessWindowHint, Qt::WindowCloseButtonHint},
        }) {
     Window* w = windows().add(make_window("W_BROWSER", Geometry{0, 0, 66, 12}, c.flags));
@@ -129,10 +130,17 @@ TEST_F(KitWindows, AWindowBuiltInCodeHasTheFrameItsFlagsAsk) {
     EXPECT_FALSE(f & c.lacks) << c.flags;
     EXPECT_NE(w->title_object(), nullptr);
     EXPECT_EQ(w->widget()->width(), 66 * cell_width());
-    w->frame()->close();  // the same frame as a loaded window
+    // The same frame as a loaded window. Without a close button the
+    // system's close does nothing.
+    w->frame()->close();
     Event e;
-    ASSERT_TRUE(take(event_code::close_window, e)) << c.flags;
-    windows().dispatch(e);
+    if (c.flags & frame::system_menu) {
+      ASSERT_TRUE(take(event_code::close_window, e)) << c.flags;
+      windows().dispatch(e);
+    } else {
+      EXPECT_FALSE(take(event_code::close_window, e)) << c.flags;
+      windows().close(w);
+    }
   }
   // Inside the main window too.
   Window* main = show("W_MAIN");
