@@ -43,7 +43,8 @@ bool transfer_allowed(const C_MAIN_WINDOW& main_window, int id) {
     case 20100:
       return changes_may_go(main_window);
     case 20101:
-      if (current_codeplug().current_kind == CONVENTIONAL_KIND) {
+      // Without personalities (cleared) the kind left behind means nothing.
+      if (current_codeplug().personality_count() > 0 && current_codeplug().current_kind == CONVENTIONAL_KIND) {
         show_message_titled(0, CONVENTIONAL_HAS_NO_NETWORK, 1);  // its answer changes nothing
         return false;
       }
