@@ -5,7 +5,9 @@
 #include "services/messages.h"
 #include "shell/config_window.h"
 #include "shell/dealer/serial_link.h"
+#include "shell/dealer/tuning_gate.h"
 #include "shell/main_menu.h"
+#include "shell/print_window.h"
 #include "shell/startup_window.h"
 #include "shell/window_factory.h"
 
@@ -74,6 +76,10 @@ constexpr MENU_RULE menu_rules[] = {
 // their classes; until then their commands open nothing.
 const DIALOG_ROW dialogs[] = {
     {20000, 20000, nullptr, nullptr},  // a new file: nothing in this program
+    {20005, 20005, nullptr, nullptr, false,
+     [](C_MAIN_WINDOW&, int id) -> C_BASE_WINDOW* {
+       return C_PRINT_WINDOW::open(id, DEALER_PRINT_SECTIONS);
+     }},
     {20033, 20033, dialog_check::not_available, nullptr},
     {20034, 20034, nullptr, make_dialog<C_CONFIG_WINDOW>},
     {20037, 20037, nullptr, make_dialog<C_FIND_FIELD>},
@@ -90,8 +96,8 @@ const EDITION_HOOKS hooks{
     .service_timer = true,
     .one_network_source = false,
     .dialogs = dialogs,
-    .check_tuning_password = nullptr,
-    .tuning_windows = {},
+    .check_tuning_password = check_dealer_tuning_password,
+    .tuning_windows = dealer_tuning_windows(),
 };
 
 }  // namespace
