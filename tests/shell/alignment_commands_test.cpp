@@ -21,6 +21,11 @@ constexpr int RSSI = 20047;
 constexpr int BIAS_VOLTAGE = 20049;
 const std::string PASSWORD = "Tune-Me";
 
+template <class WINDOW>
+bool is(kit::Window* window) {
+  return dynamic_cast<WINDOW*>(window) != nullptr;
+}
+
 class AlignmentCommands : public SHELL_WINDOWS {
  protected:
   void SetUp() override {
@@ -87,13 +92,10 @@ TEST_F(AlignmentCommands, WithoutAPasswordSetEachCommandOpensItsWindowModalOnTop
     bool (*is_its_window)(kit::Window*);
   };
   const CASE cases[] = {
-      {VCO_ATTENUATION,
-       [](kit::Window* w) { return dynamic_cast<C_SOFTPOT_WINDOW*>(w) != nullptr; }},
-      {VOLTAGE_LIMIT,
-       [](kit::Window* w) { return dynamic_cast<C_POWER_FACTOR_WINDOW*>(w) != nullptr; }},
-      {RSSI, [](kit::Window* w) { return dynamic_cast<C_RSSI_WINDOW*>(w) != nullptr; }},
-      {BIAS_VOLTAGE,
-       [](kit::Window* w) { return dynamic_cast<C_SUPPLY_CURRENT_WINDOW*>(w) != nullptr; }},
+      {VCO_ATTENUATION, is<C_SOFTPOT_WINDOW>},
+      {VOLTAGE_LIMIT, is<C_POWER_FACTOR_WINDOW>},
+      {RSSI, is<C_RSSI_WINDOW>},
+      {BIAS_VOLTAGE, is<C_SUPPLY_CURRENT_WINDOW>},
   };
   for (const CASE& c : cases) {
     SCOPED_TRACE(c.command);
@@ -126,7 +128,7 @@ TEST_F(AlignmentCommands, APasswordIsAskedOnceARunAndTheRightOneOpensTheWindowAs
   EXPECT_EQ(modal(), nullptr);
   EXPECT_FALSE(radio_was_asked());
   command(VCO_ATTENUATION);
-  ASSERT_NE(dynamic_cast<C_PASSWORD_WINDOW*>(modal()), nullptr);
+  ASSERT_TRUE(is<C_PASSWORD_WINDOW>(modal()));
 
   // The right one opens the window of the command that asked.
   enter_password(PASSWORD);
@@ -142,12 +144,12 @@ TEST_F(AlignmentCommands, APasswordIsAskedOnceARunAndTheRightOneOpensTheWindowAs
   // whatever happens to the setting.
   ASSERT_EQ(write_access_password(folder_, "Another"), "");
   command(VOLTAGE_LIMIT);
-  EXPECT_NE(dynamic_cast<C_POWER_FACTOR_WINDOW*>(modal()), nullptr);
+  EXPECT_TRUE(is<C_POWER_FACTOR_WINDOW>(modal()));
   close(modal());
   fs::remove(folder_ / ACCESS_PASSWORD_FILE);
   fs::create_directory(folder_ / ACCESS_PASSWORD_FILE);
   command(VCO_ATTENUATION);
-  EXPECT_NE(dynamic_cast<C_SOFTPOT_WINDOW*>(modal()), nullptr);
+  EXPECT_TRUE(is<C_SOFTPOT_WINDOW>(modal()));
   EXPECT_EQ(boxes(), (std::vector<std::pair<int, int>>{}));
 }
 
@@ -171,7 +173,7 @@ TEST_F(AlignmentCommands, AWindowTheRadioCannotServeShowsOneErrorAndLeavesNothin
   for (int id : {VCO_ATTENUATION, VOLTAGE_LIMIT}) {
     SCOPED_TRACE(id);
     command(id);
-    EXPECT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes(), (std::vector<std::pair<int, int>>{{46, 64}}));  // the radio does not answer
     EXPECT_EQ(app().windows().count(), windows);
     EXPECT_EQ(modal(), nullptr);
   }
