@@ -17,11 +17,13 @@ void place_inside_main_window(C_BASE_WINDOW& window, int window_id) {
 }
 
 void forget_open_window(const C_BASE_WINDOW& window, int window_id) {
-  if (WINDOW_DEF* def = find_window_by_id(window_id); def->open_window == &window) def->open_window = nullptr;
+  if (WINDOW_DEF* def = find_window_by_id(window_id); def->open_window == &window)
+    def->open_window = nullptr;
 }
 
 void close_inside_main_window(C_BASE_WINDOW& window) {
   // -511 closes the active child: this one, whatever the user clicked last.
   if (kit::Application* app = kit::Application::current()) app->windows().bring_to_front(&window);
-  kit::post(kit::Event{.type = kit::event_code::close_active_child, .route = kit::Route::main_window});
+  kit::post(
+      kit::Event{.type = kit::event_code::close_active_child, .route = kit::Route::main_window});
 }

@@ -46,14 +46,16 @@ void choose_model(const MODEL_RECORD& model) {
   kit::WindowObject* open_list = find_window_by_id(ERROR_LIST_WINDOW)->open_window;
   if (kit::Window* list = open_list ? open_list->as_window() : nullptr)
     if (kit::Application* app = kit::Application::current()) app->windows().close(list);
-  kit::post(kit::Event{.type = main_event::model_chosen, .flags = 0, .route = kit::Route::main_window});
+  kit::post(
+      kit::Event{.type = main_event::model_chosen, .flags = 0, .route = kit::Route::main_window});
 }
 
 C_MODEL_TABLE::C_MODEL_TABLE(const kit::ObjectSpec& spec) : C_TABLE(spec) {
   set_record_count(MODEL_COUNT);
   for (int row = 0; row < MODEL_COUNT; ++row)
     for (std::size_t column = 0; column < columns().size(); ++column)
-      set_cell_text(row, static_cast<int>(column), model_column_text(columns()[column]->name(), *model_by_index(row)));
+      set_cell_text(row, static_cast<int>(column),
+                    model_column_text(columns()[column]->name(), *model_by_index(row)));
   show_row(current_record());
 }
 
@@ -69,7 +71,8 @@ C_MODEL_TABLE* C_MODEL_TABLE::of(kit::WindowObject& object) {
 
 void C_MODEL_TABLE::show_row(int row) {
   if (row < 0 || row >= MODEL_COUNT) return;
-  for (kit::WindowObject* column : columns()) column->set_text(model_column_text(column->name(), *model_by_index(row)));
+  for (kit::WindowObject* column : columns())
+    column->set_text(model_column_text(column->name(), *model_by_index(row)));
 }
 
 void C_MODEL_TABLE::show_model(std::string_view model_number) {

@@ -94,7 +94,8 @@ TEST_F(ErrorModelWindows, AChosenModelIsTheCodeplugsAndTheErrorListOpens) {
     QTableWidget& rows = grid(table);
     rows.scrollTo(rows.model()->index(c.row, 0));
     // The first click makes the row current; its fields then lie over it.
-    QTest::mouseClick(rows.viewport(), Qt::LeftButton, {}, rows.visualRect(rows.model()->index(c.row, 1)).center());
+    QTest::mouseClick(rows.viewport(), Qt::LeftButton, {},
+                      rows.visualRect(rows.model()->index(c.row, 1)).center());
     pump();
     ASSERT_EQ(table.current_record(), c.row);
     kit::WindowObject* cell = table.columns().front();
@@ -172,7 +173,8 @@ TEST_F(ErrorModelWindows, CancelLeavesNoPersonalityLoaded) {
   EXPECT_EQ(current_codeplug().personality_count(), 0);
   EXPECT_EQ(current_codeplug().state_flags.personality_loaded, 0);
   EXPECT_EQ(main->modified, 0);
-  for (const char* item : {"WFM_MPT_PERSONALITY", "WFM_MODEL_NUMBERS", "WFM_SAVE", "WFM_WRITE_RADIO"})
+  for (const char* item :
+       {"WFM_MPT_PERSONALITY", "WFM_MODEL_NUMBERS", "WFM_SAVE", "WFM_WRITE_RADIO"})
     EXPECT_FALSE(enabled(item)) << item;
   EXPECT_EQ(text_of("WFD_PERSONALITY_NO"), "");
 }
@@ -190,6 +192,21 @@ TEST_F(ErrorModelWindows, ClosingTheModelWindowChangesNothing) {
   EXPECT_TRUE(window_items().empty());
   EXPECT_EQ(model_of(current_codeplug()), model);
   EXPECT_EQ(open_window(ERROR_LIST_WINDOW), nullptr);
+}
+
+// Without its window in the window file neither opens: message 11 says so.
+TEST_F(ErrorModelWindows, AWindowTheFileLacksSaysSoAndOpensNothing) {
+  load("v7-valid.img");
+  const auto kept = window_storage;
+  window_storage.reset();
+  for (const int id : {MODEL_NUMBERS_WINDOW, ERROR_LIST_WINDOW}) {
+    SCOPED_TRACE(id);
+    command(id);
+    EXPECT_EQ(shown(), std::vector<int>{11});
+    EXPECT_EQ(open_window(id), nullptr);
+    EXPECT_TRUE(window_items().empty());
+  }
+  window_storage = kept;
 }
 
 }  // namespace
