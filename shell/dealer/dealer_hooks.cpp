@@ -4,6 +4,10 @@
 #include "editor/find_field.h"
 #include "services/messages.h"
 #include "shell/config_window.h"
+#include "shell/dealer/error_list_window.h"
+#include "shell/dealer/inside_window.h"
+#include "shell/dealer/model_table_field.h"
+#include "shell/dealer/model_window.h"
 #include "shell/dealer/serial_link.h"
 #include "shell/dealer/tuning_gate.h"
 #include "shell/main_menu.h"
@@ -84,8 +88,10 @@ const DIALOG_ROW dialogs[] = {
     {20034, 20034, nullptr, make_dialog<C_CONFIG_WINDOW>},
     {20037, 20037, nullptr, make_dialog<C_FIND_FIELD>},
     {20041, 20041, nullptr, make_dialog<C_STARTUP>},
+    {20051, 20051, nullptr, make_inside<C_MODEL_WINDOW>, true},
     {20103, 20103, dialog_check::fits_radio, nullptr},
     {20104, 20106, dialog_check::write_confirmed, nullptr},
+    {30030, 30030, nullptr, make_inside<C_ERROR_LIST_WINDOW>, true},
 };
 
 const EDITION_HOOKS hooks{
@@ -122,6 +128,7 @@ bool write_confirmed(int id) {
 const EDITION_HOOKS& dealer_hooks() { return hooks; }
 
 EDITION dealer_program_edition() {
+  register_model_table();
   EDITION edition = dealer_edition();
   edition.hooks = &hooks;
   return edition;
