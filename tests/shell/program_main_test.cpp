@@ -210,14 +210,27 @@ TEST_F(ProgramMain, UnsoundSettingsAreToldOnceAndTheRunGoesOn) {
   }
 }
 
-TEST_F(ProgramMain, WithoutAnyWindowFileTheRunEndsAtOnceWithMinusOne) {
-  fs::remove(folder_ / "w_dealer.en");
-  const int result = run({});
-  EXPECT_EQ(result, -1);
-  EXPECT_EQ(shown(), std::vector<int>{14});
-  EXPECT_EQ(main_window, nullptr);
-  EXPECT_EQ(radio_link, nullptr);
-  EXPECT_EQ(visible_windows(), std::vector<std::string>{});
+// Without a window file, or with one that has no main window, the run ends
+// with -1 once the user was told, and nothing stays open.
+TEST_F(ProgramMain, WithoutAMainWindowTheRunEndsAtOnceWithMinusOne) {
+  struct CASE {
+    const char* what;
+    const char* window_file;  // nullptr: none at all
+    int message;
+  };
+  for (const CASE& c : {CASE{"no window file", nullptr, 14},
+                        CASE{"no main window in it", "format: 1\nQPA_MSG_TABLE:\n  10: \"No main window\"\n", 10}}) {
+    SCOPED_TRACE(c.what);
+    fs::remove(folder_ / "w_dealer.en");
+    if (c.window_file) std::ofstream(folder_ / "w_dealer.en") << c.window_file;
+    port.boxes.clear();
+    const int result = run({});
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(shown(), std::vector<int>{c.message});
+    EXPECT_EQ(main_window, nullptr);
+    EXPECT_EQ(radio_link, nullptr);
+    EXPECT_EQ(visible_windows(), std::vector<std::string>{});
+  }
 }
 
 // While long work holds the busy count, mouse moves only show the wait
