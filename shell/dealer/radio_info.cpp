@@ -6,13 +6,13 @@
 #include "codeplug/codeplug.h"
 #include "codeplug/model_table.h"
 #include "codeplug/window_table.h"
-#include "kit/ui/event_manager.h"
 #include "radiolink/radio_link.h"
 #include "radiolink/radio_stream.h"
 #include "services/c_error.h"
 #include "services/fatal_error.h"
 #include "services/format.h"
 #include "services/messages.h"
+#include "shell/dealer/inside_window.h"
 #include "shell/main_window.h"
 
 namespace {
@@ -64,9 +64,7 @@ C_RADIO_INFO::C_RADIO_INFO(C_MAIN_WINDOW& main_window, int id)
   number = WINDOW_NUMBER;
 }
 
-C_RADIO_INFO::~C_RADIO_INFO() {
-  if (WINDOW_DEF* def = find_window_by_id(id_); def->open_window == this) def->open_window = nullptr;
-}
+C_RADIO_INFO::~C_RADIO_INFO() { forget_open_window(*this, id_); }
 
 std::unique_ptr<C_BASE_WINDOW> C_RADIO_INFO::make(C_MAIN_WINDOW& main_window, int id) {
   return std::make_unique<C_RADIO_INFO>(main_window, id);
@@ -135,7 +133,7 @@ int C_RADIO_INFO::event(const kit::Event& event) {
       return answer;
     }
     case kit::event_code::ok:
-      kit::post(kit::Event{.type = kit::event_code::close_active_child, .route = kit::Route::main_window});
+      close_inside_main_window(*this);
       return event.type;
     default:
       return kit::Window::event(event);

@@ -518,10 +518,15 @@ TEST_F(RadioWindows, RadioInformationShowsTheRadioBesideTheCodeplug) {
   EXPECT_EQ(open_window(RADIO_INFO), info);
   EXPECT_EQ(shown(), std::vector<int>{});
 
+  // OK closes this window, whichever the user worked in last.
+  command(CALL_TIMERS);
+  kit::Window* timers = open_window(CALL_TIMERS);
+  ASSERT_NE(timers, nullptr);
   click(*info, "BTN_OK");
   pump();
   EXPECT_EQ(open_window(RADIO_INFO), nullptr);
-  EXPECT_EQ(window_items(), std::vector<std::string>{});
+  EXPECT_EQ(open_window(CALL_TIMERS), timers);
+  EXPECT_EQ(window_items(), std::vector<std::string>{timers->title()});
 }
 
 // A radio that does not answer: its error, and no window.
