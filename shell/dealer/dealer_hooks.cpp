@@ -5,6 +5,9 @@
 #include "services/messages.h"
 #include "shell/config_window.h"
 #include "shell/dealer/serial_link.h"
+#include "shell/file_open_window.h"
+#include "shell/file_save_window.h"
+#include "shell/file_window_rules.h"
 #include "shell/main_menu.h"
 #include "shell/startup_window.h"
 #include "shell/window_factory.h"
@@ -74,6 +77,8 @@ constexpr MENU_RULE menu_rules[] = {
 // their classes; until then their commands open nothing.
 const DIALOG_ROW dialogs[] = {
     {20000, 20000, nullptr, nullptr},  // a new file: nothing in this program
+    {20001, 20001, C_FILE_OPEN_WINDOW::clear_decode_error_first, make_dialog<C_FILE_OPEN_WINDOW>},
+    {20002, 20002, C_FILE_SAVE_WINDOW::data_to_save, make_dialog<C_FILE_SAVE_WINDOW>},
     {20033, 20033, dialog_check::not_available, nullptr},
     {20034, 20034, nullptr, make_dialog<C_CONFIG_WINDOW>},
     {20037, 20037, nullptr, make_dialog<C_FIND_FIELD>},
@@ -92,6 +97,7 @@ const EDITION_HOOKS hooks{
     .dialogs = dialogs,
     .check_tuning_password = nullptr,
     .tuning_windows = {},
+    .file_windows = &dealer_file_windows,
 };
 
 }  // namespace
