@@ -7,7 +7,6 @@
 #include "codeplug/file_stream.h"
 #include "codeplug/image_cursor.h"
 #include "codeplug/window_table.h"
-#include "kit/ui/event_manager.h"
 #include "services/c_error.h"
 #include "services/messages.h"
 #include "shell/file_window_rules.h"
@@ -17,8 +16,6 @@
 
 namespace {
 
-constexpr int WINDOW_NOT_LOADED = 11;
-constexpr int WINDOW_NUMBER = 255;
 constexpr int MODIFIED_QUESTION = 4;
 constexpr int FILE_MISSING = 16;
 constexpr int NO_RADIO_DATA = 153;
@@ -34,14 +31,7 @@ bool radio_data_loaded() {
 }  // namespace
 
 C_FILE_OPEN_WINDOW::C_FILE_OPEN_WINDOW(int command_id)
-    : C_SELECT_WINDOW(std::string(find_window_by_id(command_id)->name)) {
-  if (!loaded()) {
-    show_message(WINDOW_NOT_LOADED, 0);
-    creation_failed = true;
-    return;
-  }
-  number = WINDOW_NUMBER;
-}
+    : C_SELECT_WINDOW(std::string(find_window_by_id(command_id)->name)) {}
 
 bool C_FILE_OPEN_WINDOW::clear_decode_error_first(int) {
   clear_decode_error();
@@ -147,15 +137,6 @@ void C_FILE_OPEN_WINDOW::open_file() {
 }
 
 int C_FILE_OPEN_WINDOW::event(const kit::Event& event) {
-  switch (event.type) {
-    case kit::event_code::ok:
-      open_file();
-      break;
-    case kit::event_code::cancel:
-      post_to_self(kit::event_code::close_window);
-      return 0;
-    default:
-      break;
-  }
+  if (event.type == kit::event_code::ok) open_file();
   return C_SELECT_WINDOW::event(event);
 }

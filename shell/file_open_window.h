@@ -9,15 +9,14 @@ class C_FILE_STREAM;
 
 class C_FILE_OPEN_WINDOW : public C_SELECT_WINDOW {
  public:
-  // The window of the command's window-table entry; message 11 and
-  // creation-failed when it cannot be loaded.
+  // The window of the command's window-table entry.
   explicit C_FILE_OPEN_WINDOW(int command_id);
 
   // The factory's check before the window opens: a load is judged by its own
   // read alone, so the decode error flag starts cleared.
   static bool clear_decode_error_first(int command_id);
 
-  // OK opens the file; Cancel closes the window.
+  // OK opens the file.
   int event(const kit::Event& event) override;
 
  private:

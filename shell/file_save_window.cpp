@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int WINDOW_NOT_LOADED = 11;
-constexpr int WINDOW_NUMBER = 255;
 constexpr int OLD_FORMAT_QUESTION = 5;
 constexpr int OPEN_WINDOW_QUESTION = 6;
 constexpr int OVERWRITE_QUESTION = 7;
@@ -85,11 +83,7 @@ void remove_item(kit::WindowObject& list, const LIST_ITEM_CUT& cut) {
 
 C_FILE_SAVE_WINDOW::C_FILE_SAVE_WINDOW(int command_id)
     : C_SELECT_WINDOW(std::string(find_window_by_id(command_id)->name)) {
-  if (!loaded()) {
-    show_message(WINDOW_NOT_LOADED, 0);
-    creation_failed = true;
-    return;
-  }
+  if (creation_failed) return;
   const FILE_WINDOW_RULES& rules = file_window_rules();
   // A data window not yet confirmed is saved as it shows its values.
   if (rules.save_asks_for_window_kind != 0 && window_of_kind_open(rules.save_asks_for_window_kind) &&
@@ -104,7 +98,6 @@ C_FILE_SAVE_WINDOW::C_FILE_SAVE_WINDOW(int command_id)
     remove_item(*format_list_, rules.old_network_format);
   if (!format_list_->current() && format_list_->first_child())
     format_list_->make_current(format_list_->first_child());
-  number = WINDOW_NUMBER;
 }
 
 bool C_FILE_SAVE_WINDOW::data_to_save(int) {
@@ -212,15 +205,6 @@ void C_FILE_SAVE_WINDOW::save_file() {
 }
 
 int C_FILE_SAVE_WINDOW::event(const kit::Event& event) {
-  switch (event.type) {
-    case kit::event_code::ok:
-      save_file();
-      break;
-    case kit::event_code::cancel:
-      post_to_self(kit::event_code::close_window);
-      return 0;
-    default:
-      break;
-  }
+  if (event.type == kit::event_code::ok) save_file();
   return C_SELECT_WINDOW::event(event);
 }

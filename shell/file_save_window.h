@@ -10,17 +10,16 @@
 class C_FILE_SAVE_WINDOW : public C_SELECT_WINDOW {
  public:
   // The window of the command's window-table entry, with the formats the
-  // program offers. Message 11 and creation-failed when it cannot be loaded;
-  // creation-failed too when the user would rather first confirm a changed
-  // data window (message 6). A window without its format list, or without a
-  // format it takes out, is an internal error.
+  // program offers; creation-failed when the user would rather first confirm
+  // a changed data window (message 6). A window without its format list, or
+  // without a format it takes out, is an internal error.
   explicit C_FILE_SAVE_WINDOW(int command_id);
 
   // The factory's check: there is network or personality data to save
   // (message 125 otherwise).
   static bool data_to_save(int command_id);
 
-  // OK saves the file; Cancel closes the window.
+  // OK saves the file.
   int event(const kit::Event& event) override;
   // Choosing a format offers a file name of its kind.
   int child_hook(kit::WindowObject& object, const kit::Event& event, int code) override;

@@ -23,6 +23,8 @@ using namespace file_paths;
 
 namespace {
 
+constexpr int WINDOW_NOT_LOADED = 11;
+constexpr int WINDOW_NUMBER = 255;
 constexpr int HELP_COMMAND = 10016;
 constexpr int NAME_TOO_LONG = 128;
 constexpr int UNKNOWN_FILE_KIND = 6;
@@ -111,8 +113,11 @@ bool file_exists(const std::string& path) {
 }
 
 C_SELECT_WINDOW::C_SELECT_WINDOW(std::string name) : C_BASE_WINDOW(std::move(name)) {
-  // The open and save windows tell the user about a window the file lacks.
-  if (!loaded()) return;
+  if (!loaded()) {
+    show_message(WINDOW_NOT_LOADED, 0);
+    creation_failed = true;
+    return;
+  }
   file_name_ = find("WFI_FILENAME");
   if (!file_name_) fatal_error("SELECT", 498);
   folder_label_ = find("WFP_DIRNAME");
@@ -133,6 +138,7 @@ C_SELECT_WINDOW::C_SELECT_WINDOW(std::string name) : C_BASE_WINDOW(std::move(nam
     filter_list_->destroy(item);
   }
   start_location();
+  number = WINDOW_NUMBER;
 }
 
 void C_SELECT_WINDOW::start_location() {
@@ -396,6 +402,9 @@ int C_SELECT_WINDOW::event(const kit::Event& event) {
     case select_event::show_drive:
       show_drive();
       break;
+    case kit::event_code::cancel:
+      post_to_self(kit::event_code::close_window);
+      return 0;
     case HELP_COMMAND:
       C_HELP_CONTEXT::open("HLP" + name().substr(1));
       break;

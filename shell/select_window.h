@@ -29,11 +29,14 @@ bool file_exists(const std::string& path);
 
 class C_SELECT_WINDOW : public C_BASE_WINDOW {
  public:
-  // Loads the window; a window without one of its seven fields is an internal
-  // error. Starts in data_folder when it is there.
+  // Loads the window: message 11 and creation-failed when the window file
+  // lacks it; a window without one of its seven fields is an internal error.
+  // Starts in data_folder when it is there.
   explicit C_SELECT_WINDOW(std::string name);
 
+  // Creation fills the lists; Cancel closes the window; Help shows its topic.
   int event(const kit::Event& event) override;
+  // The file name's Enter, and choices in the lists.
   int child_hook(kit::WindowObject& object, const kit::Event& event, int code) override;
 
   // Makes the drive current; 1 when it is present. Another drive than the
