@@ -237,6 +237,18 @@ TEST_F(FileWindows, ADataFolderOfLongNamesIsListed) {
   EXPECT_EQ(shown(), std::vector<int>{});
 }
 
+TEST_F(FileWindows, AMissingDataFolderGivesWayToTheRootOfItsDrive) {
+  data_folder() = (folder_ / "gone").string();
+  selected_file_name() = "radio.rad";
+  if (file_paths::drive_of(folder_) != file_paths::ROOT_DRIVE) GTEST_SKIP() << "the test folder is in the home folder";
+  C_FILE_OPEN_WINDOW* window = open<C_FILE_OPEN_WINDOW>(OPEN);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->folder(), fs::path("/"));
+  EXPECT_EQ(data_folder(), "/");
+  EXPECT_EQ(selected_file_name(), "*.per");  // nothing chosen yet: the mask
+  EXPECT_EQ(shown(), std::vector<int>{});
+}
+
 TEST_F(FileWindows, AFileWhoseHeaderCannotBeReadSaysSoTwice) {
   BYTES cut = read_bytes(files_ / "network.net");
   cut.resize(100);  // the magic, but not the whole header
