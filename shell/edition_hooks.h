@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "codeplug/edition.h"
@@ -40,6 +41,9 @@ struct DIALOG_ROW {
   std::unique_ptr<C_BASE_WINDOW> (*make)(C_MAIN_WINDOW& main_window, int id);
   // A top-level dialog, or a window inside the main window.
   bool inside_main_window = false;
+  // In place of `make`: opens the window the way its class shows itself (a
+  // modal one, say) and returns it; nullptr when it failed, already shown.
+  C_BASE_WINDOW* (*open)(C_MAIN_WINDOW& main_window, int id) = nullptr;
 };
 
 // What the open window does with one kind of file.
@@ -81,10 +85,18 @@ struct FILE_WINDOW_RULES {
 };
 
 struct EDITION_HOOKS {
+  // The radio link every radio command goes through, made at start-up before
+  // the port opens, and ended after the port is closed at the end of the run.
+  void (*start_radio_link)() = nullptr;
+  void (*end_radio_link)() = nullptr;
   // Opens COM port index + 1 for the radio link; false when it did not.
   bool (*open_serial_port)(int index) = nullptr;
   // The index of the open port, -1 when none is open.
   int (*serial_port_index)() = nullptr;
+  // The device COM port index + 1 opens, which the user may have set.
+  std::string (*port_device_name)(int index) = nullptr;
+  // Closes the port at the end of the run.
+  void (*close_serial_port)() = nullptr;
   // Without a valid radio-wide part no data menu is enabled.
   bool radio_gates_data = false;
   std::span<const MENU_RULE> menu_rules{};

@@ -21,6 +21,7 @@
 #include "editor/help_context.h"
 #include "kit/ui/objects.h"
 #include "shell/config_file.h"
+#include "shell/dealer/dealer_hooks.h"
 #include "dialog_windows.h"
 
 namespace {
@@ -74,6 +75,8 @@ class ConfigWindow : public DIALOG_WINDOWS {
   void SetUp() override {
     DIALOG_WINDOWS::SetUp();
     if (HasFatalFailure()) return;
+    // The dealer program's hooks name each COM port's device.
+    set_edition(dealer_program_edition());
     install_language("en");
     install_language("de");
   }
