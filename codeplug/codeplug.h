@@ -82,6 +82,9 @@ class C_CODEPLUG : public CODEPLUG_CONTEXT {
   int current_index();
   // Slot `index` (from 1), or nullptr.
   C_CP_PERSONALITY* personality(int index);
+  // The working copy of current_kind into the current slot, so that the list
+  // holds what is being edited.
+  void store_working_copy();
 
   // Copies from another codeplug; this one receives.
   // Marks the other codeplug's sections first, as every copy does.
@@ -139,8 +142,6 @@ class C_CODEPLUG : public CODEPLUG_CONTEXT {
 
  private:
   void read_external_part(C_IMAGE_CURSOR& cursor);
-  // The working copy of current_kind into the current slot.
-  void store_working_copy();
   // Slot `index` into the working copy of its kind; false when it is empty.
   bool load(int index);
   // The current index, adding a trunked personality to an empty list; 0

@@ -46,6 +46,44 @@ struct DIALOG_ROW {
   C_BASE_WINDOW* (*open)(C_MAIN_WINDOW& main_window, int id) = nullptr;
 };
 
+// What the open window does with one kind of file.
+struct FILE_OPEN_RULE {
+  // Shown instead of reading (0: the file is read).
+  int refused_message = 0;
+  // The radio-wide part must be loaded and valid (message 153).
+  bool needs_radio = false;
+  // The current personality must be trunked to take network data (159).
+  bool needs_trunked = false;
+  // Unsaved changes are confirmed first (message 4).
+  bool asks_if_modified = false;
+  // What a read brings (a LOAD_SCOPE): all, network or personality.
+  int scope = 0;
+};
+
+// An item a file window takes out of one of its lists; a window file without
+// it is an internal error at that line.
+struct LIST_ITEM_CUT {
+  std::string_view name;
+  int fatal_line;
+};
+
+// What the two programs' file windows offer and read.
+struct FILE_WINDOW_RULES {
+  // The letter of the filter a window opens with (WFB_FILTER_ + letter).
+  char first_filter = 'P';
+  std::span<const LIST_ITEM_CUT> removed_filters{};
+  std::span<const LIST_ITEM_CUT> removed_formats{};
+  // The old network format, offered for codeplugs up to this version (0: never).
+  LIST_ITEM_CUT old_network_format{};
+  int old_network_format_up_to = 0;
+  // By file kind; a kind beyond the table is not read (error (1, 6)).
+  std::span<const FILE_OPEN_RULE> open_rules{};
+  // Saving asks first (message 6) while a changed window of this kind is open.
+  int save_asks_for_window_kind = 0;
+  // Loading or saving a network file leaves no unsaved changes behind.
+  bool network_file_clears_modified = false;
+};
+
 struct EDITION_HOOKS {
   // The radio link every radio command goes through, made at start-up before
   // the port opens, and ended after the port is closed at the end of the run.
@@ -73,6 +111,8 @@ struct EDITION_HOOKS {
   // the access password otherwise), and the windows by id.
   int (*check_tuning_password)(int command) = nullptr;
   std::span<const DIALOG_ROW> tuning_windows{};
+  // The file windows; without them no file is read.
+  const FILE_WINDOW_RULES* file_windows = nullptr;
 };
 
 // The program edition's hooks; without any, a set that opens no port, enables

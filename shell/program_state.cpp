@@ -9,3 +9,8 @@ std::string& data_folder() {
   static std::string folder;
   return folder;
 }
+
+std::string& selected_file_name() {
+  static std::string name;
+  return name;
+}

@@ -8,6 +8,8 @@
 std::string& program_folder();
 // The data folder taken from the settings; the file windows start in it.
 std::string& data_folder();
+// The file name last chosen in a file window, in data_folder.
+std::string& selected_file_name();
 // 1 after the whole radio was read, 0 after a file replaced the radio-wide
 // part; the radio-information and alignment commands need it.
 inline int read_from_radio = 0;

@@ -13,6 +13,9 @@
 #include "shell/dealer/radio_transfer.h"
 #include "shell/dealer/serial_link.h"
 #include "shell/dealer/tuning_gate.h"
+#include "shell/file_open_window.h"
+#include "shell/file_save_window.h"
+#include "shell/file_window_rules.h"
 #include "shell/main_menu.h"
 #include "shell/print_window.h"
 #include "shell/startup_window.h"
@@ -83,6 +86,8 @@ constexpr MENU_RULE menu_rules[] = {
 // their classes; until then their commands open nothing.
 const DIALOG_ROW dialogs[] = {
     {20000, 20000, nullptr, nullptr},  // a new file: nothing in this program
+    {20001, 20001, C_FILE_OPEN_WINDOW::clear_decode_error_first, make_dialog<C_FILE_OPEN_WINDOW>},
+    {20002, 20002, C_FILE_SAVE_WINDOW::data_to_save, make_dialog<C_FILE_SAVE_WINDOW>},
     {20005, 20005, nullptr, nullptr, false,
      [](C_MAIN_WINDOW&, int id) -> C_BASE_WINDOW* {
        return C_PRINT_WINDOW::open(id, DEALER_PRINT_SECTIONS);
@@ -114,6 +119,7 @@ const EDITION_HOOKS hooks{
     .dialogs = dialogs,
     .check_tuning_password = check_dealer_tuning_password,
     .tuning_windows = dealer_tuning_windows(),
+    .file_windows = &dealer_file_windows,
 };
 
 }  // namespace

@@ -1,0 +1,480 @@
+// The open and save windows through the main window's commands, on real
+// widgets: the lists and typed paths, what each kind of file needs before it
+// is read, damaged files, and saves that fail or are refused.
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QListWidget>
+#include <set>
+
+#include "codeplug/file_header.h"
+#include "codeplug/file_stores.h"
+#include "codeplug/file_stream.h"
+#include "codeplug/image_cursor.h"
+#include "editor/help_context.h"
+#include "shell/file_paths.h"
+#include "shell/file_open_window.h"
+#include "shell/file_save_window.h"
+#include "shell/file_window_rules.h"
+#include "shell_windows.h"
+
+namespace {
+
+constexpr int OPEN = 20001;
+constexpr int SAVE = 20002;
+constexpr int CALL_TIMERS = 20008;
+
+class FileWindows : public SHELL_WINDOWS {
+ protected:
+  void SetUp() override {
+    SHELL_WINDOWS::SetUp();
+    if (HasFatalFailure()) return;
+    files_ = folder_ / "radios";
+    fs::create_directories(files_ / "sub");
+    for (const char* name : {"one-trunked.rad", "trunked.per", "conventional.per", "network.net",
+                             "old-network.bin"})
+      fs::copy_file(fs::path(QPA_TEST_DATA_DIR) / "files" / name, files_ / name);
+    // A radio that passes every check: four personalities, the second conventional.
+    clear_decode_error();
+    C_CODEPLUG radio;
+    BYTES image = read_bytes(fs::path(QPA_TEST_DATA_DIR) / "codeplugs" / "v7-valid.img");
+    ASSERT_TRUE(radio.decode_image(image));
+    C_FILE_STREAM stream(files_ / "bench.rad", FILE_OPEN::for_writing);
+    ASSERT_EQ(write_file_of_kind(FILE_KIND_RADIO_IMAGE, stream, radio, "Four personalities"), 0);
+    data_folder() = files_.string();
+    selected_file_name().clear();
+  }
+  void TearDown() override {
+    clear_decode_error();
+    data_folder().clear();
+    selected_file_name().clear();
+    SHELL_WINDOWS::TearDown();
+  }
+
+  template <class WINDOW>
+  WINDOW* open(int command_id) {
+    command(command_id);
+    return dynamic_cast<WINDOW*>(app().windows().front());
+  }
+  static bool is_open(const kit::Window* window) { return app().windows().is_added(window); }
+  // Cancels the file window in front, when there is one.
+  static void cancel_file_window() {
+    if (auto* window = dynamic_cast<C_SELECT_WINDOW*>(app().windows().front())) press(*window, "BTN_CANCEL");
+  }
+  static std::vector<std::string> texts(kit::Window& window, const char* list) {
+    std::vector<std::string> result;
+    for (const auto& item : window.find(list)->children()) result.push_back(item->text());
+    return result;
+  }
+  static std::string text(kit::Window& window, const char* name) { return window.find(name)->text(); }
+  static void press(kit::Window& window, const char* button) {
+    auto* widget = qobject_cast<QAbstractButton*>(window.find(button)->widget());
+    ASSERT_NE(widget, nullptr) << button;
+    widget->click();
+    pump();
+  }
+  // Clicks the entry of that text in a list, or double-clicks it.
+  static void click(kit::Window& window, const char* list, const std::string& entry, bool twice = false) {
+    auto* widget = qobject_cast<QListWidget*>(window.find(list)->widget());
+    ASSERT_NE(widget, nullptr) << list;
+    const auto found = widget->findItems(QString::fromStdString(entry), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << entry;
+    // The list lays its entries out once Qt has run.
+    QCoreApplication::processEvents();
+    widget->scrollToItem(found.front());
+    const QPoint at = widget->visualItemRect(found.front()).center();
+    // A double click is a click and then a second press that the system marks.
+    QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, at);
+    if (twice) QTest::mouseDClick(widget->viewport(), Qt::LeftButton, {}, at);
+    pump();
+  }
+  // Chooses an entry of a combo box with the arrow keys, as a user does.
+  static void choose(kit::Window& window, const char* combo, const char* entry) {
+    kit::WindowObject* list = window.find(combo);
+    auto* widget = qobject_cast<QComboBox*>(list->widget());
+    ASSERT_NE(widget, nullptr) << combo;
+    const int row = widget->findText(QString::fromStdString(list->find(entry)->text()));
+    ASSERT_GE(row, 0) << entry;
+    while (widget->currentIndex() != row)
+      QTest::keyClick(widget, widget->currentIndex() < row ? Qt::Key_Down : Qt::Key_Up);
+    pump();
+  }
+  // Opens a file of the data folder through the open window.
+  void open_file(const std::string& name, std::deque<int> answers = {}) {
+    C_FILE_OPEN_WINDOW* window = open<C_FILE_OPEN_WINDOW>(OPEN);
+    ASSERT_NE(window, nullptr);
+    type_into(*window->find("WFI_FILENAME"), "*.*");
+    click(*window, "WFI_FILE_LIST", name);
+    port.boxes.clear();
+    port.answers = std::move(answers);
+    press(*window, "BTN_OK");
+  }
+  // No temporary file of a failed save is left behind.
+  static std::set<std::string> names_in(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+  }
+  static BYTES image_of(C_CODEPLUG& codeplug) {
+    BYTES image;
+    EXPECT_TRUE(codeplug.encode_whole_image(image));
+    return image;
+  }
+
+  fs::path files_;
+  EDITION_HOOKS network_hooks_;
+};
+
+TEST_F(FileWindows, OpenListsTheDataFolderAndARadioImageReplacesEverything) {
+  C_FILE_OPEN_WINDOW* window = open<C_FILE_OPEN_WINDOW>(OPEN);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(text(*window, "WFP_DIRNAME"), files_.string());
+  EXPECT_EQ(texts(*window, "WFI_FILE_LIST"), (std::vector<std::string>{"conventional.per", "trunked.per"}));
+  EXPECT_EQ(text(*window, "WFI_FILENAME"), "*.per");
+  // The folder's path from the root, a line deeper each step, then its sub-folder.
+  const std::vector<std::string> folders = texts(*window, "WFI_DIR_LIST");
+  ASSERT_GE(folders.size(), 3u);
+  EXPECT_EQ(folders.front(), "/");
+  EXPECT_EQ(folders[folders.size() - 2], std::string(folders.size() - 2, ' ') + "radios");
+  EXPECT_EQ(folders.back(), std::string(folders.size() - 1, ' ') + "sub");
+  EXPECT_EQ(window->find("WFI_DRIVE_LIST")->current()->text(), "/");
+
+  choose(*window, "WFI_FILE_FILTERS", "WFB_FILTER_R");
+  EXPECT_EQ(texts(*window, "WFI_FILE_LIST"), (std::vector<std::string>{"bench.rad", "one-trunked.rad"}));
+  click(*window, "WFI_FILE_LIST", "bench.rad");
+  EXPECT_EQ(text(*window, "WFI_FILENAME"), "bench.rad");
+  EXPECT_EQ(text(*window, "WFI_DESCRIPTION"), "Four personalities");
+  window->widget()->resize(window->widget()->sizeHint());
+  save_picture(window->widget(), "W_FILE_OPEN");
+  press(*window, "BTN_HELP");
+  auto* help = dynamic_cast<C_HELP_CONTEXT*>(app().windows().front());
+  ASSERT_NE(help, nullptr);
+  EXPECT_FALSE(help->no_help());
+  press(*help, "BTN_CLOSE");
+
+  main->modified = 1;
+  read_from_radio = 1;
+  click(*window, "WFI_FILE_LIST", "bench.rad", true);
+  EXPECT_EQ(shown(), std::vector<int>{4});  // the unsaved changes, answered OK
+  EXPECT_FALSE(is_open(window));
+  EXPECT_EQ(current_codeplug().personality_count(), 4);
+  EXPECT_EQ(main->modified, 0);
+  EXPECT_EQ(read_from_radio, 0);
+  EXPECT_EQ(text_of("WFD_PERSONALITY_SOURCE"), "bench.rad");
+  EXPECT_EQ(text_of("WFD_NETWORK_SOURCE"), "bench.rad");
+  EXPECT_EQ(main->sources().entry(4).network_name, "bench.rad");
+  EXPECT_TRUE(enabled("WFM_SAVE"));
+  EXPECT_TRUE(enabled("WFM_WRITE_RADIO"));
+  EXPECT_TRUE(enabled("WFM_CALL_TIMERS"));
+  EXPECT_FALSE(enabled("WFM_RADIO_INFO"));
+  EXPECT_EQ(data_folder(), files_.string());
+  EXPECT_EQ(selected_file_name(), "bench.rad");
+
+  // The next window starts where this one ended, with the file chosen.
+  window = open<C_FILE_OPEN_WINDOW>(OPEN);
+  ASSERT_NE(window, nullptr);
+  type_into(*window->find("WFI_FILENAME"), "*.rad");
+  const kit::WindowObject* current = window->find("WFI_FILE_LIST")->current();
+  ASSERT_NE(current, nullptr);
+  EXPECT_EQ(current->text(), "bench.rad");
+}
+
+TEST_F(FileWindows, TypedPathsGoToFoldersMasksAndFiles) {
+  C_FILE_OPEN_WINDOW* window = open<C_FILE_OPEN_WINDOW>(OPEN);
+  ASSERT_NE(window, nullptr);
+  kit::WindowObject& name = *window->find("WFI_FILENAME");
+
+  // A folder is gone into and the name becomes the mask again.
+  type_into(name, "sub");
+  EXPECT_EQ(window->folder(), files_ / "sub");
+  EXPECT_EQ(text(*window, "WFI_FILENAME"), "*.per");
+  EXPECT_EQ(texts(*window, "WFI_FILE_LIST"), std::vector<std::string>{});
+  type_into(name, "../*.net");
+  EXPECT_EQ(window->folder(), files_);
+  EXPECT_EQ(window->mask(), "*.net");
+  EXPECT_EQ(texts(*window, "WFI_FILE_LIST"), std::vector<std::string>{"network.net"});
+  // The root drive and back by the folder list.
+  type_into(name, "/");
+  EXPECT_EQ(window->folder(), fs::path("/"));
+  EXPECT_EQ(window->find("WFI_DRIVE_LIST")->current()->text(), "/");
+  if (const std::optional<fs::path> home = file_paths::drive_root(file_paths::HOME_DRIVE)) {
+    choose(*window, "WFI_DRIVE_LIST", "WFB_DRIVE_ITEM_H");
+    EXPECT_EQ(window->folder(), *home);
+    choose(*window, "WFI_DRIVE_LIST", "WFB_DRIVE_ITEM_R");
+    EXPECT_EQ(window->folder(), fs::path("/"));
+  }
+  type_into(name, QString::fromStdString(files_.string()));
+  click(*window, "WFI_DIR_LIST", std::string(texts(*window, "WFI_DIR_LIST").size() - 1, ' ') + "sub", true);
+  EXPECT_EQ(window->folder(), files_ / "sub");
+  EXPECT_EQ(shown(), std::vector<int>{});
+
+  // A typed name longer than 8 and 3 characters changes nothing.
+  type_into(name, "..");
+  type_into(name, "toolongnm");
+  EXPECT_EQ(shown(), std::vector<int>{128});
+  EXPECT_EQ(window->folder(), files_);
+  // "c:" is no drive here but a name, and a name is opened at once.
+  type_into(name, "c:");
+  EXPECT_EQ(shown(), std::vector<int>{16});
+  EXPECT_EQ(window->folder(), files_);
+  EXPECT_EQ(text(*window, "WFI_FILENAME"), "c:");
+  EXPECT_TRUE(is_open(window));
+}
+
+// Only a name the user types is held to short names: folders of any length
+// are listed.
+TEST_F(FileWindows, ADataFolderOfLongNamesIsListed) {
+  const fs::path long_folder = folder_ / "Documents1" / "radio files";
+  fs::create_directories(long_folder);
+  fs::copy_file(files_ / "trunked.per", long_folder / "a personality of many words.per");
+  data_folder() = long_folder.string();
+  C_FILE_OPEN_WINDOW* window = open<C_FILE_OPEN_WINDOW>(OPEN);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(shown(), std::vector<int>{});
+  EXPECT_EQ(window->folder(), long_folder);
+  EXPECT_EQ(texts(*window, "WFI_FILE_LIST"), std::vector<std::string>{"a personality of many words.per"});
+  click(*window, "WFI_DIR_LIST", std::string(texts(*window, "WFI_DIR_LIST").size() - 2, ' ') + "Documents1", true);
+  EXPECT_EQ(window->folder(), folder_ / "Documents1");
+  EXPECT_EQ(shown(), std::vector<int>{});
+}
+
+TEST_F(FileWindows, AMissingDataFolderGivesWayToTheRootOfItsDrive) {
+  data_folder() = (folder_ / "gone").string();
+  selected_file_name() = "radio.rad";
+  if (file_paths::drive_of(folder_) != file_paths::ROOT_DRIVE) GTEST_SKIP() << "the test folder is in the home folder";
+  C_FILE_OPEN_WINDOW* window = open<C_FILE_OPEN_WINDOW>(OPEN);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->folder(), fs::path("/"));
+  EXPECT_EQ(data_folder(), "/");
+  EXPECT_EQ(selected_file_name(), "*.per");  // nothing chosen yet: the mask
+  EXPECT_EQ(shown(), std::vector<int>{});
+}
+
+TEST_F(FileWindows, AFileWhoseHeaderCannotBeReadSaysSoTwice) {
+  BYTES cut = read_bytes(files_ / "network.net");
+  cut.resize(100);  // the magic, but not the whole header
+  write_bytes(files_ / "cut.net", cut);
+  C_FILE_OPEN_WINDOW* window = open<C_FILE_OPEN_WINDOW>(OPEN);
+  ASSERT_NE(window, nullptr);
+  type_into(*window->find("WFI_FILENAME"), "*.*");
+  click(*window, "WFI_FILE_LIST", "old-network.bin");
+  EXPECT_EQ(text(*window, "WFI_DESCRIPTION"), "PXM Network file");
+  click(*window, "WFI_FILE_LIST", "cut.net");
+  EXPECT_EQ(shown(), (std::vector<int>{53, 56}));  // the stream's read error, then (1, 6)
+  EXPECT_EQ(text(*window, "WFI_DESCRIPTION"), "");
+}
+
+TEST_F(FileWindows, EachKindOfFileNeedsWhatItGoesInto) {
+  // Without radio-wide data only a radio image can be opened.
+  for (const char* file : {"trunked.per", "network.net", "old-network.bin"}) {
+    SCOPED_TRACE(file);
+    open_file(file);
+    EXPECT_EQ(shown(), std::vector<int>{153});
+    EXPECT_EQ(current_codeplug().personality_count(), 0);
+    cancel_file_window();
+  }
+
+  open_file("bench.rad");
+  ASSERT_EQ(current_codeplug().personality_count(), 4);
+  main->modified = 1;
+  BYTES before = image_of(current_codeplug());
+  open_file("one-trunked.rad", {0});  // No to losing the changes
+  EXPECT_EQ(shown(), std::vector<int>{4});
+  EXPECT_EQ(image_of(current_codeplug()), before);
+  cancel_file_window();
+
+  // Network data goes only into a trunked personality, whatever the format.
+  command(10023);
+  ASSERT_EQ(current_codeplug().current_kind, CONVENTIONAL_KIND);
+  before = image_of(current_codeplug());
+  for (const char* file : {"network.net", "old-network.bin"}) {
+    SCOPED_TRACE(file);
+    open_file(file);
+    EXPECT_EQ(shown(), std::vector<int>{159});
+    EXPECT_EQ(image_of(current_codeplug()), before);
+    EXPECT_EQ(current_codeplug().codeplug_version(), 7);
+    cancel_file_window();
+  }
+
+  // A personality file replaces the current personality. One that does not
+  // agree with the network is not taken, and the window stays for another file.
+  open_file("trunked.per");
+  EXPECT_EQ(shown(), (std::vector<int>{4, 113, 116}));
+  EXPECT_FALSE(current_codeplug().state_flags.personality_valid);
+  EXPECT_NE(dynamic_cast<C_FILE_OPEN_WINDOW*>(app().windows().front()), nullptr);
+  cancel_file_window();
+  open_file("conventional.per");
+  EXPECT_EQ(shown(), std::vector<int>{});
+  EXPECT_TRUE(current_codeplug().state_flags.personality_valid);
+  EXPECT_EQ(current_codeplug().current_kind, CONVENTIONAL_KIND);
+  EXPECT_EQ(main->modified, 0);
+  EXPECT_EQ(text_of("WFD_PERSONALITY_SOURCE"), "conventional.per");
+  EXPECT_EQ(text_of("WFD_NETWORK_SOURCE"), "bench.rad");
+}
+
+TEST_F(FileWindows, ADamagedFileSaysOnlyThatItCannotBeDecodedAndKeepsTheData) {
+  open_file("bench.rad");
+  ASSERT_EQ(current_codeplug().personality_count(), 4);
+  const BYTES before = image_of(current_codeplug());
+  BYTES damaged = read_bytes(files_ / "one-trunked.rad");
+  damaged.resize(FILE_HEADER_SIZE + 700);
+  write_bytes(files_ / "damaged.rad", damaged);
+
+  open_file("damaged.rad");
+  EXPECT_EQ(shown(), std::vector<int>{157});
+  EXPECT_EQ(image_of(current_codeplug()), before);
+  EXPECT_EQ(text_of("WFD_PERSONALITY_SOURCE"), "bench.rad");
+  EXPECT_EQ(dynamic_cast<C_FILE_OPEN_WINDOW*>(app().windows().front()), nullptr);
+}
+
+TEST_F(FileWindows, SaveWritesTheChosenFormatAndAsksAboutTheName) {
+  command(SAVE);
+  EXPECT_EQ(shown(), std::vector<int>{125});
+  EXPECT_EQ(dynamic_cast<C_FILE_SAVE_WINDOW*>(app().windows().front()), nullptr);
+
+  open_file("bench.rad");
+  main->modified = 1;
+  C_FILE_SAVE_WINDOW* window = open<C_FILE_SAVE_WINDOW>(SAVE);
+  ASSERT_NE(window, nullptr);
+  // The dealer program offers no old network format.
+  EXPECT_EQ(texts(*window, "WFI_FILE_FORMAT").size(), 3u);
+  EXPECT_EQ(window->find("WFI_FILE_FORMAT_O"), nullptr);
+  choose(*window, "WFI_FILE_FORMAT", "WFI_FILE_FORMAT_N");
+  EXPECT_EQ(text(*window, "WFI_FILENAME"), "*.net");
+  type_into(*window->find("WFI_FILENAME"), "test.txt");  // a name is saved at once
+  EXPECT_EQ(shown(), std::vector<int>{120});
+  EXPECT_FALSE(is_open(window));
+  C_FILE_STREAM written(files_ / "test.txt", FILE_OPEN::for_reading);
+  EXPECT_EQ(get_file_kind(written), FILE_KIND_NETWORK);
+  EXPECT_EQ(text_of("WFD_NETWORK_SOURCE"), "test.txt");
+  EXPECT_EQ(main->modified, 1);  // the network data cannot be changed here
+
+  // A radio image with a description; an existing file is asked for.
+  window = open<C_FILE_SAVE_WINDOW>(SAVE);
+  ASSERT_NE(window, nullptr);
+  choose(*window, "WFI_FILE_FORMAT", "WFI_FILE_FORMAT_R");
+  EXPECT_EQ(text(*window, "WFI_FILENAME"), "*.rad");
+  window->find("WFI_FILENAME")->set_text("bench.rad");
+  window->find("WFI_DESCRIPTION")->set_text("Checked on the bench");
+  window->widget()->resize(window->widget()->sizeHint());
+  save_picture(window->widget(), "W_FILE_SAVE");
+  port.answers = {0};
+  press(*window, "BTN_OK");
+  EXPECT_EQ(shown(), std::vector<int>{7});
+  EXPECT_TRUE(is_open(window));
+  press(*window, "BTN_OK");
+  EXPECT_EQ(shown(), std::vector<int>{7});
+  EXPECT_FALSE(is_open(window));
+  std::string description;
+  C_FILE_STREAM saved(files_ / "bench.rad", FILE_OPEN::for_reading);
+  ASSERT_EQ(get_file_description(saved, description), 0);
+  EXPECT_EQ(description, "Checked on the bench");
+  EXPECT_EQ(main->modified, 0);
+  EXPECT_EQ(text_of("WFD_PERSONALITY_SOURCE"), "bench.rad");
+
+  // Too long an extension is refused before anything is asked.
+  window = open<C_FILE_SAVE_WINDOW>(SAVE);
+  ASSERT_NE(window, nullptr);
+  window->find("WFI_FILENAME")->set_text("radio.rads");
+  press(*window, "BTN_OK");
+  EXPECT_EQ(shown(), std::vector<int>{128});
+  EXPECT_TRUE(is_open(window));
+  press(*window, "BTN_CANCEL");
+  EXPECT_FALSE(is_open(window));
+}
+
+TEST_F(FileWindows, ASaveThatFailsKeepsTheOldFileAndTheWindow) {
+  open_file("bench.rad");
+  // Into a folder that is not there: the stream's error, and the window stays.
+  C_FILE_SAVE_WINDOW* window = open<C_FILE_SAVE_WINDOW>(SAVE);
+  ASSERT_NE(window, nullptr);
+  type_into(*window->find("WFI_FILENAME"), "missing/radio.per");
+  EXPECT_EQ(shown(), std::vector<int>{51});
+  EXPECT_TRUE(is_open(window));
+  EXPECT_FALSE(fs::exists(files_ / "missing"));
+  press(*window, "BTN_CANCEL");
+
+  // After an old network file the codeplug is of version 4: no radio image
+  // can be made of it, and the file it would replace stays as it was.
+  open_file("old-network.bin", {0});  // its network data does not suit this radio: no list
+  ASSERT_EQ(current_codeplug().codeplug_version(), 4);
+  const BYTES old_file = read_bytes(files_ / "one-trunked.rad");
+  const std::set<std::string> names = names_in(files_);
+  window = open<C_FILE_SAVE_WINDOW>(SAVE);
+  ASSERT_NE(window, nullptr);
+  choose(*window, "WFI_FILE_FORMAT", "WFI_FILE_FORMAT_R");
+  window->find("WFI_FILENAME")->set_text("one-trunked.rad");
+  port.boxes.clear();
+  press(*window, "BTN_OK");
+  EXPECT_EQ(shown(), (std::vector<int>{7, 903}));
+  EXPECT_TRUE(is_open(window));
+  EXPECT_EQ(read_bytes(files_ / "one-trunked.rad"), old_file);
+  EXPECT_EQ(names_in(files_), names);
+}
+
+TEST_F(FileWindows, SavingAsksFirstWhileAChangedPersonalityWindowIsOpen) {
+  open_file("bench.rad");
+  command(CALL_TIMERS);
+  ASSERT_NE(open_window(CALL_TIMERS), nullptr);
+  main->modified = 1;
+  const std::size_t windows = app().windows().count();
+  port.answers = {0};
+  command(SAVE);
+  EXPECT_EQ(shown(), std::vector<int>{6});
+  EXPECT_EQ(app().windows().count(), windows);
+  command(SAVE);
+  EXPECT_EQ(shown(), std::vector<int>{6});
+  EXPECT_NE(dynamic_cast<C_FILE_SAVE_WINDOW*>(app().windows().front()), nullptr);
+}
+
+// The network program's rules, with the dealer program's main window: network
+// files only, and the old network format for codeplugs up to version 4.
+TEST_F(FileWindows, TheNetworkProgramOffersNetworkFilesOnly) {
+  open_file("bench.rad");
+  network_hooks_ = dealer_hooks();
+  network_hooks_.file_windows = &network_file_windows;
+  EDITION edition = dealer_program_edition();
+  edition.hooks = &network_hooks_;
+  set_edition(edition);
+
+  C_FILE_OPEN_WINDOW* window = open<C_FILE_OPEN_WINDOW>(OPEN);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->find("WFB_FILTER_R"), nullptr);
+  EXPECT_EQ(window->find("WFB_FILTER_P"), nullptr);
+  EXPECT_EQ(texts(*window, "WFI_FILE_LIST"), std::vector<std::string>{"network.net"});
+  cancel_file_window();
+  for (const char* file : {"trunked.per", "one-trunked.rad"}) {
+    SCOPED_TRACE(file);
+    open_file(file);
+    EXPECT_EQ(shown(), std::vector<int>{40});
+    EXPECT_EQ(current_codeplug().personality_count(), 4);
+    cancel_file_window();
+  }
+
+  struct CASE {
+    int version;
+    std::vector<std::string> formats;
+  };
+  for (const CASE& c : {CASE{5, {"Network file (*.net)"}},
+                        CASE{4, {"Network file (*.net)", "Old network file (*.net)"}}}) {
+    SCOPED_TRACE(c.version);
+    current_codeplug().set_version(c.version);
+    C_FILE_SAVE_WINDOW* save = open<C_FILE_SAVE_WINDOW>(SAVE);
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(texts(*save, "WFI_FILE_FORMAT"), c.formats);
+    cancel_file_window();
+  }
+  // The old format keeps no description, and is asked for.
+  main->modified = 1;
+  C_FILE_SAVE_WINDOW* save = open<C_FILE_SAVE_WINDOW>(SAVE);
+  ASSERT_NE(save, nullptr);
+  choose(*save, "WFI_FILE_FORMAT", "WFI_FILE_FORMAT_O");
+  EXPECT_TRUE(save->find("WFI_DESCRIPTION")->flags() & kit::flag::not_selectable);
+  EXPECT_EQ(text(*save, "WFI_FILENAME"), "");
+  save->find("WFI_FILENAME")->set_text("old.net");
+  press(*save, "BTN_OK");
+  EXPECT_EQ(shown(), std::vector<int>{5});
+  EXPECT_EQ(read_bytes(files_ / "old.net").size(), 69u);
+  EXPECT_EQ(main->modified, 0);
+}
+
+}  // namespace
