@@ -55,6 +55,12 @@ struct EDITION_HOOKS {
   bool service_timer = false;
   // The network part's source is recorded for the whole codeplug (entry 1).
   bool one_network_source = false;
+  // A command this edition's main window runs beyond the shared ones; true
+  // when `command` was one of them.
+  bool (*main_window_command)(C_MAIN_WINDOW& window, int command) = nullptr;
+  // Events of the shared main window that mean nothing in this edition: they
+  // go on as any other event.
+  std::span<const int> absent_events{};
   // Kind-4 windows by id.
   std::span<const DIALOG_ROW> dialogs{};
   // Kind-5 (tuning) windows: whether one may open now (1; it has asked for

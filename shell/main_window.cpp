@@ -267,7 +267,8 @@ void C_MAIN_WINDOW::update_personality_display() {
   show_personality_number(index > 0 ? std::to_string(index) : std::string());
   const SOURCE_ENTRY& entry = sources_.entry(index);
   set_field_text(personality_source_, source_text(entry.personality_kind, entry.personality_name));
-  set_field_text(network_source_, source_text(entry.network_kind, entry.network_name));
+  const SOURCE_ENTRY& network = edition_hooks().one_network_source ? sources_.entry(1) : entry;
+  set_field_text(network_source_, source_text(network.network_kind, network.network_name));
   enable_item("WFB_PERSONALITY_NEXT", index < cp.personality_count());
   enable_item("WFB_PERSONALITY_LAST", index > 1);
 }
