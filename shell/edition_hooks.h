@@ -49,6 +49,8 @@ struct EDITION_HOOKS {
   int (*serial_port_index)() = nullptr;
   // Without a valid radio-wide part no data menu is enabled.
   bool radio_gates_data = false;
+  // The main menu's items beyond the data windows' ones, which both
+  // programs enable by the same rules.
   std::span<const MENU_RULE> menu_rules{};
   // The main window has a service menu whose program-default item a timer
   // keeps removed.
@@ -69,6 +71,6 @@ struct EDITION_HOOKS {
   std::span<const DIALOG_ROW> tuning_windows{};
 };
 
-// The program edition's hooks; without any, a set that opens no port, enables
-// no menu item and opens no dialog.
+// The program edition's hooks; without any, a set that opens no port, has no
+// menu items of its own and opens no dialog.
 const EDITION_HOOKS& edition_hooks();

@@ -142,6 +142,7 @@ void C_MAIN_WINDOW::update_main_menu(int flag) {
   C_CODEPLUG& cp = current_codeplug();
   const std::string model = state.personality ? cp.internal_model_number()->get_string() : std::string();
   set_edition_mask(*find_model_by_number(model));
+  for (const MENU_RULE& rule : data_window_menu_rules()) enable_item(rule.item, rule.enabled(state));
   for (const MENU_RULE& rule : hooks.menu_rules) enable_item(rule.item, rule.enabled(state));
   program_default_enabled();
 }

@@ -196,7 +196,9 @@ TEST_F(FileStores, PersonalityImportKeepsTheFileVersionInTheNetworkEditionOnly) 
     ASSERT_EQ(load(FILE_KIND_PERSONALITY, file("a.per")), 0);
     EXPECT_EQ(cp().codeplug_version(), c.after);
     EXPECT_EQ(cp().current_kind, c.kind);
-    if (c.kind == TRUNKED_KIND) EXPECT_EQ(nc1().get_value(), SAVED);
+    if (c.kind == TRUNKED_KIND) {
+      EXPECT_EQ(nc1().get_value(), SAVED);
+    }
   }
 }
 
