@@ -39,8 +39,9 @@ bool network_loaded(int) {
   return false;
 }
 
-std::unique_ptr<C_BASE_WINDOW> make_print_window(C_MAIN_WINDOW&, int id) {
-  return std::make_unique<C_PRINT_WINDOW>(id, NETWORK_PRINT_SECTIONS);
+// The planner prints only the network data and its manual.
+C_BASE_WINDOW* open_print_window(C_MAIN_WINDOW&, int id) {
+  return C_PRINT_WINDOW::open(id, NETWORK_PRINT_SECTIONS);
 }
 
 bool run_command(C_MAIN_WINDOW& window, int command) {
@@ -53,7 +54,7 @@ bool run_command(C_MAIN_WINDOW& window, int command) {
 // saving only checks that there is network data to save.
 const DIALOG_ROW dialogs[] = {
     {20002, 20002, network_loaded, nullptr},
-    {20005, 20005, nullptr, make_print_window},
+    {20005, 20005, nullptr, nullptr, false, open_print_window},
     {20034, 20034, nullptr, make_dialog<C_CONFIG_WINDOW>},
     {20037, 20037, nullptr, make_dialog<C_FIND_FIELD>},
     {20041, 20041, nullptr, make_dialog<C_STARTUP>},

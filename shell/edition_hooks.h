@@ -40,6 +40,9 @@ struct DIALOG_ROW {
   std::unique_ptr<C_BASE_WINDOW> (*make)(C_MAIN_WINDOW& main_window, int id);
   // A top-level dialog, or a window inside the main window.
   bool inside_main_window = false;
+  // In place of `make`: opens the window the way its class shows itself (a
+  // modal one, say) and returns it; nullptr when it failed, already shown.
+  C_BASE_WINDOW* (*open)(C_MAIN_WINDOW& main_window, int id) = nullptr;
 };
 
 struct EDITION_HOOKS {

@@ -4,6 +4,7 @@
 #include "shell/window_factory.h"
 
 #include <algorithm>
+#include <new>
 
 #include "codeplug/codeplug.h"
 #include "codeplug/field_def.h"
@@ -13,11 +14,14 @@
 #include "editor/data_window.h"
 #include "editor/row_bindings.h"
 #include "kit/ui/application.h"
+#include "services/c_error.h"
 #include "services/messages.h"
 #include "shell/edition_hooks.h"
 #include "shell/main_window.h"
 
 namespace {
+
+constexpr int NO_MEMORY = 8;
 
 long field_value(int field) {
   C_CODE* item = find_field_by_number(field)->item();
@@ -30,9 +34,12 @@ const DIALOG_ROW* find_row(std::span<const DIALOG_ROW> rows, int id) {
   return row == rows.end() ? nullptr : &*row;
 }
 
-std::unique_ptr<C_BASE_WINDOW> make_from_row(const DIALOG_ROW* row, C_MAIN_WINDOW& main, int id) {
-  if (!row || (row->check && !row->check(id)) || !row->make) return nullptr;
-  return row->make(main, id);
+// Lists a window the factory made in the Window menu, unless it asks not to
+// be or is not the open window of its record.
+void list_in_window_menu(C_MAIN_WINDOW& main, const kit::Window* shown, int id) {
+  if (shown && !(shown->flags() & kit::flag::no_window_menu) &&
+      find_window_by_id(id)->open_window == shown)
+    main.add_window_menu_item(shown->title(), id);
 }
 
 }  // namespace
@@ -85,7 +92,7 @@ int C_MAIN_WINDOW::open_window_for_command(int command) {
 
   const EDITION_HOOKS& hooks = edition_hooks();
   std::unique_ptr<C_BASE_WINDOW> made;
-  bool inside = false;
+  const DIALOG_ROW* row = nullptr;
   switch (def->kind) {
     case WINDOW_KIND_NETWORK:
     case WINDOW_KIND_PERSONALITY:
@@ -93,7 +100,6 @@ int C_MAIN_WINDOW::open_window_for_command(int command) {
         made = std::make_unique<C_MPT_NETWORK_WINDOW>(this, command);
       else
         made = std::make_unique<C_DATA_WINDOW>(this, command);
-      inside = true;
       break;
     case WINDOW_KIND_DETAILS:
       // The details are of the row chosen in the conventional channel table.
@@ -105,23 +111,33 @@ int C_MAIN_WINDOW::open_window_for_command(int command) {
       // windows inside the main window.
       C_CONV_DETAILS_WINDOW::open(this, command);
       return command;
-    case WINDOW_KIND_DIALOG: {
-      const DIALOG_ROW* row = find_row(hooks.dialogs, command);
-      made = make_from_row(row, *this, command);
-      inside = row && row->inside_main_window;
+    case WINDOW_KIND_DIALOG:
+      row = find_row(hooks.dialogs, command);
       break;
-    }
     case WINDOW_KIND_TUNING:
-      if (check_tuning_password(command) == 1) {
-        const DIALOG_ROW* row = find_row(hooks.tuning_windows, command);
-        made = make_from_row(row, *this, command);
-        inside = row && row->inside_main_window;
-      }
+      if (check_tuning_password(command) != 1) return command;
+      row = find_row(hooks.tuning_windows, command);
       break;
     default:
-      break;
+      return command;
   }
+  if (row) {
+    if (row->check && !row->check(command)) return command;
+    try {
+      if (row->open) {
+        list_in_window_menu(*this, row->open(*this, command), command);
+        return command;
+      }
+      if (row->make) made = row->make(*this, command);
+    } catch (const std::bad_alloc&) {
+      last_error.set(ERROR_CATEGORY_MEMORY, NO_MEMORY);
+      last_error.show();
+      return command;
+    }
+  }
+  // A window that failed has told the user why.
   if (!made || made->creation_failed) return command;
+  const bool inside = !row || row->inside_main_window;
 
   kit::Window* shown = nullptr;
   if (inside) {
@@ -137,7 +153,6 @@ int C_MAIN_WINDOW::open_window_for_command(int command) {
     made->centre();
     shown = windows.add(std::move(made));
   }
-  if (shown && !(shown->flags() & kit::flag::no_window_menu) && find_window_by_id(command)->open_window == shown)
-    add_window_menu_item(shown->title(), command);
+  list_in_window_menu(*this, shown, command);
   return command;
 }

@@ -597,6 +597,20 @@ class RecordGrid : public QTableWidget {
 // The most rows a table shows without scrolling.
 constexpr int visible_rows = 12;
 
+// Tells of a double click on a field that lies over a table's current row.
+class DoubleClickWatch : public QObject {
+ public:
+  DoubleClickWatch(QObject* parent, std::function<void()> clicked)
+      : QObject(parent), clicked_(std::move(clicked)) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::MouseButtonDblClick) clicked_();
+    return false;
+  }
+
+ private:
+  std::function<void()> clicked_;
+};
+
 QString caption_of(const std::string& prompt) {
   QString c = q(prompt).trimmed();
   if (c.endsWith(':')) c.chop(1);
@@ -688,6 +702,13 @@ Table::Table(const ObjectSpec& spec) : WindowObject(class_id::table, "table", sp
       if (QWidget* w = t->columns_[static_cast<std::size_t>(col)]->widget(); w && w->isEnabled())
         w->setFocus(Qt::MouseFocusReason);
   });
+  // A double click on a row lands on the fields that lie over it once its
+  // first click made it current: the table gets 1012.
+  auto* watch = new DoubleClickWatch(grid, [self] {
+    if (Table* t = self.get()) put_for(t, event_code::double_click, raw_message::left_release);
+  });
+  for (WindowObject* c : columns_)
+    if (QWidget* w = c->widget()) w->installEventFilter(watch);
   // The count from the file is set before anything can be told: nothing is
   // sent to a window still being made.
   set_record_count(static_cast<int>(std::clamp<long>(file_value(spec.value), 0, max_records)));

@@ -215,7 +215,8 @@ class TablePart : public WindowObject {
 // fields of the record object (1014), captioned by the prompts before them.
 // The record object's fields show the current record, which is the
 // highlighted row, and are edited in place in it; the header (1023) shows the
-// record number. Clicking a row or the paging keys change the current record.
+// record number. Clicking a row or the paging keys change the current record;
+// a double click on a row gives the table 1012.
 class Table : public WindowObject {
  public:
   explicit Table(const ObjectSpec& spec);

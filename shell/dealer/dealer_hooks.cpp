@@ -4,8 +4,14 @@
 #include "editor/find_field.h"
 #include "services/messages.h"
 #include "shell/config_window.h"
+#include "shell/dealer/error_list_window.h"
+#include "shell/dealer/inside_window.h"
+#include "shell/dealer/model_table_field.h"
+#include "shell/dealer/model_window.h"
 #include "shell/dealer/serial_link.h"
+#include "shell/dealer/tuning_gate.h"
 #include "shell/main_menu.h"
+#include "shell/print_window.h"
 #include "shell/startup_window.h"
 #include "shell/window_factory.h"
 
@@ -48,12 +54,18 @@ constexpr MENU_RULE menu_rules[] = {
 // their classes; until then their commands open nothing.
 const DIALOG_ROW dialogs[] = {
     {20000, 20000, nullptr, nullptr},  // a new file: nothing in this program
+    {20005, 20005, nullptr, nullptr, false,
+     [](C_MAIN_WINDOW&, int id) -> C_BASE_WINDOW* {
+       return C_PRINT_WINDOW::open(id, DEALER_PRINT_SECTIONS);
+     }},
     {20033, 20033, dialog_check::not_available, nullptr},
     {20034, 20034, nullptr, make_dialog<C_CONFIG_WINDOW>},
     {20037, 20037, nullptr, make_dialog<C_FIND_FIELD>},
     {20041, 20041, nullptr, make_dialog<C_STARTUP>},
+    {20051, 20051, nullptr, make_inside<C_MODEL_WINDOW>, true},
     {20103, 20103, dialog_check::fits_radio, nullptr},
     {20104, 20106, dialog_check::write_confirmed, nullptr},
+    {30030, 30030, nullptr, make_inside<C_ERROR_LIST_WINDOW>, true},
 };
 
 const EDITION_HOOKS hooks{
@@ -64,8 +76,8 @@ const EDITION_HOOKS hooks{
     .service_timer = true,
     .one_network_source = false,
     .dialogs = dialogs,
-    .check_tuning_password = nullptr,
-    .tuning_windows = {},
+    .check_tuning_password = check_dealer_tuning_password,
+    .tuning_windows = dealer_tuning_windows(),
 };
 
 }  // namespace
@@ -90,6 +102,7 @@ bool write_confirmed(int id) {
 const EDITION_HOOKS& dealer_hooks() { return hooks; }
 
 EDITION dealer_program_edition() {
+  register_model_table();
   EDITION edition = dealer_edition();
   edition.hooks = &hooks;
   return edition;

@@ -1,0 +1,39 @@
+#pragma once
+// The error list: the fields the last validation found invalid, one line per
+// field, opened inside the main window. OK keeps the data and empties the
+// list; Cancel throws the loaded personalities away.
+
+#include <string>
+#include <string_view>
+
+#include "editor/base_window.h"
+
+class C_MAIN_WINDOW;
+
+inline constexpr int ERROR_LIST_WINDOW = 30030;
+
+// The text the list shows for the invalid-field list's text `lines` (one line
+// per field, each ended by "\n"): a header line, an empty line, then each line
+// after a TAB, with CR LF between lines.
+std::string error_list_text(std::string_view lines);
+
+class C_ERROR_LIST_WINDOW : public C_BASE_WINDOW {
+ public:
+  // W_ERROR_LIST at the main window's top left corner, registered as the
+  // record's open window. A window the file lacks shows message 11 and sets
+  // creation_failed.
+  C_ERROR_LIST_WINDOW(C_MAIN_WINDOW& main_window, int window_id);
+  ~C_ERROR_LIST_WINDOW() override;
+
+  // Creation fills the text and keeps the data menus usable; OK (10000) and
+  // Cancel (10001) close the list.
+  int event(const kit::Event& event) override;
+  int child_hook(kit::WindowObject&, const kit::Event&, int) override { return 0; }
+
+ private:
+  void discard_personalities();
+  void close();
+
+  C_MAIN_WINDOW& main_window_;
+  int window_id_;
+};
