@@ -2,8 +2,10 @@
 
 #include "codeplug/codeplug.h"
 #include "editor/find_field.h"
+#include "netedition/new_network.h"
 #include "services/messages.h"
 #include "shell/config_window.h"
+#include "shell/edition_hooks.h"
 #include "shell/main_menu.h"
 #include "shell/main_window.h"
 #include "shell/print_window.h"
@@ -75,8 +77,6 @@ const EDITION_HOOKS hooks{
 };
 
 }  // namespace
-
-const EDITION_HOOKS& network_hooks() { return hooks; }
 
 EDITION network_program_edition() {
   EDITION edition = network_edition();

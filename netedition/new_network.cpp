@@ -1,5 +1,6 @@
+#include "netedition/new_network.h"
+
 #include "codeplug/codeplug.h"
-#include "netedition/network_hooks.h"
 #include "services/messages.h"
 #include "shell/loaded_data.h"
 #include "shell/main_window.h"
