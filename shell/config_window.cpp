@@ -17,10 +17,10 @@
 #include "kit/ui/application.h"
 #include "kit/ui/event_manager.h"
 #include "kit/ui/objects.h"
-#include "radiolink/comm_port.h"
 #include "services/fatal_error.h"
 #include "services/messages.h"
 #include "shell/config_file.h"
+#include "shell/edition_hooks.h"
 #include "shell/program_state.h"
 
 namespace fs = std::filesystem;
@@ -119,9 +119,10 @@ void C_CONFIG_WINDOW::offer_installed_languages() {
 
 void C_CONFIG_WINDOW::show_com_ports(int index) {
   // Each port shows the device it opens, which the user may have set.
-  for (const auto& button : com_port_->children())
-    if (const int n = com_index_of(button.get()); n >= 0)
-      button->set_text(button->text() + " (" + comm_device_path(n) + ")");
+  if (const auto device = edition_hooks().com_port_device)
+    for (const auto& button : com_port_->children())
+      if (const int n = com_index_of(button.get()); n >= 0)
+        button->set_text(button->text() + " (" + device(n) + ")");
   if (kit::WindowObject* button = child_named(*com_port_, std::string(COM_PREFIX) + std::to_string(index + 1)))
     com_port_->make_current(button);
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "codeplug/edition.h"
@@ -50,6 +51,9 @@ struct EDITION_HOOKS {
   bool (*open_serial_port)(int index) = nullptr;
   // The index of the open port, -1 when none is open.
   int (*serial_port_index)() = nullptr;
+  // The device COM port index + 1 opens, shown beside the port in the
+  // settings; without it the port shows its name alone.
+  std::string (*com_port_device)(int index) = nullptr;
   // Without a valid radio-wide part no data menu is enabled.
   bool radio_gates_data = false;
   // The main menu's items beyond the data windows' ones, which both

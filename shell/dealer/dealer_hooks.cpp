@@ -2,6 +2,7 @@
 
 #include "codeplug/codeplug.h"
 #include "editor/find_field.h"
+#include "radiolink/comm_port.h"
 #include "services/messages.h"
 #include "shell/config_window.h"
 #include "shell/dealer/error_list_window.h"
@@ -71,6 +72,7 @@ const DIALOG_ROW dialogs[] = {
 const EDITION_HOOKS hooks{
     .open_serial_port = open_dealer_serial_port,
     .serial_port_index = dealer_serial_port_index,
+    .com_port_device = comm_device_path,
     .radio_gates_data = true,
     .menu_rules = menu_rules,
     .service_timer = true,
