@@ -119,10 +119,10 @@ void C_CONFIG_WINDOW::offer_installed_languages() {
 
 void C_CONFIG_WINDOW::show_com_ports(int index) {
   // Each port shows the device it opens, which the user may have set.
-  if (const auto device = edition_hooks().com_port_device)
+  if (const auto device_name = edition_hooks().port_device_name)
     for (const auto& button : com_port_->children())
       if (const int n = com_index_of(button.get()); n >= 0)
-        button->set_text(button->text() + " (" + device(n) + ")");
+        button->set_text(button->text() + " (" + device_name(n) + ")");
   if (kit::WindowObject* button = child_named(*com_port_, std::string(COM_PREFIX) + std::to_string(index + 1)))
     com_port_->make_current(button);
 }

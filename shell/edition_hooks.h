@@ -47,13 +47,18 @@ struct DIALOG_ROW {
 };
 
 struct EDITION_HOOKS {
+  // The radio link every radio command goes through, made at start-up before
+  // the port opens, and ended after the port is closed at the end of the run.
+  void (*start_radio_link)() = nullptr;
+  void (*end_radio_link)() = nullptr;
   // Opens COM port index + 1 for the radio link; false when it did not.
   bool (*open_serial_port)(int index) = nullptr;
   // The index of the open port, -1 when none is open.
   int (*serial_port_index)() = nullptr;
-  // The device COM port index + 1 opens, shown beside the port in the
-  // settings; without it the port shows its name alone.
-  std::string (*com_port_device)(int index) = nullptr;
+  // The device COM port index + 1 opens, which the user may have set.
+  std::string (*port_device_name)(int index) = nullptr;
+  // Closes the port at the end of the run.
+  void (*close_serial_port)() = nullptr;
   // Without a valid radio-wide part no data menu is enabled.
   bool radio_gates_data = false;
   // The main menu's items beyond the data windows' ones, which both

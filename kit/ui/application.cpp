@@ -1,6 +1,7 @@
 #include "kit/ui/application.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -59,5 +60,9 @@ bool Application::set_language(std::string_view code) {
 }
 
 void Application::beep() { QApplication::beep(); }
+
+void Application::repaint_windows() {
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
 
 }  // namespace kit

@@ -43,6 +43,9 @@ class Application {
   const std::string& language() const { return language_; }
 
   static void beep();
+  // Lets Qt paint what waits to be painted, taking no input: for long work
+  // that cannot return to the event loop.
+  static void repaint_windows();
 
  private:
   std::unique_ptr<QApplication> qt_;

@@ -2,7 +2,6 @@
 
 #include "codeplug/codeplug.h"
 #include "editor/find_field.h"
-#include "radiolink/comm_port.h"
 #include "services/messages.h"
 #include "shell/config_window.h"
 #include "shell/dealer/error_list_window.h"
@@ -70,9 +69,12 @@ const DIALOG_ROW dialogs[] = {
 };
 
 const EDITION_HOOKS hooks{
+    .start_radio_link = start_dealer_radio_link,
+    .end_radio_link = end_dealer_radio_link,
     .open_serial_port = open_dealer_serial_port,
     .serial_port_index = dealer_serial_port_index,
-    .com_port_device = comm_device_path,
+    .port_device_name = dealer_port_device_name,
+    .close_serial_port = close_dealer_serial_port,
     .radio_gates_data = true,
     .menu_rules = menu_rules,
     .service_timer = true,

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "kit/ui/application.h"
 #include "radiolink/comm_port.h"
 #include "radiolink/radio_stream.h"
 #include "radiolink/serial_port.h"
@@ -13,6 +14,12 @@
 namespace {
 
 constexpr long BAUD = 9600;
+
+// Owns what radio_link points at.
+std::unique_ptr<C_RADIO_STREAM>& owned_link() {
+  static std::unique_ptr<C_RADIO_STREAM> link;
+  return link;
+}
 
 // Owns what serial_port points at.
 std::unique_ptr<C_SERIAL_PORT>& owned_port() {
@@ -36,6 +43,19 @@ void report_open_failure(C_SERIAL_PORT& port) {
 }
 
 }  // namespace
+
+void start_dealer_radio_link() {
+  owned_link() = std::make_unique<C_RADIO_STREAM>();
+  radio_link = owned_link().get();
+  set_message_pump(kit::Application::repaint_windows);
+}
+
+void end_dealer_radio_link() {
+  close_dealer_serial_port();
+  set_message_pump(nullptr);
+  radio_link = nullptr;
+  owned_link().reset();
+}
 
 bool open_dealer_serial_port(int index) {
   bool opened = false;
@@ -64,3 +84,5 @@ void close_dealer_serial_port() {
   serial_port = nullptr;
   owned_port().reset();
 }
+
+std::string dealer_port_device_name(int index) { return comm_device_path(index); }

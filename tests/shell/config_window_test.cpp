@@ -20,9 +20,8 @@
 
 #include "editor/help_context.h"
 #include "kit/ui/objects.h"
-#include "radiolink/comm_port.h"
 #include "shell/config_file.h"
-#include "shell/edition_hooks.h"
+#include "shell/dealer/dealer_hooks.h"
 #include "dialog_windows.h"
 
 namespace {
@@ -76,6 +75,8 @@ class ConfigWindow : public DIALOG_WINDOWS {
   void SetUp() override {
     DIALOG_WINDOWS::SetUp();
     if (HasFatalFailure()) return;
+    // The dealer program's hooks name each COM port's device.
+    set_edition(dealer_program_edition());
     install_language("en");
     install_language("de");
   }
@@ -152,11 +153,6 @@ class ConfigWindow : public DIALOG_WINDOWS {
 
 TEST_F(ConfigWindow, ShowsTheStoredSettingsAndTheDeviceOfEachPort) {
   const SCOPED_ENV adapter("QPA_COM1", "/dev/ttyUSB0");
-  // The dealer program names the devices through its serial link.
-  const EDITION_HOOKS hooks{.com_port_device = comm_device_path};
-  EDITION dealer = dealer_edition();
-  dealer.hooks = &hooks;
-  set_edition(dealer);
   store({2, "de", "/srv/Radio-Data"});
   C_CONFIG_WINDOW* window = open_config();
   ASSERT_NE(window, nullptr);

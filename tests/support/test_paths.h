@@ -11,6 +11,7 @@ extern const char data_dir[];
 extern const char output_dir[];
 extern const char radiosim[];
 extern const char cpdump[];
+extern const char dealertool[];
 }  // namespace test_paths
 
 #define QPA_LANG_SOURCE_DIR test_paths::lang_source_dir
@@ -19,3 +20,4 @@ extern const char cpdump[];
 #define QPA_TEST_OUTPUT_DIR test_paths::output_dir
 #define RADIOSIM_PATH test_paths::radiosim
 #define CPDUMP_PATH test_paths::cpdump
+#define DEALERTOOL_PATH test_paths::dealertool

@@ -1,0 +1,390 @@
+// dealertool as it ships, copied with its language files into a program
+// folder of the test's own and run as a person or a script runs it: its
+// options and the access password command, and its windows on a real X server
+// (Xvfb) driven by keys through XTEST (xdotool).
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "alignment/access_password.h"
+#include "shell/config_file.h"
+#include "support/test_paths.h"
+#include "tools/radiosim/launch.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using CLOCK = std::chrono::steady_clock;
+
+constexpr auto DEADLINE = 30s;  // for anything an outside program does
+const char MAIN_TITLE[] = "^Dealer programmer$";
+const char QUESTION_TITLE[] = "^Attention$";  // message 0, the exit question's title
+
+std::string text_of(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The environment with each "NAME=value" of `changes` set, and each bare
+// "NAME" removed.
+std::vector<std::string> environment_with(const std::vector<std::string>& changes) {
+  const auto name_of = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+  std::vector<std::string> result;
+  for (char** entry = environ; *entry; ++entry) {
+    const std::string text = *entry;
+    bool changed = false;
+    for (const std::string& change : changes) changed = changed || name_of(change) == name_of(text);
+    if (!changed) result.push_back(text);
+  }
+  for (const std::string& change : changes)
+    if (change.find('=') != std::string::npos) result.push_back(change);
+  return result;
+}
+
+std::vector<char*> pointers_to(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (std::string& text : texts) pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// Starts a program (looked for on PATH) with its standard input, output and
+// error on the given descriptors, and `extra` (when given) as descriptor 3;
+// -1 when it cannot be started.
+pid_t spawn(std::vector<std::string> args, const std::vector<std::string>& changes, int in, int out, int err,
+            int extra = -1) {
+  std::vector<std::string> env = environment_with(changes);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in, 0);
+  posix_spawn_file_actions_adddup2(&actions, out, 1);
+  posix_spawn_file_actions_adddup2(&actions, err, 2);
+  if (extra >= 0) posix_spawn_file_actions_adddup2(&actions, extra, 3);
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, args[0].c_str(), &actions, nullptr, pointers_to(args).data(),
+                   pointers_to(env).data()) != 0)
+    pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+// The exit status once the process ended, -1 for an end by a signal; nothing
+// when it still runs at the deadline.
+std::optional<int> wait_for_exit(pid_t pid, std::chrono::milliseconds within) {
+  const auto deadline = CLOCK::now() + within;
+  for (;;) {
+    int status = 0;
+    const pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (done < 0 || CLOCK::now() > deadline) return std::nullopt;
+    std::this_thread::sleep_for(10ms);
+  }
+}
+
+void end_process(pid_t pid) {
+  if (pid <= 0) return;
+  ::kill(pid, SIGTERM);
+  if (!wait_for_exit(pid, 5s)) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+  }
+}
+
+struct RUN {
+  int status = -2;  // -1 ended by a signal, -2 did not end by the deadline
+  std::string out;
+  std::string err;
+};
+
+class Dealertool : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "qpa-dealertool-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    program_ = folder_ / "program";
+    fs::create_directory(program_);
+    fs::copy_file(DEALERTOOL_PATH, program_ / "dealertool");
+    for (const char* file : {"w_dealer.en", "qpahlp_d.en", "qpaumd.en", "qpa.net"})
+      fs::copy_file(fs::path(QPA_LANG_BUILD_DIR) / file, program_ / file);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+
+  // dealertool with `input` as its standard input.
+  RUN dealertool(const std::vector<std::string>& options, const std::string& input = "") const {
+    std::ofstream(folder_ / "stdin", std::ios::binary) << input;
+    return run(with_program(options), {}, folder_ / "stdin");
+  }
+  std::vector<std::string> with_program(std::vector<std::string> options) const {
+    options.insert(options.begin(), (program_ / "dealertool").string());
+    return options;
+  }
+  RUN run(const std::vector<std::string>& args, const std::vector<std::string>& changes,
+          const fs::path& input = "/dev/null") const {
+    const int in = ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
+    const int out = ::open((folder_ / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int err = ::open((folder_ / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    RUN result;
+    const pid_t pid = spawn(args, changes, in, out, err);
+    for (int fd : {in, out, err}) ::close(fd);
+    if (pid > 0) {
+      const std::optional<int> status = wait_for_exit(pid, DEADLINE);
+      if (!status) end_process(pid);
+      result.status = status.value_or(-2);
+    }
+    result.out = text_of(folder_ / "stdout");
+    result.err = text_of(folder_ / "stderr");
+    return result;
+  }
+  ACCESS_PASSWORD stored_password() const { return read_access_password(program_); }
+
+  fs::path folder_;
+  fs::path program_;  // the program folder: dealertool and its files
+};
+
+// --- Options and the access password --------------------------------------
+
+TEST_F(Dealertool, HelpShowsTheOptionsAndAnUnknownOptionIsRefused) {
+  const RUN help = dealertool({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--set-access-password"), std::string::npos) << help.out;
+  EXPECT_EQ(dealertool({"-h"}).out, help.out);
+
+  const RUN unknown = dealertool({"--colour"});
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_EQ(unknown.err, "dealertool: unknown option --colour (dealertool --help lists the options)\n");
+  EXPECT_EQ(dealertool({"--set-access-password", "secret"}).status, 2);
+  EXPECT_FALSE(fs::exists(program_ / ACCESS_PASSWORD_FILE));
+  EXPECT_FALSE(fs::exists(program_ / CONFIG_FILE_NAME));  // no window was opened
+}
+
+TEST_F(Dealertool, SetsTheAccessPasswordFromALineOfStandardInput) {
+  const RUN set = dealertool({"--set-access-password"}, "Secret 1\r\n");
+  EXPECT_EQ(set.status, 0) << set.err;
+  EXPECT_EQ(set.err, "");
+  const ACCESS_PASSWORD stored = stored_password();
+  ASSERT_EQ(stored.state, ACCESS_PASSWORD::STATE::set);
+  EXPECT_TRUE(access_password_matches(stored.hash, "Secret 1"));
+  EXPECT_EQ(text_of(program_ / ACCESS_PASSWORD_FILE).find("Secret"), std::string::npos);
+
+  // 31 characters are taken, and an empty line removes the password.
+  const std::string longest(ACCESS_PASSWORD_LIMIT, 'x');
+  EXPECT_EQ(dealertool({"--set-access-password"}, longest).status, 0);
+  EXPECT_TRUE(access_password_matches(stored_password().hash, longest));
+  EXPECT_EQ(dealertool({"--set-access-password"}, "\n").status, 0);
+  EXPECT_EQ(stored_password().state, ACCESS_PASSWORD::STATE::none);
+}
+
+// A password that is refused leaves the setting as it was, and says why in
+// one line.
+TEST_F(Dealertool, ARefusedPasswordLeavesTheSettingAsItWas) {
+  ASSERT_EQ(dealertool({"--set-access-password"}, "old\n").status, 0);
+  const std::string before = text_of(program_ / ACCESS_PASSWORD_FILE);
+  struct CASE {
+    const char* what;
+    std::string input;
+    std::string reason;
+  };
+  const std::vector<CASE> cases = {
+      {"too long", std::string(ACCESS_PASSWORD_LIMIT + 1, 'x') + "\n",
+       "the access password has more than 31 characters"},
+      {"no input", "", "standard input holds no line"},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    const RUN run = dealertool({"--set-access-password"}, c.input);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "dealertool: the access password was not stored: " + c.reason + "\n");
+    EXPECT_EQ(text_of(program_ / ACCESS_PASSWORD_FILE), before);
+  }
+  // A program folder the user cannot write to.
+  if (::geteuid() != 0) {
+    fs::permissions(program_, fs::perms::owner_write, fs::perm_options::remove);
+    const RUN run = dealertool({"--set-access-password"}, "new\n");
+    fs::permissions(program_, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("cannot write in " + program_.string()), std::string::npos) << run.err;
+    EXPECT_EQ(text_of(program_ / ACCESS_PASSWORD_FILE), before);
+  }
+}
+
+// On a terminal the password is asked twice and never shown; entries that
+// differ store nothing.
+TEST_F(Dealertool, OnATerminalThePasswordIsTypedTwiceUnseen) {
+  struct CASE {
+    std::string first;
+    std::string second;
+    int status;
+  };
+  for (const CASE& c : {CASE{"Hidden-1", "Hidden-1", 0}, CASE{"Hidden-2", "hidden-2", 1}}) {
+    SCOPED_TRACE(c.second);
+    int terminal = -1;
+    int user_side = -1;
+    ASSERT_EQ(::openpty(&terminal, &user_side, nullptr, nullptr, nullptr), 0);
+    ::fcntl(terminal, F_SETFD, FD_CLOEXEC);
+    ::fcntl(user_side, F_SETFD, FD_CLOEXEC);
+    const pid_t pid = spawn(with_program({"--set-access-password"}), {}, user_side, user_side, user_side);
+    ::close(user_side);
+    ASSERT_GT(pid, 0);
+    // What the terminal shows, read until `text` appears.
+    std::string screen;
+    const auto wait_for = [&](const std::string& text) {
+      const auto deadline = CLOCK::now() + DEADLINE;
+      while (screen.find(text) == std::string::npos && CLOCK::now() < deadline) {
+        pollfd p{terminal, POLLIN, 0};
+        char buffer[256];
+        if (::poll(&p, 1, 100) > 0) {
+          const ssize_t n = ::read(terminal, buffer, sizeof buffer);
+          if (n <= 0) break;
+          screen.append(buffer, static_cast<std::size_t>(n));
+        }
+      }
+      return screen.find(text) != std::string::npos;
+    };
+    const auto type = [&](const std::string& line) {
+      ASSERT_EQ(::write(terminal, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+    };
+    ASSERT_TRUE(wait_for("New access password")) << screen;
+    type(c.first + "\n");
+    ASSERT_TRUE(wait_for("The same again")) << screen;
+    type(c.second + "\n");
+    wait_for(c.status == 0 ? "stored in" : "differ");
+    EXPECT_EQ(wait_for_exit(pid, DEADLINE), c.status) << screen;
+    ::close(terminal);
+    EXPECT_EQ(screen.find("idden-"), std::string::npos) << screen;
+    const ACCESS_PASSWORD stored = stored_password();
+    ASSERT_EQ(stored.state, ACCESS_PASSWORD::STATE::set);
+    EXPECT_TRUE(access_password_matches(stored.hash, "Hidden-1"));
+  }
+}
+
+// --- The windows on a real X server -----------------------------------------
+
+class DealertoolOnX : public Dealertool {
+ protected:
+  void SetUp() override {
+    Dealertool::SetUp();
+    if (HasFatalFailure()) return;
+    // -displayfd: the server takes a free display and writes its number here.
+    int pipe_ends[2];
+    ASSERT_EQ(::pipe2(pipe_ends, O_CLOEXEC), 0);
+    const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    xvfb_ = spawn({"Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"}, {}, null,
+                  null, null, pipe_ends[1]);
+    ::close(null);
+    ::close(pipe_ends[1]);
+    ASSERT_GT(xvfb_, 0) << "Xvfb cannot be started: scripts/install-deps installs it";
+    std::string number;
+    char c = 0;
+    pollfd p{pipe_ends[0], POLLIN, 0};
+    while (::poll(&p, 1, 10000) > 0 && ::read(pipe_ends[0], &c, 1) == 1 && c != '\n') number += c;
+    ::close(pipe_ends[0]);
+    ASSERT_FALSE(number.empty()) << "Xvfb gave no display number";
+    display_ = "DISPLAY=:" + number;
+
+    // COM2, the first run's port, is a simulated radio.
+    const RADIOSIM_PROCESS sim = start_radiosim(RADIOSIM_PATH, {});
+    radiosim_ = sim.pid;
+    ASSERT_FALSE(sim.path.empty()) << "radiosim gave no terminal";
+    fs::create_directory(folder_ / "run");
+    fs::permissions(folder_ / "run", fs::perms::owner_all);
+    const std::vector<std::string> changes = {
+        display_, "QPA_COM2=" + sim.path, "QT_QPA_PLATFORM=xcb", "XDG_RUNTIME_DIR=" + (folder_ / "run").string()};
+    const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const int log = ::open((folder_ / "dealertool.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    dealertool_ = spawn(with_program({}), changes, in, log, log);
+    ::close(in);
+    ::close(log);
+    ASSERT_GT(dealertool_, 0);
+  }
+  void TearDown() override {
+    end_process(dealertool_);
+    end_process(radiosim_);
+    end_process(xvfb_);
+    Dealertool::TearDown();
+  }
+
+  // Runs xdotool on the server; its output, or a failure when it failed.
+  std::string xdotool(const std::vector<std::string>& args) {
+    std::vector<std::string> command = {"xdotool"};
+    command.insert(command.end(), args.begin(), args.end());
+    const RUN result = run(command, {display_});
+    EXPECT_EQ(result.status, 0) << "xdotool " << args[0] << ": " << result.err
+                                << "(scripts/install-deps installs xdotool)";
+    return result.out.substr(0, result.out.find('\n'));
+  }
+  // The visible window of that title, once it is there.
+  std::string window_titled(const char* title) {
+    return xdotool({"search", "--sync", "--onlyvisible", "--name", title});
+  }
+  // Gives the window the keyboard (nothing does without a window manager)
+  // and types the keys.
+  void keys(const std::string& window, const std::vector<std::string>& names) {
+    std::vector<std::string> args = {"windowfocus", "--sync", window, "key", "--delay", "50"};
+    args.insert(args.end(), names.begin(), names.end());
+    xdotool(args);
+  }
+  bool visible(const char* title) {
+    return run({"xdotool", "search", "--onlyvisible", "--name", title}, {display_}).status == 0;
+  }
+  void exit_by_menu() {
+    keys(window_titled(MAIN_TITLE), {"alt+f", "x"});
+  }
+  std::string log() const { return text_of(folder_ / "dealertool.log"); }
+
+  std::string display_;
+  pid_t xvfb_ = -1;
+  pid_t radiosim_ = -1;
+  pid_t dealertool_ = -1;
+};
+
+TEST_F(DealertoolOnX, FileExitYesEndsTheProgramWithTheSettingsMade) {
+  const std::string main = window_titled(MAIN_TITLE);
+  ASSERT_FALSE(main.empty()) << log();
+  EXPECT_TRUE(visible("^Program version$"));
+  exit_by_menu();
+  keys(window_titled(QUESTION_TITLE), {"Return"});
+  EXPECT_EQ(wait_for_exit(dealertool_, DEADLINE), 0) << log();
+  dealertool_ = -1;
+  EXPECT_EQ(fs::file_size(program_ / CONFIG_FILE_NAME), CONFIG_RECORD_SIZE);
+}
+
+TEST_F(DealertoolOnX, FileExitNoKeepsItRunning) {
+  ASSERT_FALSE(window_titled(MAIN_TITLE).empty()) << log();
+  exit_by_menu();
+  keys(window_titled(QUESTION_TITLE), {"Escape"});
+  const auto deadline = CLOCK::now() + DEADLINE;
+  while (visible(QUESTION_TITLE) && CLOCK::now() < deadline) std::this_thread::sleep_for(50ms);
+  EXPECT_FALSE(visible(QUESTION_TITLE));
+  EXPECT_EQ(wait_for_exit(dealertool_, 0ms), std::nullopt) << log();
+  EXPECT_TRUE(visible(MAIN_TITLE));
+
+  exit_by_menu();
+  keys(window_titled(QUESTION_TITLE), {"Return"});
+  EXPECT_EQ(wait_for_exit(dealertool_, DEADLINE), 0) << log();
+  dealertool_ = -1;
+}
+
+}  // namespace

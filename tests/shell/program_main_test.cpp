@@ -1,0 +1,266 @@
+// The program as its main runs it: a program folder of the test's own with
+// the shipped language files, the settings it finds or makes there, and the
+// user's answers to the messages. Each test makes the one application of its
+// process, since the program folder is the application's.
+#include "shell/program_main.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+#include <QtGlobal>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "codeplug/edition.h"
+#include "kit/ui/application.h"
+#include "kit/ui/window.h"
+#include "radiolink/radio_stream.h"
+#include "radiolink/serial_port.h"
+#include "services/busy.h"
+#include "services/language.h"
+#include "services/user_port.h"
+#include "shell/config_file.h"
+#include "shell/dealer/dealer_hooks.h"
+#include "shell/main_window.h"
+#include "shell/program_state.h"
+#include "tests/support/scripted_port.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int EXIT_COMMAND = 20006;  // File, Exit
+constexpr int YES = BOX_ANSWER_OK;
+constexpr int NO = 0;
+
+// The titles of the top-level windows on the screen.
+std::vector<std::string> visible_windows() {
+  std::vector<std::string> titles;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (widget->isVisible()) titles.push_back(widget->windowTitle().toStdString());
+  std::sort(titles.begin(), titles.end());
+  return titles;
+}
+
+// Records what reaches it, to see what the event loop hands on.
+class RECORDING_WINDOW : public kit::Window {
+ public:
+  RECORDING_WINDOW() : kit::Window("W_RECORDER") {}
+  int event(const kit::Event& event) override {
+    if (event.type == kit::event_code::raw) raw_codes.push_back(event.raw_code);
+    return kit::Window::event(event);
+  }
+  std::vector<int> raw_codes;
+};
+
+class ProgramMain : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::string pattern = (fs::temp_directory_path() / "qpa-program-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    for (const char* file : {"w_dealer.en", "qpahlp_d.en", "qpaumd.en", "qpa.net"})
+      fs::copy_file(fs::path(QPA_LANG_BUILD_DIR) / file, folder_ / file);
+    // Language files are looked for in the current folder first.
+    old_cwd_ = fs::current_path();
+    fs::current_path(folder_);
+    // COM2, the first run's port, is a terminal of the test's own.
+    pty_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(pty_, 0);
+    ASSERT_EQ(::grantpt(pty_), 0);
+    ASSERT_EQ(::unlockpt(pty_), 0);
+    ::setenv("QPA_COM2", ::ptsname(pty_), 1);
+    set_edition(dealer_program_edition());
+  }
+  void TearDown() override {
+    ::unsetenv("QPA_COM2");
+    if (pty_ >= 0) ::close(pty_);
+    fs::current_path(old_cwd_);
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+
+  // Runs program_main; each step runs once the event loop has handled
+  // everything queued before it, and the last one must end the run.
+  int run(std::vector<std::function<void()>> steps) {
+    kit::Application app(argc_, argv_, folder_);
+    std::size_t next = 0;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+      if (app.events().pending() == 0 && next < steps.size()) steps[next++]();
+    });
+    driver.start(0);
+    return program_main(app);
+  }
+  // What File, Exit does.
+  static void ask_to_exit() {
+    kit::post(kit::Event{.type = EXIT_COMMAND, .route = kit::Route::main_window});
+  }
+  std::vector<int> shown() const {
+    std::vector<int> numbers;
+    for (const SHOWN_BOX& box : port.boxes) numbers.push_back(box.text_number);
+    return numbers;
+  }
+  static void save_picture(QWidget* widget, const std::string& name) {
+    const fs::path png = fs::path(QPA_TEST_OUTPUT_DIR) / (name + ".png");
+    fs::create_directories(png.parent_path());
+    ASSERT_TRUE(widget->grab().save(QString::fromStdString(png.string()), "PNG"));
+  }
+
+  SCRIPTED_PORT port;  // in place of the program's message boxes
+  fs::path folder_;
+  fs::path old_cwd_;
+  int pty_ = -1;
+  int argc_ = 1;
+  std::string name_ = "dealertool";
+  char* argv_[2] = {name_.data(), nullptr};
+};
+
+TEST_F(ProgramMain, AFirstRunMakesTheSettingsAndOpensTheMainWindowAndTheStartUpWindow) {
+  port.answers = {YES};
+  const int result = run({[&] {
+    EXPECT_TRUE(fs::exists(folder_ / CONFIG_FILE_NAME));
+    EXPECT_EQ(visible_windows(), (std::vector<std::string>{"Dealer programmer", "Program version"}));
+    ASSERT_NE(main_window, nullptr);
+    EXPECT_TRUE(main_window->whole());
+    EXPECT_EQ(data_folder(), folder_.string());
+    EXPECT_NE(radio_link, nullptr);
+    EXPECT_NE(serial_port, nullptr);
+    save_picture(main_window->widget(), "dealertool_main_window");
+    ask_to_exit();
+  }});
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(shown(), std::vector<int>{9});
+  EXPECT_EQ(fs::file_size(folder_ / CONFIG_FILE_NAME), CONFIG_RECORD_SIZE);
+  // What the run made, it has ended.
+  EXPECT_EQ(main_window, nullptr);
+  EXPECT_EQ(radio_link, nullptr);
+  EXPECT_EQ(serial_port, nullptr);
+}
+
+TEST_F(ProgramMain, OnlyAYesToTheExitQuestionEndsTheRun) {
+  port.answers = {NO, YES};
+  const int result = run({
+      ask_to_exit,
+      [&] {
+        EXPECT_EQ(shown(), std::vector<int>{9});
+        EXPECT_EQ(visible_windows(), (std::vector<std::string>{"Dealer programmer", "Program version"}));
+        ask_to_exit();
+      },
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(shown(), (std::vector<int>{9, 9}));
+}
+
+// Settings that name a language without its files, or that are damaged, are
+// told once and the run goes on in English with the defaults.
+TEST_F(ProgramMain, UnsoundSettingsAreToldOnceAndTheRunGoesOn) {
+  struct CASE {
+    const char* what;
+    std::function<void(const fs::path&)> settings;
+    std::vector<int> messages;
+  };
+  const std::vector<CASE> cases = {
+      {"a language without a window file",
+       [](const fs::path& file) {
+         CONFIG_RECORD record;
+         record.language = "fr";
+         std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(record.encode().data()),
+                                                   CONFIG_RECORD_SIZE);
+       },
+       {119, 9}},
+      {"a language code that is no code",
+       [](const fs::path& file) {
+         CONFIG_RECORD record;
+         auto bytes = record.encode();
+         bytes[36] = '?';
+         std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                   CONFIG_RECORD_SIZE);
+       },
+       {119, 9}},
+      {"a cut file", [](const fs::path& file) { std::ofstream(file) << "QPA CONFIG"; }, {15, 9}},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.settings(folder_ / CONFIG_FILE_NAME);
+    port.boxes.clear();
+    port.answers = {YES};
+    const int result = run({[] {
+      EXPECT_EQ(language_code, "en");
+      EXPECT_NE(main_window, nullptr);
+      ask_to_exit();
+    }});
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(shown(), c.messages);
+    // Written back whole and sound: the next run says nothing.
+    const C_CONFIG_FILE settings(folder_);
+    EXPECT_FALSE(settings.repairs().language || settings.repairs().settings);
+  }
+}
+
+// Without a window file, or with one that has no main window, the run ends
+// with -1 once the user was told, and nothing stays open.
+TEST_F(ProgramMain, WithoutAMainWindowTheRunEndsAtOnceWithMinusOne) {
+  struct CASE {
+    const char* what;
+    const char* window_file;  // nullptr: none at all
+    int message;
+  };
+  for (const CASE& c : {CASE{"no window file", nullptr, 14},
+                        CASE{"no main window in it", "format: 1\nQPA_MSG_TABLE:\n  10: \"No main window\"\n", 10}}) {
+    SCOPED_TRACE(c.what);
+    fs::remove(folder_ / "w_dealer.en");
+    if (c.window_file) std::ofstream(folder_ / "w_dealer.en") << c.window_file;
+    port.boxes.clear();
+    const int result = run({});
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(shown(), std::vector<int>{c.message});
+    EXPECT_EQ(main_window, nullptr);
+    EXPECT_EQ(radio_link, nullptr);
+    EXPECT_EQ(visible_windows(), std::vector<std::string>{});
+  }
+}
+
+// While long work holds the busy count, mouse moves only show the wait
+// cursor; every other event reaches its window.
+TEST_F(ProgramMain, MouseMovesWhileBusyReachNoWindow) {
+  port.answers = {YES};
+  RECORDING_WINDOW* recorder = nullptr;
+  const int result = run({
+      [&] {
+        auto window = std::make_unique<RECORDING_WINDOW>();
+        recorder = window.get();
+        kit::Application::current()->windows().add(std::move(window));
+        busy_begin();
+        for (int raw : {kit::raw_message::mouse_move, kit::raw_message::key_down})
+          kit::post(kit::Event{.type = kit::event_code::raw, .raw_code = raw, .target = recorder});
+      },
+      [&] {
+        EXPECT_EQ(recorder->raw_codes, std::vector<int>{kit::raw_message::key_down});
+        EXPECT_TRUE(port.wait_cursor);
+        busy_end();
+        kit::post(kit::Event{.type = kit::event_code::raw, .raw_code = kit::raw_message::mouse_move,
+                             .target = recorder});
+      },
+      [&] {
+        EXPECT_EQ(recorder->raw_codes,
+                  (std::vector<int>{kit::raw_message::key_down, kit::raw_message::mouse_move}));
+        ask_to_exit();
+      },
+  });
+  EXPECT_EQ(result, 0);
+}
+
+}  // namespace
