@@ -1,6 +1,7 @@
 #include "codeplug/codeplug.h"
 
 #include "codeplug/cp_table.h"
+#include "codeplug/edition.h"
 #include "codeplug/encoding_items.h"
 #include "codeplug/field_def.h"
 #include "codeplug/field_ids.h"
@@ -15,6 +16,13 @@ namespace {
 constexpr std::size_t NETWORK_KEPT_BYTES[] = {6, 7};
 // Below this version the network identity lives in the network record itself.
 constexpr int NETWORK_DATA_VERSION = 6;
+
+// The version a codeplug has after a personality file was imported into it:
+// the network planner edits the file at the version it was written in, the
+// dealer's codeplug keeps its own.
+int version_after_personality_import(int before, int file_version) {
+  return (program_edition().edition_mask & EDITION_NETWORK) != 0 ? file_version : before;
+}
 
 // Dictionary records that show the item of another field in another form.
 struct SHOWN_ITEM {
@@ -421,15 +429,20 @@ void C_CODEPLUG::import_network_file(std::span<std::uint8_t> body, int file_vers
 
 void C_CODEPLUG::import_trunked_personality_file(std::span<std::uint8_t> body, int file_version) {
   const int before = codeplug_version();
-  read_file_body(trunked_copy, body, file_version, before);
-  if (file_version < NETWORK_DATA_VERSION && before >= NETWORK_DATA_VERSION)
+  const int after = version_after_personality_import(before, file_version);
+  read_file_body(trunked_copy, body, file_version, after);
+  if (file_version < NETWORK_DATA_VERSION && after >= NETWORK_DATA_VERSION)
     trunked_copy.network.seed_network_data();
+  if (before < NETWORK_DATA_VERSION && after >= NETWORK_DATA_VERSION) seed_list_networks();
   adopt_trunked();
 }
 
 void C_CODEPLUG::import_conventional_personality_file(std::span<std::uint8_t> body,
                                                       int file_version) {
-  read_file_body(conventional_copy, body, file_version, codeplug_version());
+  const int before = codeplug_version();
+  const int after = version_after_personality_import(before, file_version);
+  read_file_body(conventional_copy, body, file_version, after);
+  if (before < NETWORK_DATA_VERSION && after >= NETWORK_DATA_VERSION) seed_list_networks();
   adopt_conventional();
 }
 

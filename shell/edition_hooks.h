@@ -99,12 +99,20 @@ struct EDITION_HOOKS {
   void (*close_serial_port)() = nullptr;
   // Without a valid radio-wide part no data menu is enabled.
   bool radio_gates_data = false;
+  // The main menu's items beyond the data windows' ones, which both
+  // programs enable by the same rules.
   std::span<const MENU_RULE> menu_rules{};
   // The main window has a service menu whose program-default item a timer
   // keeps removed.
   bool service_timer = false;
   // The network part's source is recorded for the whole codeplug (entry 1).
   bool one_network_source = false;
+  // A command this edition's main window runs beyond the shared ones; true
+  // when `command` was one of them.
+  bool (*main_window_command)(C_MAIN_WINDOW& window, int command) = nullptr;
+  // Events of the shared main window that mean nothing in this edition: they
+  // go on as any other event.
+  std::span<const int> absent_events{};
   // Kind-4 windows by id.
   std::span<const DIALOG_ROW> dialogs{};
   // Kind-5 (tuning) windows: whether one may open now (1; it has asked for
@@ -115,6 +123,6 @@ struct EDITION_HOOKS {
   const FILE_WINDOW_RULES* file_windows = nullptr;
 };
 
-// The program edition's hooks; without any, a set that opens no port, enables
-// no menu item and opens no dialog.
+// The program edition's hooks; without any, a set that opens no port, has no
+// menu items of its own and opens no dialog.
 const EDITION_HOOKS& edition_hooks();

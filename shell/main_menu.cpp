@@ -41,3 +41,40 @@ bool network_and_personality(const MENU_STATE& s) { return s.network && s.person
 bool any_loaded(const MENU_STATE& s) { return s.network || s.personality || s.radio; }
 bool network(const MENU_STATE& s) { return s.network; }
 }  // namespace menu_when
+
+namespace {
+
+using namespace menu_when;
+
+constexpr MENU_RULE data_window_rules[] = {
+    {"WFM_MPT_NETWORK_SPECIFIC", trunked_network},
+    {"WFM_HUNT_OPTIONS", trunked_network},
+    {"WFM_RADIO_FLAGS", trunked_network},
+    {"WFM_ACCESS_AUTHORISATION", trunked_network},
+    {"WFM_CONTROL_CHANNEL_LIST", trunked_network},
+    {"WFM_COUNTERS", trunked_network},
+    {"WFM_TIMERS", trunked_network},
+    {"WFM_PREFERENTIAL_NDD_DATA", trunked_network_v5},
+    {"WFM_CONFIG_BYTES", trunked_network_v5},
+    {"WFM_CHANNEL_FREQUENCY_PLAN", trunked_network_v2},
+    {"WFM_NETWORK_PROGRAMMER_DATA", trunked_network_v6},
+    {"WFM_TRUNKING", trunked_both},
+    {"WFM_MPT_PERSONALITY", trunked_both},
+    {"WFM_CALL_TIMERS", trunked_both},
+    {"WFM_CALL_ENABLE", trunked_both},
+    {"WFM_OWN_GROUP_NUMBERS", trunked_both},
+    {"WFM_TEXT_RELATED_STATUS", trunked_both},
+    {"WFM_MAP27", trunked_both},
+    {"WFM_COMMON_RADIO_PARAMETERS", trunked_both},
+    {"WFM_ADDRESS_BOOK", trunked_both_v7},
+    {"WFM_MPTCONVENTIONAL_PERSONALITY", both_v7},
+    {"WFM_PERSONALITY_INDEPENDENT", both},
+    {"WFM_DEALER_PROGRAMMER_DATA", trunked_both_v6},
+    {"WFM_CONVENTIONAL", conventional_both_v2},
+    {"WFM_CONV_MAP27", conventional_both_v2},
+    {"WFM_CONVENTIONAL_PERSONALITY", conventional_both_v2},
+};
+
+}  // namespace
+
+std::span<const MENU_RULE> data_window_menu_rules() { return data_window_rules; }

@@ -2,12 +2,18 @@
 // The main menu's rules: the state they are decided on, and the conditions
 // the editions' tables of rules are made of.
 
+#include <span>
+
 #include "shell/edition_hooks.h"
 
 // The state of current_codeplug for the menus. `flag` treats network and
 // personality data as present (the error list passes it while it is open);
 // with `radio_gates_data` a missing radio-wide part disables the data menus.
 MENU_STATE main_menu_state(int flag, int window_count, bool radio_gates_data);
+
+// The rules of the network and personality windows' items, the same in both
+// programs; the editions' tables hold the other items.
+std::span<const MENU_RULE> data_window_menu_rules();
 
 // The conditions of the rules.
 namespace menu_when {

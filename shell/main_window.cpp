@@ -142,6 +142,7 @@ void C_MAIN_WINDOW::update_main_menu(int flag) {
   C_CODEPLUG& cp = current_codeplug();
   const std::string model = state.personality ? cp.internal_model_number()->get_string() : std::string();
   set_edition_mask(*find_model_by_number(model));
+  for (const MENU_RULE& rule : data_window_menu_rules()) enable_item(rule.item, rule.enabled(state));
   for (const MENU_RULE& rule : hooks.menu_rules) enable_item(rule.item, rule.enabled(state));
   program_default_enabled();
 }
@@ -267,7 +268,8 @@ void C_MAIN_WINDOW::update_personality_display() {
   show_personality_number(index > 0 ? std::to_string(index) : std::string());
   const SOURCE_ENTRY& entry = sources_.entry(index);
   set_field_text(personality_source_, source_text(entry.personality_kind, entry.personality_name));
-  set_field_text(network_source_, source_text(entry.network_kind, entry.network_name));
+  const SOURCE_ENTRY& network = edition_hooks().one_network_source ? sources_.entry(1) : entry;
+  set_field_text(network_source_, source_text(network.network_kind, network.network_name));
   enable_item("WFB_PERSONALITY_NEXT", index < cp.personality_count());
   enable_item("WFB_PERSONALITY_LAST", index > 1);
 }

@@ -140,6 +140,9 @@ class C_MAIN_WINDOW : public kit::Window, public C_MAIN_WINDOW_LINK {
   kit::Window* window_for_help() const;
   kit::WindowObject* field(std::string_view name) const;
   int kit_event(int type, const kit::Event& event);
+  // An event the window does not run itself: a command opens its window, and
+  // the kit's window handles the event.
+  int pass_on(const kit::Event& event);
 
   bool whole_ = false;
   SOURCE_TABLE sources_;

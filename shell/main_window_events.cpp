@@ -1,6 +1,7 @@
 // The main window's events: the commands it runs itself; every other command
 // opens a window through the factory.
 
+#include <algorithm>
 #include <cstdint>
 #include <iomanip>
 #include <sstream>
@@ -57,8 +58,18 @@ int C_MAIN_WINDOW::kit_event(int type, const kit::Event& event) {
   return kit::Window::event(passed);
 }
 
+int C_MAIN_WINDOW::pass_on(const kit::Event& event) {
+  if (event.type > 10000) open_window_for_command(event.type);
+  return kit::Window::event(event);
+}
+
 int C_MAIN_WINDOW::event(const kit::Event& event) {
   using namespace main_event;
+  const EDITION_HOOKS& hooks = edition_hooks();
+  if (hooks.main_window_command && hooks.main_window_command(*this, event.type))
+    return kit::Window::event(event);
+  if (std::find(hooks.absent_events.begin(), hooks.absent_events.end(), event.type) != hooks.absent_events.end())
+    return pass_on(event);
   switch (event.type) {
     case timer_tick:
       program_default_enabled();
@@ -182,8 +193,7 @@ int C_MAIN_WINDOW::event(const kit::Event& event) {
       load_field_labels();
       break;
     default:
-      if (event.type > 10000) open_window_for_command(event.type);
-      break;
+      return pass_on(event);
   }
   return kit::Window::event(event);
 }

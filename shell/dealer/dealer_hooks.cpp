@@ -28,7 +28,7 @@ constexpr int RADIO_EXTERNAL_LIMIT = 0x4000;
 
 using namespace menu_when;
 
-// The main menu, item by item.
+// The main menu's items beyond the data windows'.
 constexpr MENU_RULE menu_rules[] = {
     {"WFM_RADIO_INFO", radio_read},
     {"WFM_PRINT", all_loaded},
@@ -37,33 +37,7 @@ constexpr MENU_RULE menu_rules[] = {
     {"WFM_READ_RADIO", always},
     {"WFM_CONFIGURE", no_windows},
     {"WFM_CHANGE_NETWORK", network_v4},
-    {"WFM_MPT_NETWORK_SPECIFIC", trunked_network},
-    {"WFM_HUNT_OPTIONS", trunked_network},
-    {"WFM_RADIO_FLAGS", trunked_network},
-    {"WFM_ACCESS_AUTHORISATION", trunked_network},
-    {"WFM_CONTROL_CHANNEL_LIST", trunked_network},
-    {"WFM_COUNTERS", trunked_network},
-    {"WFM_TIMERS", trunked_network},
-    {"WFM_PREFERENTIAL_NDD_DATA", trunked_network_v5},
-    {"WFM_CONFIG_BYTES", trunked_network_v5},
-    {"WFM_CHANNEL_FREQUENCY_PLAN", trunked_network_v2},
-    {"WFM_NETWORK_PROGRAMMER_DATA", trunked_network_v6},
-    {"WFM_TRUNKING", trunked_both},
-    {"WFM_MPT_PERSONALITY", trunked_both},
-    {"WFM_CALL_TIMERS", trunked_both},
-    {"WFM_CALL_ENABLE", trunked_both},
-    {"WFM_OWN_GROUP_NUMBERS", trunked_both},
-    {"WFM_TEXT_RELATED_STATUS", trunked_both},
-    {"WFM_MAP27", trunked_both},
-    {"WFM_COMMON_RADIO_PARAMETERS", trunked_both},
-    {"WFM_ADDRESS_BOOK", trunked_both_v7},
-    {"WFM_MPTCONVENTIONAL_PERSONALITY", both_v7},
-    {"WFM_PERSONALITY_INDEPENDENT", both},
     {"WFM_MODEL_NUMBERS", both},
-    {"WFM_DEALER_PROGRAMMER_DATA", trunked_both_v6},
-    {"WFM_CONVENTIONAL", conventional_both_v2},
-    {"WFM_CONV_MAP27", conventional_both_v2},
-    {"WFM_CONVENTIONAL_PERSONALITY", conventional_both_v2},
     {"WFM_VOLTAGE_LIMIT", radio_read},
     {"WFM_RF_POWER_TUNING", radio_read},
     {"WFM_VCO_ATTENUATION", radio_read},

@@ -164,6 +164,44 @@ TEST_F(FileStores, NewerFilesAreRefusedByTheDealerOnly) {
   }
 }
 
+// The network planner edits a personality at the version its file was written
+// in; the dealer's codeplug keeps its own version.
+TEST_F(FileStores, PersonalityImportKeepsTheFileVersionInTheNetworkEditionOnly) {
+  struct CASE {
+    const EDITION* edition;
+    int file_version;
+    int codeplug_version;
+    int kind;
+    int after;
+  };
+  const CASE cases[] = {
+      {&dealer_edition(), 5, 7, TRUNKED_KIND, 7},
+      {&network_edition(), 5, 7, TRUNKED_KIND, 5},
+      {&network_edition(), 7, 5, TRUNKED_KIND, 7},
+      {&dealer_edition(), 7, 7, CONVENTIONAL_KIND, 7},
+      {&network_edition(), 7, 6, CONVENTIONAL_KIND, 7},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(std::to_string(c.file_version) + " into " + std::to_string(c.codeplug_version) +
+                 (c.edition == &network_edition() ? " network" : " dealer"));
+    set_edition(*c.edition);
+    cp().clear_personalities();
+    cp().set_version(c.file_version);
+    cp().add_trunked_personality(0);
+    cp().add_conventional_personality(0);
+    cp().select_personality(c.kind == CONVENTIONAL_KIND ? 2 : 1);
+    nc1().set_value(SAVED);
+    ASSERT_EQ(save(FILE_KIND_PERSONALITY, file("a.per")), 0);
+    cp().set_version(c.codeplug_version);
+    ASSERT_EQ(load(FILE_KIND_PERSONALITY, file("a.per")), 0);
+    EXPECT_EQ(cp().codeplug_version(), c.after);
+    EXPECT_EQ(cp().current_kind, c.kind);
+    if (c.kind == TRUNKED_KIND) {
+      EXPECT_EQ(nc1().get_value(), SAVED);
+    }
+  }
+}
+
 TEST_F(FileStores, DamagedFilesFailAndLeaveTheCodeplugAsItWas) {
   ASSERT_EQ(save(FILE_KIND_NETWORK, file("a.net")), 0);
   ASSERT_EQ(save(FILE_KIND_RADIO_IMAGE, file("a.rad")), 0);

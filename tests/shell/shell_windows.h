@@ -62,7 +62,7 @@ class SHELL_WINDOWS : public ::testing::Test {
     program_folder() = folder_.string();
     install_codeplug_hooks();
     install_editor();
-    set_edition(dealer_program_edition());
+    set_edition(edition());
     empty_codeplugs();
     read_from_radio = 0;
     ASSERT_EQ(load_language("en"), 1);
@@ -84,6 +84,9 @@ class SHELL_WINDOWS : public ::testing::Test {
     fs::current_path(old_cwd_);
     fs::remove_all(folder_);
   }
+
+  // The edition the program is made with.
+  virtual EDITION edition() const { return dealer_program_edition(); }
 
   static kit::Application& app() { return *kit::Application::current(); }
   static void empty_codeplugs() {
