@@ -35,7 +35,12 @@ int main(int argc, char** argv) {
       print_usage(std::cout);
       return DONE;
     }
-    std::cerr << "netplanner: unknown option " << option << " (netplanner --help lists the options)\n";
+    if (option.starts_with('-'))
+      std::cerr << "netplanner: unknown option " << option << " (netplanner --help lists the options)\n";
+    else
+      std::cerr << "netplanner: " << option
+                << ": no file is named on the command line; open it with File, Open (netplanner --help"
+                   " lists the options)\n";
     return MISUSED;
   }
   // The edition decides which settings, language files and windows the
