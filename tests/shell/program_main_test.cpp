@@ -1,4 +1,4 @@
-// The program as its main runs it: a program folder of the test's own with
+// The programs as their mains run them: a program folder of the test's own with
 // the shipped language files, the settings it finds or makes there, and the
 // user's answers to the messages. Each test makes the one application of its
 // process, since the program folder is the application's.
@@ -24,6 +24,7 @@
 #include "codeplug/edition.h"
 #include "kit/ui/application.h"
 #include "kit/ui/window.h"
+#include "netedition/network_hooks.h"
 #include "radiolink/radio_stream.h"
 #include "radiolink/serial_port.h"
 #include "services/busy.h"
@@ -261,6 +262,43 @@ TEST_F(ProgramMain, MouseMovesWhileBusyReachNoWindow) {
       },
   });
   EXPECT_EQ(result, 0);
+}
+
+// The network planner: the same program with the network edition, without a
+// radio link or serial port, and with its own help and manual files.
+class NetplannerMain : public ProgramMain {
+ protected:
+  void SetUp() override {
+    ProgramMain::SetUp();
+    if (HasFatalFailure()) return;
+    for (const char* file : {"qpahlp_n.en", "qpaumn.en"})
+      fs::copy_file(fs::path(QPA_LANG_BUILD_DIR) / file, folder_ / file);
+    name_ = "netplanner";
+    argv_[0] = name_.data();
+    set_edition(network_program_edition());
+  }
+  void TearDown() override {
+    set_edition(dealer_program_edition());
+    ProgramMain::TearDown();
+  }
+};
+
+TEST_F(NetplannerMain, AFirstRunMakesTheSettingsAndOpensThePlannersMainWindowWithoutARadio) {
+  port.answers = {YES};
+  const int result = run({[&] {
+    EXPECT_TRUE(fs::exists(folder_ / CONFIG_FILE_NAME));
+    EXPECT_EQ(visible_windows(), (std::vector<std::string>{"Network planner", "Program version"}));
+    ASSERT_NE(main_window, nullptr);
+    EXPECT_EQ(main_window->name(), "W_MAIN_NETWORK_EDITOR");
+    EXPECT_EQ(radio_link, nullptr);
+    EXPECT_EQ(serial_port, nullptr);
+    save_picture(main_window->widget(), "netplanner_main_window");
+    ask_to_exit();
+  }});
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(shown(), std::vector<int>{9});
+  EXPECT_EQ(fs::file_size(folder_ / CONFIG_FILE_NAME), CONFIG_RECORD_SIZE);
+  EXPECT_EQ(main_window, nullptr);
 }
 
 }  // namespace
