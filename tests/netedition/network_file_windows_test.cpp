@@ -88,18 +88,7 @@ TEST_F(NetworkFileWindows, TheOldFormatIsOfferedForAnOldNetworkOnly) {
 
 TEST_F(NetworkFileWindows, SavingAsksFirstWhileAChangedNetworkWindowIsOpen) {
   open_network();
-  command(TIMERS);
-  ASSERT_NE(open_window(TIMERS), nullptr);
-  main->modified = 1;
-  const std::size_t windows = app().windows().count();
-  port.answers = {0};
-  command(SAVE);
-  EXPECT_EQ(shown(), std::vector<int>{6});
-  EXPECT_EQ(app().windows().count(), windows);
-  port.answers = {BOX_ANSWER_OK};
-  command(SAVE);
-  EXPECT_EQ(shown(), std::vector<int>{6});
-  EXPECT_NE(dynamic_cast<C_FILE_SAVE_WINDOW*>(app().windows().front()), nullptr);
+  save_asks_first_while_open(TIMERS);
 }
 
 TEST_F(NetworkFileWindows, ASavedNetworkLeavesNothingUnsaved) {

@@ -107,6 +107,22 @@ class FILE_WINDOWS : public SHELL_WINDOWS {
     port.answers = std::move(answers);
     press(*window, "BTN_OK");
   }
+  // Save while the data window `id` is open with changes: asked first, No
+  // keeps everything as it was, OK goes on to the save window.
+  void save_asks_first_while_open(int id) {
+    command(id);
+    ASSERT_NE(open_window(id), nullptr);
+    main->modified = 1;
+    const std::size_t windows = app().windows().count();
+    port.answers = {0};
+    command(SAVE);
+    EXPECT_EQ(shown(), std::vector<int>{6});
+    EXPECT_EQ(app().windows().count(), windows);
+    port.answers = {BOX_ANSWER_OK};
+    command(SAVE);
+    EXPECT_EQ(shown(), std::vector<int>{6});
+    EXPECT_NE(dynamic_cast<C_FILE_SAVE_WINDOW*>(app().windows().front()), nullptr);
+  }
   // No temporary file of a failed save is left behind.
   static std::set<std::string> names_in(const fs::path& folder) {
     std::set<std::string> names;

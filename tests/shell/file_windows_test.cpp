@@ -301,17 +301,7 @@ TEST_F(FileWindows, ASaveThatFailsKeepsTheOldFileAndTheWindow) {
 
 TEST_F(FileWindows, SavingAsksFirstWhileAChangedPersonalityWindowIsOpen) {
   open_file("bench.rad");
-  command(CALL_TIMERS);
-  ASSERT_NE(open_window(CALL_TIMERS), nullptr);
-  main->modified = 1;
-  const std::size_t windows = app().windows().count();
-  port.answers = {0};
-  command(SAVE);
-  EXPECT_EQ(shown(), std::vector<int>{6});
-  EXPECT_EQ(app().windows().count(), windows);
-  command(SAVE);
-  EXPECT_EQ(shown(), std::vector<int>{6});
-  EXPECT_NE(dynamic_cast<C_FILE_SAVE_WINDOW*>(app().windows().front()), nullptr);
+  save_asks_first_while_open(CALL_TIMERS);
 }
 
 // The network program's rules, with the dealer program's main window: network
