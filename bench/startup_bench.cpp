@@ -1,12 +1,12 @@
-// Start-up time of dealertool. First, in this process, the parts the time is
-// spent in: load_field_labels, which the main window runs when it is made
-// (its first call in a process and the median of ten more), and the reading
-// of each language file the start-up opens (median of ten). Then, each in a
-// fresh process started here, the time from exec to
-// the first paint of dealertool's main window (startup_bench_dealer, the
-// program's own start-up) beside that of an empty Qt main window
-// (startup_bench_empty), alternating, median of ten each. Goal: dealertool
-// takes at most twice the empty window's time.
+// Start-up time of dealertool and netplanner. First, in this process, the
+// parts the time is spent in: load_field_labels, which the main window runs
+// when it is made (its first call in a process and the median of ten more),
+// and the reading of each language file the start-ups open (median of ten).
+// Then, each in a fresh process started here, the time from exec to the first
+// paint of each program's main window (startup_bench_dealer and
+// startup_bench_netplanner, the programs' own start-up) beside that of an
+// empty Qt main window (startup_bench_empty), in turn, median of ten each.
+// Goal: each program takes at most twice the empty window's time.
 //
 // Usage: startup_bench [RUNS]. The children use the platform of
 // QT_QPA_PLATFORM, offscreen when it is not set; every COM port of the
@@ -77,7 +77,7 @@ double milliseconds_of(WORK work) {
 bool time_parts(int argc, char** argv, int runs) {
   qInstallMessageHandler(quiet_platform);
   kit::Application app(argc, argv);
-  for (const char* file : {"w_dealer.en", "qpahlp_d.en", "qpaumd.en"}) {
+  for (const char* file : {"w_dealer.en", "qpahlp_d.en", "qpaumd.en", "qpahlp_n.en", "qpaumn.en"}) {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i)
       times.push_back(milliseconds_of([&] { kit::Storage::open(app.program_folder() / file); }));
@@ -154,28 +154,35 @@ int main(int argc, char** argv) {
   if (!time_parts(argc, argv, runs)) return 1;
 
   const fs::path folder = fs::read_symlink("/proc/self/exe").parent_path();
-  const fs::path dealer = folder / "startup_bench_dealer";
-  const fs::path empty = folder / "startup_bench_empty";
-  std::vector<double> dealer_times;
-  std::vector<double> empty_times;
+  struct PROGRAM {
+    const char* name;
+    fs::path path;
+    std::vector<double> times;
+  };
+  std::vector<PROGRAM> programs = {{"dealertool", folder / "startup_bench_dealer", {}},
+                                   {"netplanner", folder / "startup_bench_netplanner", {}},
+                                   {"empty Qt window", folder / "startup_bench_empty", {}}};
   for (int i = 0; i < runs; ++i) {
-    for (auto [program, times] : {std::pair{&dealer, &dealer_times}, std::pair{&empty, &empty_times}}) {
-      const std::optional<double> ms = time_start(*program);
+    for (PROGRAM& program : programs) {
+      const std::optional<double> ms = time_start(program.path);
       if (!ms) {
         std::fprintf(stderr, "startup_bench: %s reported no paint within 30 s (run it by hand to see why)\n",
-                     program->c_str());
+                     program.path.c_str());
         return 1;
       }
-      times->push_back(*ms);
+      program.times.push_back(*ms);
     }
   }
-  const double dealer_ms = median(dealer_times);
-  const double empty_ms = median(empty_times);
+  const double empty_ms = median(programs.back().times);
   std::printf("exec to the main window's first paint, median of %d (%s):\n", runs,
               std::getenv("QT_QPA_PLATFORM"));
-  std::printf("  dealertool        %7.1f ms\n", dealer_ms);
-  std::printf("  empty Qt window   %7.1f ms\n", empty_ms);
-  std::printf("  ratio             %7.2f (goal: at most 2)\n", dealer_ms / empty_ms);
+  for (const PROGRAM& program : programs) {
+    const double ms = median(program.times);
+    if (&program == &programs.back())
+      std::printf("  %-16s %7.1f ms\n", program.name, ms);
+    else
+      std::printf("  %-16s %7.1f ms  ratio %5.2f (goal: at most 2)\n", program.name, ms, ms / empty_ms);
+  }
   ::close(pty);
   return 0;
 }

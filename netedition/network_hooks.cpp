@@ -6,6 +6,9 @@
 #include "services/messages.h"
 #include "shell/config_window.h"
 #include "shell/edition_hooks.h"
+#include "shell/file_open_window.h"
+#include "shell/file_save_window.h"
+#include "shell/file_window_rules.h"
 #include "shell/main_menu.h"
 #include "shell/main_window.h"
 #include "shell/print_window.h"
@@ -52,10 +55,10 @@ bool run_command(C_MAIN_WINDOW& window, int command) {
   return true;
 }
 
-// Kind-4 windows by id. The file windows come with their classes; until then
-// saving only checks that there is network data to save.
+// Kind-4 windows by id.
 const DIALOG_ROW dialogs[] = {
-    {20002, 20002, network_loaded, nullptr},
+    {20001, 20001, C_FILE_OPEN_WINDOW::clear_decode_error_first, make_dialog<C_FILE_OPEN_WINDOW>},
+    {20002, 20002, network_loaded, make_dialog<C_FILE_SAVE_WINDOW>},
     {20005, 20005, nullptr, nullptr, false, open_print_window},
     {20034, 20034, nullptr, make_dialog<C_CONFIG_WINDOW>},
     {20037, 20037, nullptr, make_dialog<C_FIND_FIELD>},
@@ -74,6 +77,7 @@ const EDITION_HOOKS hooks{
     .dialogs = dialogs,
     .check_tuning_password = nullptr,
     .tuning_windows = {},
+    .file_windows = &network_file_windows,
 };
 
 }  // namespace

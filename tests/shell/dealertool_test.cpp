@@ -6,9 +6,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -16,7 +14,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -24,96 +22,16 @@
 
 #include "alignment/access_password.h"
 #include "shell/config_file.h"
+#include "support/program_process.h"
 #include "support/test_paths.h"
 #include "tools/radiosim/launch.h"
 
-extern char** environ;
-
 namespace {
 
-namespace fs = std::filesystem;
-using namespace std::chrono_literals;
-using CLOCK = std::chrono::steady_clock;
+using namespace program_process;
 
-constexpr auto DEADLINE = 30s;  // for anything an outside program does
 const char MAIN_TITLE[] = "^Dealer programmer$";
 const char QUESTION_TITLE[] = "^Attention$";  // message 0, the exit question's title
-
-std::string text_of(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// The environment with each "NAME=value" of `changes` set, and each bare
-// "NAME" removed.
-std::vector<std::string> environment_with(const std::vector<std::string>& changes) {
-  const auto name_of = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
-  std::vector<std::string> result;
-  for (char** entry = environ; *entry; ++entry) {
-    const std::string text = *entry;
-    bool changed = false;
-    for (const std::string& change : changes) changed = changed || name_of(change) == name_of(text);
-    if (!changed) result.push_back(text);
-  }
-  for (const std::string& change : changes)
-    if (change.find('=') != std::string::npos) result.push_back(change);
-  return result;
-}
-
-std::vector<char*> pointers_to(std::vector<std::string>& texts) {
-  std::vector<char*> pointers;
-  for (std::string& text : texts) pointers.push_back(text.data());
-  pointers.push_back(nullptr);
-  return pointers;
-}
-
-// Starts a program (looked for on PATH) with its standard input, output and
-// error on the given descriptors, and `extra` (when given) as descriptor 3;
-// -1 when it cannot be started.
-pid_t spawn(std::vector<std::string> args, const std::vector<std::string>& changes, int in, int out, int err,
-            int extra = -1) {
-  std::vector<std::string> env = environment_with(changes);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, in, 0);
-  posix_spawn_file_actions_adddup2(&actions, out, 1);
-  posix_spawn_file_actions_adddup2(&actions, err, 2);
-  if (extra >= 0) posix_spawn_file_actions_adddup2(&actions, extra, 3);
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, args[0].c_str(), &actions, nullptr, pointers_to(args).data(),
-                   pointers_to(env).data()) != 0)
-    pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
-
-// The exit status once the process ended, -1 for an end by a signal; nothing
-// when it still runs at the deadline.
-std::optional<int> wait_for_exit(pid_t pid, std::chrono::milliseconds within) {
-  const auto deadline = CLOCK::now() + within;
-  for (;;) {
-    int status = 0;
-    const pid_t done = ::waitpid(pid, &status, WNOHANG);
-    if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (done < 0 || CLOCK::now() > deadline) return std::nullopt;
-    std::this_thread::sleep_for(10ms);
-  }
-}
-
-void end_process(pid_t pid) {
-  if (pid <= 0) return;
-  ::kill(pid, SIGTERM);
-  if (!wait_for_exit(pid, 5s)) {
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-  }
-}
-
-struct RUN {
-  int status = -2;  // -1 ended by a signal, -2 did not end by the deadline
-  std::string out;
-  std::string err;
-};
 
 class Dealertool : public ::testing::Test {
  protected:
@@ -143,20 +61,7 @@ class Dealertool : public ::testing::Test {
   }
   RUN run(const std::vector<std::string>& args, const std::vector<std::string>& changes,
           const fs::path& input = "/dev/null") const {
-    const int in = ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
-    const int out = ::open((folder_ / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    const int err = ::open((folder_ / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    RUN result;
-    const pid_t pid = spawn(args, changes, in, out, err);
-    for (int fd : {in, out, err}) ::close(fd);
-    if (pid > 0) {
-      const std::optional<int> status = wait_for_exit(pid, DEADLINE);
-      if (!status) end_process(pid);
-      result.status = status.value_or(-2);
-    }
-    result.out = text_of(folder_ / "stdout");
-    result.err = text_of(folder_ / "stderr");
-    return result;
+    return program_process::run(folder_, args, changes, input);
   }
   ACCESS_PASSWORD stored_password() const { return read_access_password(program_); }
 
@@ -287,22 +192,10 @@ class DealertoolOnX : public Dealertool {
   void SetUp() override {
     Dealertool::SetUp();
     if (HasFatalFailure()) return;
-    // -displayfd: the server takes a free display and writes its number here.
-    int pipe_ends[2];
-    ASSERT_EQ(::pipe2(pipe_ends, O_CLOEXEC), 0);
-    const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
-    xvfb_ = spawn({"Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"}, {}, null,
-                  null, null, pipe_ends[1]);
-    ::close(null);
-    ::close(pipe_ends[1]);
-    ASSERT_GT(xvfb_, 0) << "Xvfb cannot be started: scripts/install-deps installs it";
-    std::string number;
-    char c = 0;
-    pollfd p{pipe_ends[0], POLLIN, 0};
-    while (::poll(&p, 1, 10000) > 0 && ::read(pipe_ends[0], &c, 1) == 1 && c != '\n') number += c;
-    ::close(pipe_ends[0]);
-    ASSERT_FALSE(number.empty()) << "Xvfb gave no display number";
-    display_ = "DISPLAY=:" + number;
+    fs::create_directory(folder_ / "x");
+    x_ = std::make_unique<X_SERVER>(folder_ / "x");
+    ASSERT_FALSE(x_->display().empty()) << "Xvfb cannot be started: scripts/install-deps installs it";
+    display_ = x_->display();
 
     // COM2, the first run's port, is a simulated radio.
     const RADIOSIM_PROCESS sim = start_radiosim(RADIOSIM_PATH, {});
@@ -322,40 +215,21 @@ class DealertoolOnX : public Dealertool {
   void TearDown() override {
     end_process(dealertool_);
     end_process(radiosim_);
-    end_process(xvfb_);
+    x_.reset();
     Dealertool::TearDown();
   }
 
-  // Runs xdotool on the server; its output, or a failure when it failed.
-  std::string xdotool(const std::vector<std::string>& args) {
-    std::vector<std::string> command = {"xdotool"};
-    command.insert(command.end(), args.begin(), args.end());
-    const RUN result = run(command, {display_});
-    EXPECT_EQ(result.status, 0) << "xdotool " << args[0] << ": " << result.err
-                                << "(scripts/install-deps installs xdotool)";
-    return result.out.substr(0, result.out.find('\n'));
-  }
-  // The visible window of that title, once it is there.
-  std::string window_titled(const char* title) {
-    return xdotool({"search", "--sync", "--onlyvisible", "--name", title});
-  }
-  // Gives the window the keyboard (nothing does without a window manager)
-  // and types the keys.
-  void keys(const std::string& window, const std::vector<std::string>& names) {
-    std::vector<std::string> args = {"windowfocus", "--sync", window, "key", "--delay", "50"};
-    args.insert(args.end(), names.begin(), names.end());
-    xdotool(args);
-  }
-  bool visible(const char* title) {
-    return run({"xdotool", "search", "--onlyvisible", "--name", title}, {display_}).status == 0;
-  }
+  std::string xdotool(const std::vector<std::string>& args) { return x_->xdotool(args); }
+  std::string window_titled(const char* title) { return x_->window_titled(title); }
+  void keys(const std::string& window, const std::vector<std::string>& names) { x_->keys(window, names); }
+  bool visible(const char* title) { return x_->visible(title); }
   void exit_by_menu() {
     keys(window_titled(MAIN_TITLE), {"alt+f", "x"});
   }
   std::string log() const { return text_of(folder_ / "dealertool.log"); }
 
+  std::unique_ptr<X_SERVER> x_;
   std::string display_;
-  pid_t xvfb_ = -1;
   pid_t radiosim_ = -1;
   pid_t dealertool_ = -1;
 };

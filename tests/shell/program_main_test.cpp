@@ -1,4 +1,4 @@
-// The program as its main runs it: a program folder of the test's own with
+// The programs as their mains run them: a program folder of the test's own with
 // the shipped language files, the settings it finds or makes there, and the
 // user's answers to the messages. Each test makes the one application of its
 // process, since the program folder is the application's.
@@ -9,7 +9,11 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <QtGlobal>
@@ -21,9 +25,13 @@
 #include <string>
 #include <vector>
 
+#include "codeplug/codeplug.h"
 #include "codeplug/edition.h"
+#include "codeplug/field_ids.h"
+#include "codeplug/window_table.h"
 #include "kit/ui/application.h"
 #include "kit/ui/window.h"
+#include "netedition/network_hooks.h"
 #include "radiolink/radio_stream.h"
 #include "radiolink/serial_port.h"
 #include "services/busy.h"
@@ -33,6 +41,7 @@
 #include "shell/dealer/dealer_hooks.h"
 #include "shell/main_window.h"
 #include "shell/program_state.h"
+#include "tests/support/program_process.h"
 #include "tests/support/scripted_port.h"
 #include "tests/support/test_paths.h"
 
@@ -93,13 +102,14 @@ class ProgramMain : public ::testing::Test {
   }
 
   // Runs program_main; each step runs once the event loop has handled
-  // everything queued before it, and the last one must end the run.
+  // everything queued before it, and hold_ (when set) is false, and the last
+  // one must end the run.
   int run(std::vector<std::function<void()>> steps) {
     kit::Application app(argc_, argv_, folder_);
     std::size_t next = 0;
     QTimer driver;
     QObject::connect(&driver, &QTimer::timeout, [&] {
-      if (app.events().pending() == 0 && next < steps.size()) steps[next++]();
+      if (app.events().pending() == 0 && next < steps.size() && !(hold_ && hold_())) steps[next++]();
     });
     driver.start(0);
     return program_main(app);
@@ -119,6 +129,8 @@ class ProgramMain : public ::testing::Test {
     ASSERT_TRUE(widget->grab().save(QString::fromStdString(png.string()), "PNG"));
   }
 
+  // Work that goes on outside the event queue: the next step waits for it.
+  std::function<bool()> hold_;
   SCRIPTED_PORT port;  // in place of the program's message boxes
   fs::path folder_;
   fs::path old_cwd_;
@@ -261,6 +273,156 @@ TEST_F(ProgramMain, MouseMovesWhileBusyReachNoWindow) {
       },
   });
   EXPECT_EQ(result, 0);
+}
+
+// The network planner: the same program with the network edition, without a
+// radio link or serial port, and with its own help and manual files.
+class NetplannerMain : public ProgramMain {
+ protected:
+  void SetUp() override {
+    ProgramMain::SetUp();
+    if (HasFatalFailure()) return;
+    for (const char* file : {"qpahlp_n.en", "qpaumn.en"})
+      fs::copy_file(fs::path(QPA_LANG_BUILD_DIR) / file, folder_ / file);
+    name_ = "netplanner";
+    argv_[0] = name_.data();
+    set_edition(network_program_edition());
+  }
+  void TearDown() override {
+    set_edition(dealer_program_edition());
+    ProgramMain::TearDown();
+  }
+};
+
+TEST_F(NetplannerMain, AFirstRunMakesTheSettingsAndOpensThePlannersMainWindowWithoutARadio) {
+  port.answers = {YES};
+  const int result = run({[&] {
+    EXPECT_TRUE(fs::exists(folder_ / CONFIG_FILE_NAME));
+    EXPECT_EQ(visible_windows(), (std::vector<std::string>{"Network planner", "Program version"}));
+    ASSERT_NE(main_window, nullptr);
+    EXPECT_EQ(main_window->name(), "W_MAIN_NETWORK_EDITOR");
+    EXPECT_EQ(radio_link, nullptr);
+    EXPECT_EQ(serial_port, nullptr);
+    save_picture(main_window->widget(), "netplanner_main_window");
+    ask_to_exit();
+  }});
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(shown(), std::vector<int>{9});
+  EXPECT_EQ(fs::file_size(folder_ / CONFIG_FILE_NAME), CONFIG_RECORD_SIZE);
+  EXPECT_EQ(main_window, nullptr);
+}
+
+// A planner's day: a new network, a timer changed in its window, the network
+// saved and cleared away, opened again and printed, then the end.
+TEST_F(NetplannerMain, ANetworkIsMadeSavedOpenedAgainAndPrinted) {
+  constexpr int NEW_NETWORK = 20000, OPEN = 20001, SAVE = 20002, PRINT = 20005, TIMERS = 20022;
+  constexpr int SETTINGS = 20034, CLEAR = 20050;
+  const fs::path saved = folder_ / "plan.net";
+  const fs::path printed = folder_ / "plan.txt";
+  const auto post = [](int command) { kit::post(kit::Event{.type = command, .route = kit::Route::main_window}); };
+  const auto front = [] { return kit::Application::current()->windows().front(); };
+  const auto timers = [] {
+    kit::WindowObject* open = find_window_by_id(TIMERS)->open_window;
+    return open ? open->as_window() : nullptr;
+  };
+  const auto type_into = [](kit::WindowObject* field, const std::string& text) {
+    ASSERT_NE(field, nullptr);
+    auto* edit = qobject_cast<QLineEdit*>(field->widget());
+    ASSERT_NE(edit, nullptr) << field->name();
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::fromStdString(text));
+    QTest::keyClick(edit, Qt::Key_Return);
+  };
+  const auto press = [](kit::Window* window, const char* button) {
+    ASSERT_NE(window, nullptr);
+    auto* widget = qobject_cast<QAbstractButton*>(window->find(button)->widget());
+    ASSERT_NE(widget, nullptr) << button;
+    widget->click();
+  };
+  const auto pictured = [](kit::Window* window, const std::string& name) {
+    ASSERT_NE(window, nullptr);
+    window->widget()->resize(window->widget()->sizeHint().expandedTo(QSize(200, 100)));
+    save_picture(window->widget(), name);
+  };
+
+  port.answers = {YES, YES, YES};  // the new network, the clear, the exit
+  const int result = run({
+      [&] { post(NEW_NETWORK); },
+      [&] {
+        ASSERT_EQ(current_codeplug().state_flags.network_loaded, 1);
+        post(TIMERS);
+      },
+      [&] {
+        ASSERT_NE(timers(), nullptr);
+        type_into(timers()->find("WFI_TA"), "60");
+        pictured(timers(), "netplanner_W_TIMERS");
+        press(timers(), "BTN_OK");
+      },
+      [&] {
+        EXPECT_EQ(timers(), nullptr);
+        EXPECT_EQ(current_codeplug().trunked_item(F_TA)->get_value(), 60);
+        post(SAVE);
+      },
+      [&] { type_into(front()->find("WFI_FILENAME"), saved.string()); },
+      [&] {
+        const program_process::RUN dump = program_process::run(folder_, {CPDUMP_PATH, "--network", saved.string()}, {});
+        EXPECT_NE(dump.out.find("\nTA=60\n"), std::string::npos) << dump.out << dump.err;
+        post(CLEAR);
+      },
+      [&] {
+        EXPECT_EQ(current_codeplug().state_flags.network_loaded, 0);
+        post(OPEN);
+      },
+      [&] { type_into(front()->find("WFI_FILENAME"), saved.string()); },
+      [&] {
+        EXPECT_EQ(current_codeplug().state_flags.network_loaded, 1);
+        post(TIMERS);
+      },
+      [&] {
+        ASSERT_NE(timers(), nullptr);
+        EXPECT_EQ(timers()->find("WFI_TA")->text(), "60");
+        press(timers(), "BTN_CANCEL");
+        post(PRINT);
+      },
+      [&] {
+        kit::Window* setup = front();
+        ASSERT_NE(setup, nullptr);
+        auto* sections = qobject_cast<QListWidget*>(setup->find("SECTION_PRN_LIST")->widget());
+        ASSERT_NE(sections, nullptr);
+        QCoreApplication::processEvents();  // the list lays its entries out
+        QTest::mouseClick(sections->viewport(), Qt::LeftButton, {},
+                          sections->visualItemRect(sections->item(0)).center());
+        ASSERT_EQ(setup->find("SECTION_PRN_LIST")->current()->name(), "WFB_0");
+        press(setup, "WFI_PRN_TO_FILE_ENABLE");
+      },
+      [&] {
+        kit::Window* setup = front();
+        type_into(setup->find("WFI_PRN_FILENAME"), printed.string());
+        press(setup, "BTN_OK");
+        // The printout runs in steps of its own while its progress window shows.
+        const auto until = program_process::CLOCK::now() + program_process::DEADLINE;
+        hold_ = [&front, until] {
+          return front() && front()->name() == "W_PRINT_PROGRESS" && program_process::CLOCK::now() < until;
+        };
+      },
+      [&] {
+        std::ifstream in(printed);
+        bool found = false;
+        for (std::string line; std::getline(in, line);)
+          found = found || (line.starts_with("TA ") && line.ends_with(" 60"));
+        EXPECT_TRUE(found) << program_process::text_of(printed);
+        post(SETTINGS);
+      },
+      [&] {
+        EXPECT_EQ(front()->name(), "W_CONFIGURE_NETWORK");
+        pictured(front(), "netplanner_W_CONFIGURE_NETWORK");
+        press(front(), "BTN_CANCEL");
+        save_picture(main_window->widget(), "netplanner_main_window_with_network");
+        ask_to_exit();
+      },
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(shown(), (std::vector<int>{39, 3, 9}));
 }
 
 }  // namespace

@@ -92,6 +92,7 @@ class SHELL_WINDOWS : public ::testing::Test {
   static void empty_codeplugs() {
     for (C_CODEPLUG* cp : {&current_codeplug(), &backup_codeplug()}) {
       cp->clear_personalities();
+      cp->current_kind = TRUNKED_KIND;  // as a new process starts, whatever a test selected
       cp->set_version(7);
       cp->state_flags = {};
     }

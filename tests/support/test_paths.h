@@ -12,6 +12,7 @@ extern const char output_dir[];
 extern const char radiosim[];
 extern const char cpdump[];
 extern const char dealertool[];
+extern const char netplanner[];
 }  // namespace test_paths
 
 #define QPA_LANG_SOURCE_DIR test_paths::lang_source_dir
@@ -21,3 +22,4 @@ extern const char dealertool[];
 #define RADIOSIM_PATH test_paths::radiosim
 #define CPDUMP_PATH test_paths::cpdump
 #define DEALERTOOL_PATH test_paths::dealertool
+#define NETPLANNER_PATH test_paths::netplanner

@@ -1,0 +1,188 @@
+#pragma once
+// Runs a shipped program as a person or a script does: started with an
+// environment of the test's choosing, its output in files, waited for with a
+// deadline; and a real X server (Xvfb) of its own, driven by keys through
+// XTEST (xdotool).
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace program_process {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using CLOCK = std::chrono::steady_clock;
+
+inline constexpr auto DEADLINE = 30s;  // for anything an outside program does
+
+inline std::string text_of(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The environment with each "NAME=value" of `changes` set, and each bare
+// "NAME" removed.
+inline std::vector<std::string> environment_with(const std::vector<std::string>& changes) {
+  const auto name_of = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+  std::vector<std::string> result;
+  for (char** entry = environ; *entry; ++entry) {
+    const std::string text = *entry;
+    bool changed = false;
+    for (const std::string& change : changes) changed = changed || name_of(change) == name_of(text);
+    if (!changed) result.push_back(text);
+  }
+  for (const std::string& change : changes)
+    if (change.find('=') != std::string::npos) result.push_back(change);
+  return result;
+}
+
+inline std::vector<char*> pointers_to(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (std::string& text : texts) pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// Starts a program (looked for on PATH) with its standard input, output and
+// error on the given descriptors, and `extra` (when given) as descriptor 3;
+// -1 when it cannot be started.
+inline pid_t spawn(std::vector<std::string> args, const std::vector<std::string>& changes, int in, int out,
+                   int err, int extra = -1) {
+  std::vector<std::string> env = environment_with(changes);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in, 0);
+  posix_spawn_file_actions_adddup2(&actions, out, 1);
+  posix_spawn_file_actions_adddup2(&actions, err, 2);
+  if (extra >= 0) posix_spawn_file_actions_adddup2(&actions, extra, 3);
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, args[0].c_str(), &actions, nullptr, pointers_to(args).data(),
+                   pointers_to(env).data()) != 0)
+    pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+// The exit status once the process ended, -1 for an end by a signal; nothing
+// when it still runs at the deadline.
+inline std::optional<int> wait_for_exit(pid_t pid, std::chrono::milliseconds within) {
+  const auto deadline = CLOCK::now() + within;
+  for (;;) {
+    int status = 0;
+    const pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (done < 0 || CLOCK::now() > deadline) return std::nullopt;
+    std::this_thread::sleep_for(10ms);
+  }
+}
+
+inline void end_process(pid_t pid) {
+  if (pid <= 0) return;
+  ::kill(pid, SIGTERM);
+  if (!wait_for_exit(pid, 5s)) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+  }
+}
+
+struct RUN {
+  int status = -2;  // -1 ended by a signal, -2 did not end by the deadline
+  std::string out;
+  std::string err;
+};
+
+// Runs a program to its end (or the deadline) with `input` as its standard
+// input; its output goes through files in `folder`.
+inline RUN run(const fs::path& folder, const std::vector<std::string>& args,
+               const std::vector<std::string>& changes, const fs::path& input = "/dev/null") {
+  const int in = ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
+  const int out = ::open((folder / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const int err = ::open((folder / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  RUN result;
+  const pid_t pid = spawn(args, changes, in, out, err);
+  for (int fd : {in, out, err}) ::close(fd);
+  if (pid > 0) {
+    const std::optional<int> status = wait_for_exit(pid, DEADLINE);
+    if (!status) end_process(pid);
+    result.status = status.value_or(-2);
+  }
+  result.out = text_of(folder / "stdout");
+  result.err = text_of(folder / "stderr");
+  return result;
+}
+
+// An X server of its own (no window manager), for as long as it lives.
+// Windows get the keyboard only when they are given it.
+class X_SERVER {
+ public:
+  // `folder` holds the output of the tools it runs.
+  explicit X_SERVER(fs::path folder) : folder_(std::move(folder)) {
+    // -displayfd: the server takes a free display and writes its number here.
+    int pipe_ends[2];
+    if (::pipe2(pipe_ends, O_CLOEXEC) != 0) return;
+    const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    pid_ = spawn({"Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"}, {}, null, null,
+                 null, pipe_ends[1]);
+    ::close(null);
+    ::close(pipe_ends[1]);
+    std::string number;
+    char c = 0;
+    pollfd p{pipe_ends[0], POLLIN, 0};
+    while (pid_ > 0 && ::poll(&p, 1, 10000) > 0 && ::read(pipe_ends[0], &c, 1) == 1 && c != '\n') number += c;
+    ::close(pipe_ends[0]);
+    if (!number.empty()) display_ = "DISPLAY=:" + number;
+  }
+  ~X_SERVER() { end_process(pid_); }
+  X_SERVER(const X_SERVER&) = delete;
+  X_SERVER& operator=(const X_SERVER&) = delete;
+
+  // Empty when the server did not start (scripts/install-deps installs Xvfb).
+  const std::string& display() const { return display_; }
+
+  // Runs xdotool on the server; its output, or a failure when it failed.
+  std::string xdotool(const std::vector<std::string>& args) const {
+    std::vector<std::string> command = {"xdotool"};
+    command.insert(command.end(), args.begin(), args.end());
+    const RUN result = run(folder_, command, {display_});
+    EXPECT_EQ(result.status, 0) << "xdotool " << args[0] << ": " << result.err
+                                << "(scripts/install-deps installs xdotool)";
+    return result.out.substr(0, result.out.find('\n'));
+  }
+  // The visible window of that title, once it is there.
+  std::string window_titled(const char* title) const {
+    return xdotool({"search", "--sync", "--onlyvisible", "--name", title});
+  }
+  // Gives the window the keyboard and types the keys.
+  void keys(const std::string& window, const std::vector<std::string>& names) const {
+    std::vector<std::string> args = {"windowfocus", "--sync", window, "key", "--delay", "50"};
+    args.insert(args.end(), names.begin(), names.end());
+    xdotool(args);
+  }
+  bool visible(const char* title) const {
+    return run(folder_, {"xdotool", "search", "--onlyvisible", "--name", title}, {display_}).status == 0;
+  }
+
+ private:
+  fs::path folder_;
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+}  // namespace program_process
