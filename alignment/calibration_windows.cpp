@@ -118,11 +118,7 @@ kit::WindowObject& object_of(kit::Window& window, const std::string& name, int l
 
 C_POWER_FACTOR_WINDOW::C_POWER_FACTOR_WINDOW(int window_id)
     : C_TUNE_WINDOW(window_id), factor_(FACTOR_INITIAL) {
-  if (!loaded()) {
-    show_message(WINDOW_NOT_LOADED, 0);
-    creation_failed = true;
-    return;
-  }
+  if (failed_to_load()) return;
   BUSY busy;
   C_RADIO_LINK* link = tuning_link();
   if (!link || !link->set_test_selector(0, 0)) {
@@ -270,11 +266,7 @@ void C_RSSI_WINDOW::show_thresholds() {
 // The supply-current window.
 
 C_SUPPLY_CURRENT_WINDOW::C_SUPPLY_CURRENT_WINDOW(int window_id) : C_TUNE_WINDOW(window_id) {
-  if (!loaded()) {
-    show_message(WINDOW_NOT_LOADED, 0);
-    creation_failed = true;
-    return;
-  }
+  if (failed_to_load()) return;
   kit::WindowObject& field = replace_with_spin(*this, "WFI_SUPPLY_CURRENT_TARGET", "C_TUNE_SPIN_INT",
                                                kit::class_id::integer, "0..63", "0", 746);
   creation_failed = !prepare_radio(field);

@@ -12,7 +12,6 @@ int tuning_unlocked = 0;
 
 namespace {
 
-constexpr int WINDOW_NOT_LOADED = 11;
 constexpr int ACCESS_DENIED_TITLE = 140;
 constexpr int WRONG_PASSWORD = 139;
 
@@ -21,11 +20,7 @@ constexpr int WRONG_PASSWORD = 139;
 C_PASSWORD_WINDOW::C_PASSWORD_WINDOW(std::string expected_hash, const std::string& prompt,
                                      int command)
     : C_BASE_WINDOW("W_PASSWORD"), expected_hash_(std::move(expected_hash)), command_(command) {
-  if (!loaded()) {
-    show_message(WINDOW_NOT_LOADED, 0);
-    creation_failed = true;
-    return;
-  }
+  if (failed_to_load()) return;
   kit::WindowObject* prompt_object = find("WFP_PASSWORD");
   if (!prompt_object) fatal_error("PASSWORD", 57);
   prompt_object->set_text(prompt);

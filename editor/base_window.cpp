@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "editor/window_storage.h"
+#include "services/messages.h"
 
 C_BASE_WINDOW::C_BASE_WINDOW(std::string name) : kit::Window(std::move(name)) {
   // A copy, so the storage outlives the load even if the program replaces it.
@@ -24,6 +25,13 @@ C_BASE_WINDOW::C_BASE_WINDOW(std::string name, const kit::Geometry& cells, unsig
 void C_BASE_WINDOW::find_scroll_bars() {
   vertical_scroll_bar_ = find("NUMID_VT_SCROLL");
   horizontal_scroll_bar_ = find("NUMID_HZ_SCROLL");
+}
+
+bool C_BASE_WINDOW::failed_to_load() {
+  if (loaded()) return false;
+  show_message(11, 0);
+  creation_failed = true;
+  return true;
 }
 
 int C_BASE_WINDOW::scroll_bar_query(bool horizontal) {

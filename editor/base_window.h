@@ -31,6 +31,11 @@ class C_BASE_WINDOW : public kit::Window {
   // Set by a window that could not be loaded, so that its maker deletes it.
   bool creation_failed = false;
 
+ protected:
+  // For a window the file does not hold: says so (message 11) and marks the
+  // window failed; true then, and the constructor goes no further.
+  bool failed_to_load();
+
  private:
   void find_scroll_bars();
 

@@ -43,11 +43,7 @@ std::unique_ptr<kit::Item> list_entry(std::string label, int window_id) {
 }  // namespace
 
 C_FIND_FIELD::C_FIND_FIELD(int window_id) : C_BASE_WINDOW(window_name(window_id)) {
-  if (!loaded()) {
-    show_message(11, 0);
-    creation_failed = true;
-    return;
-  }
+  if (failed_to_load()) return;
   list_ = dynamic_cast<kit::ListBox*>(find("WFI_FIND_VT"));
   if (!list_) fatal_error("C_FIND", 204);
   find_text_ = find("WFI_FIND");

@@ -89,11 +89,7 @@ bool language_installed(const std::string& code) {
 }  // namespace
 
 C_CONFIG_WINDOW::C_CONFIG_WINDOW(int command_id) : C_BASE_WINDOW(window_name(command_id)) {
-  if (!loaded()) {
-    show_message(11, 0);
-    creation_failed = true;
-    return;
-  }
+  if (failed_to_load()) return;
   com_port_ = dynamic_cast<kit::ListBox*>(find("WFI_COMPORT"));
   if (!com_port_ && uses_com_port()) fatal_error("CONFIG", 268);
   language_ = dynamic_cast<kit::ListBox*>(find("WFI_LANGUAGE"));

@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int WINDOW_NOT_LOADED = 11;
 constexpr int FILE_NOT_CREATED = 36;
 constexpr int NO_PRINTER = 37;
 constexpr int NO_MANUAL = 38;
@@ -170,11 +169,7 @@ std::filesystem::path print_file_path(const std::string& name) {
 C_PRINT_PROGRESS::C_PRINT_PROGRESS(std::string name, int section, int /*port*/, bool to_file,
                                    const std::string& file_name, std::string_view header)
     : C_BASE_WINDOW(std::move(name)), section_(section), to_file_(to_file) {
-  if (!loaded()) {
-    show_message(WINDOW_NOT_LOADED, 0);
-    creation_failed = true;
-    return;
-  }
+  if (failed_to_load()) return;
   // The manual comes first, so that a missing one leaves no empty page or file behind.
   if (section_ == PRINT_MANUAL) {
     manual_ = open_manual();

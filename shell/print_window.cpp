@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int WINDOW_NOT_LOADED = 11;
 constexpr int ALIGNMENT_PRINT_QUESTION = 126;
 constexpr int HELP_COMMAND = 10016;
 constexpr int WINDOW_NUMBER = 255;
@@ -47,11 +46,7 @@ void post_close(kit::WindowObject& window) {
 
 C_PRINT_WINDOW::C_PRINT_WINDOW(int id, std::uint32_t sections)
     : C_BASE_WINDOW(std::string(find_window_by_id(id)->name)), sections_(sections) {
-  if (!loaded()) {
-    show_message(WINDOW_NOT_LOADED, 0);
-    creation_failed = true;
-    return;
-  }
+  if (failed_to_load()) return;
   section_field_ = find("WFI_SECTION_PRN");
   if (!section_field_) fatal_error("PRINT", 143);
   printer_port_ = find("WFI_PRINTER_PORT");

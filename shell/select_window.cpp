@@ -23,7 +23,6 @@ using namespace file_paths;
 
 namespace {
 
-constexpr int WINDOW_NOT_LOADED = 11;
 constexpr int WINDOW_NUMBER = 255;
 constexpr int HELP_COMMAND = 10016;
 constexpr int NAME_TOO_LONG = 128;
@@ -113,11 +112,7 @@ bool file_exists(const std::string& path) {
 }
 
 C_SELECT_WINDOW::C_SELECT_WINDOW(std::string name) : C_BASE_WINDOW(std::move(name)) {
-  if (!loaded()) {
-    show_message(WINDOW_NOT_LOADED, 0);
-    creation_failed = true;
-    return;
-  }
+  if (failed_to_load()) return;
   file_name_ = find("WFI_FILENAME");
   if (!file_name_) fatal_error("SELECT", 498);
   folder_label_ = find("WFP_DIRNAME");

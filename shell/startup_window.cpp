@@ -9,11 +9,7 @@
 #include "services/messages.h"
 
 C_STARTUP::C_STARTUP() : C_BASE_WINDOW("W_STARTUP") {
-  if (!loaded()) {
-    show_message(11, 0);
-    creation_failed = true;
-    return;
-  }
+  if (failed_to_load()) return;
   centre();
 }
 

@@ -27,11 +27,7 @@ std::string error_list_text(std::string_view lines) {
 
 C_ERROR_LIST_WINDOW::C_ERROR_LIST_WINDOW(C_MAIN_WINDOW& main_window, int window_id)
     : C_BASE_WINDOW("W_ERROR_LIST"), main_window_(main_window), window_id_(window_id) {
-  if (!loaded()) {
-    show_message(11, 0);
-    creation_failed = true;
-    return;
-  }
+  if (failed_to_load()) return;
   place_inside_main_window(*this, window_id);
 }
 

@@ -9,11 +9,7 @@
 
 C_MODEL_WINDOW::C_MODEL_WINDOW(C_MAIN_WINDOW&, int window_id)
     : C_BASE_WINDOW("W_MODEL_NUMBERS"), window_id_(window_id) {
-  if (!loaded()) {
-    show_message(11, 0);
-    creation_failed = true;
-    return;
-  }
+  if (failed_to_load()) return;
   model_number_ = find("WFI_CURRENT_MODEL_NUMBER");
   if (!model_number_.get()) fatal_error("C_MODEL", 130);
   place_inside_main_window(*this, window_id);

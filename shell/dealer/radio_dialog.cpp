@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int WINDOW_NOT_LOADED = 11;
 constexpr int NO_SERIAL_PORT = 58;
 constexpr int DIALOG_OK = 10006;
 constexpr int WINDOW_NUMBER = 255;
@@ -38,11 +37,7 @@ kit::WindowObject* chosen(kit::WindowObject& group) {
 }  // namespace
 
 C_RADIO_DIALOG::C_RADIO_DIALOG(int id) : C_BASE_WINDOW(std::string(find_window_by_id(id)->name)), id_(id) {
-  if (!loaded()) {
-    show_message(WINDOW_NOT_LOADED, 0);
-    creation_failed = true;
-    return;
-  }
+  if (failed_to_load()) return;
   if (!serial_port) {
     show_message(NO_SERIAL_PORT, 0);
     creation_failed = true;

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int WINDOW_NOT_LOADED = 11;
 constexpr int KEYPAD_OPTION = 90;
 constexpr int AND_ENHANCED = 91;
 constexpr int ENHANCED = 92;
@@ -48,11 +47,7 @@ std::string band_text(int low_hz, int high_hz) {
 
 C_RADIO_INFO::C_RADIO_INFO(C_MAIN_WINDOW& main_window, int id)
     : C_BASE_WINDOW(std::string(find_window_by_id(id)->name)), id_(id) {
-  if (!loaded()) {
-    show_message(WINDOW_NOT_LOADED, 0);
-    creation_failed = true;
-    return;
-  }
+  if (failed_to_load()) return;
   if (!ask_radio()) {
     last_error.show();
     creation_failed = true;
