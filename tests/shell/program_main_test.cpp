@@ -1,27 +1,39 @@
 // The program as its main runs it: a program folder of the test's own with
 // the shipped language files, the settings it finds or makes there, and the
 // user's answers to the messages. Each test makes the one application of its
-// process, since the program folder is the application's.
+// process, since the program folder is the application's. The dealer's road
+// runs against radiosim: read, save, clear, open, edit, write and exit.
 #include "shell/program_main.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <QtGlobal>
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "codeplug/codeplug.h"
 #include "codeplug/edition.h"
+#include "codeplug/window_table.h"
 #include "kit/ui/application.h"
 #include "kit/ui/window.h"
 #include "radiolink/radio_stream.h"
@@ -35,6 +47,7 @@
 #include "shell/program_state.h"
 #include "tests/support/scripted_port.h"
 #include "tests/support/test_paths.h"
+#include "tools/radiosim/launch.h"
 
 namespace {
 
@@ -93,12 +106,15 @@ class ProgramMain : public ::testing::Test {
   }
 
   // Runs program_main; each step runs once the event loop has handled
-  // everything queued before it, and the last one must end the run.
-  int run(std::vector<std::function<void()>> steps) {
+  // everything queued before it (and, with `after_long_work`, once no long
+  // work such as a transfer holds the busy count, which lets Qt run
+  // meanwhile), and the last one must end the run.
+  int run(std::vector<std::function<void()>> steps, bool after_long_work = false) {
     kit::Application app(argc_, argv_, folder_);
     std::size_t next = 0;
     QTimer driver;
     QObject::connect(&driver, &QTimer::timeout, [&] {
+      if (after_long_work && busy_count() != 0) return;
       if (app.events().pending() == 0 && next < steps.size()) steps[next++]();
     });
     driver.start(0);
@@ -261,6 +277,217 @@ TEST_F(ProgramMain, MouseMovesWhileBusyReachNoWindow) {
       },
   });
   EXPECT_EQ(result, 0);
+}
+
+// --- The dealer's road: read, save, clear, open, edit, write ---------------
+
+using BYTES = std::vector<std::uint8_t>;
+
+BYTES read_bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return BYTES(std::istreambuf_iterator<char>(in), {});
+}
+
+void write_bytes(const fs::path& path, const BYTES& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+}
+
+// What cpdump prints of a raw version-7 image for one personality (0: the
+// current one), with any --set changes; `out` (when given) keeps the changed
+// image.
+std::string cpdump(const fs::path& image, int personality, const std::string& changes = "",
+                   const fs::path& out = {}) {
+  const fs::path text = image.string() + ".txt";
+  std::string command = "'" + std::string(CPDUMP_PATH) + "' --version 7 " + changes;
+  if (personality > 0) command += " --personality " + std::to_string(personality);
+  if (!out.empty()) command += " --out '" + out.string() + "'";
+  command += " '" + image.string() + "' > '" + text.string() + "'";
+  EXPECT_NE(std::system(command.c_str()), -1);
+  const BYTES bytes = read_bytes(text);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+kit::Window* open_window(int id) {
+  kit::WindowObject* open = find_window_by_id(id)->open_window;
+  return open ? open->as_window() : nullptr;
+}
+
+// The window in front: where a file window opens.
+kit::Window* front() { return kit::Application::current()->windows().front(); }
+
+// An object of a window; nullptr (and a failure) when either is not there.
+kit::WindowObject* object_in(kit::Window* window, const char* name) {
+  EXPECT_NE(window, nullptr) << name;
+  kit::WindowObject* object = window ? window->find(name) : nullptr;
+  EXPECT_TRUE(!window || object) << name;
+  return object;
+}
+
+void click(kit::Window* window, const char* button) {
+  kit::WindowObject* object = object_in(window, button);
+  auto* widget = object ? qobject_cast<QAbstractButton*>(object->widget()) : nullptr;
+  ASSERT_NE(widget, nullptr) << button;
+  QTest::mouseClick(widget, Qt::LeftButton);
+}
+
+// Replaces a field's text by keys and leaves it with Enter.
+void type_into(kit::Window* window, const char* field, const QString& text) {
+  kit::WindowObject* object = object_in(window, field);
+  auto* edit = object ? qobject_cast<QLineEdit*>(object->widget()) : nullptr;
+  ASSERT_NE(edit, nullptr) << field;
+  edit->selectAll();
+  QTest::keyClicks(edit, text);
+  QTest::keyClick(edit, Qt::Key_Return);
+}
+
+// Steps a combo box with the arrow keys to the entry of that object's text.
+void choose(kit::Window* window, const char* combo, const char* entry) {
+  kit::WindowObject* list = object_in(window, combo);
+  auto* widget = list ? qobject_cast<QComboBox*>(list->widget()) : nullptr;
+  ASSERT_NE(widget, nullptr) << combo;
+  const int row = widget->findText(QString::fromStdString(list->find(entry)->text()));
+  ASSERT_GE(row, 0) << entry;
+  while (widget->currentIndex() != row)
+    QTest::keyClick(widget, widget->currentIndex() < row ? Qt::Key_Down : Qt::Key_Up);
+}
+
+constexpr int OPEN = 20001;
+constexpr int SAVE = 20002;
+constexpr int CLEAR = 20050;
+constexpr int READ_DIALOG = 20042;
+constexpr int WRITE_ALL = 20103;
+constexpr int CALL_TIMERS = 20008;
+constexpr int OWN_GROUP_NUMBERS = 20010;
+constexpr const char* RADIO_MODEL = "R01-V25-00";
+
+void command(int id) { kit::post(kit::Event{.type = id, .route = kit::Route::main_window}); }
+
+// A radio that holds the corpus's valid codeplug, its size word set as a
+// radio keeps it; a write leaves its memory in saved.img.
+class DealerRoad : public ProgramMain {
+ protected:
+  void SetUp() override {
+    ProgramMain::SetUp();
+    if (HasFatalFailure()) return;
+    C_CODEPLUG cp;
+    BYTES image = read_bytes(fs::path(QPA_TEST_DATA_DIR) / "codeplugs" / "v7-valid.img");
+    ASSERT_TRUE(cp.decode_image(image));
+    cp.external.external_size().set_value(cp.get_external_size(1));
+    ASSERT_TRUE(cp.encode_whole_image(radio_));
+    write_bytes(folder_ / "read.img", radio_);
+    BYTES memory = radio_;
+    memory.resize(LARGEST_IMAGE, 0xFF);
+    write_bytes(folder_ / "radio.img", memory);
+    const RADIOSIM_PROCESS sim =
+        start_radiosim(RADIOSIM_PATH, {"--image", (folder_ / "radio.img").string(), "--save",
+                                       (folder_ / "saved.img").string(), "--model", RADIO_MODEL});
+    sim_ = sim.pid;
+    ASSERT_FALSE(sim.path.empty()) << "radiosim did not start";
+    ::setenv("QPA_COM2", sim.path.c_str(), 1);
+  }
+  void TearDown() override {
+    stop_radio();
+    ProgramMain::TearDown();
+  }
+  // Ends radiosim; its memory as it saved it.
+  BYTES stop_radio() {
+    if (sim_ <= 0) return {};
+    ::kill(sim_, SIGTERM);
+    ::waitpid(sim_, nullptr, 0);
+    sim_ = -1;
+    return read_bytes(folder_ / "saved.img");
+  }
+
+  BYTES radio_;  // the radio's codeplug as it is read
+  pid_t sim_ = -1;
+};
+
+TEST_F(DealerRoad, ReadSaveClearOpenEditAndWriteBack) {
+  BYTES read;
+  port.answers = {};  // every question answered Yes
+  const int result =
+      run({
+              [] { command(READ_DIALOG); },
+              [] { click(open_window(READ_DIALOG), "WFP_ALL"); },
+              [] { click(open_window(READ_DIALOG), "BTN_OK"); },
+              [&] {
+                EXPECT_EQ(shown(), std::vector<int>{25});
+                EXPECT_EQ(open_window(READ_DIALOG), nullptr);
+                ASSERT_TRUE(current_codeplug().encode_whole_image(read));
+                EXPECT_EQ(read, radio_);
+                port.boxes.clear();
+                command(SAVE);
+              },
+              [] { choose(front(), "WFI_FILE_FORMAT", "WFI_FILE_FORMAT_R"); },
+              [] { type_into(front(), "WFI_FILENAME", "road.rad"); },
+              [&] {
+                EXPECT_NE(front()->title(), "Save file");
+                EXPECT_TRUE(fs::exists(folder_ / "road.rad"));
+                EXPECT_EQ(shown(), std::vector<int>{});
+                command(CLEAR);
+              },
+              [&] {
+                EXPECT_EQ(current_codeplug().personality_count(), 0);
+                port.boxes.clear();
+                command(OPEN);
+              },
+              [] { choose(front(), "WFI_FILE_FILTERS", "WFB_FILTER_R"); },
+              [] { type_into(front(), "WFI_FILENAME", "road.rad"); },
+              [&] {
+                EXPECT_NE(front()->title(), "Open file");
+                BYTES opened;
+                ASSERT_TRUE(current_codeplug().encode_whole_image(opened));
+                EXPECT_EQ(opened, read);
+                command(OWN_GROUP_NUMBERS);
+              },
+              [&] {
+                kit::Window* table = open_window(OWN_GROUP_NUMBERS);
+                ASSERT_NE(table, nullptr);
+                save_picture(table->widget(), "dealertool_road_table");
+                command(CALL_TIMERS);
+              },
+              [] { type_into(open_window(CALL_TIMERS), "WFI_CALL_IN_ABSENCE_TIMER", "15"); },
+              [] { click(open_window(CALL_TIMERS), "BTN_OK"); },
+              [&] {
+                EXPECT_EQ(open_window(CALL_TIMERS), nullptr);
+                EXPECT_EQ(shown(), std::vector<int>{});
+                command(WRITE_ALL);
+              },
+              [&] {
+                // The group numbers are still open beside the changes: asked, and Yes.
+                EXPECT_EQ(shown(), (std::vector<int>{6, 25}));
+                port.boxes.clear();
+                ask_to_exit();
+              },
+          },
+          true);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(shown(), std::vector<int>{9});
+
+  // The radio holds what was read but for the edited field and what every
+  // write resets.
+  const BYTES memory = stop_radio();
+  ASSERT_FALSE(memory.empty());
+  // The read codeplug with that field changed, by cpdump in the current
+  // personality, as a write leaves it in the radio.
+  const std::string changed =
+      cpdump(folder_ / "read.img", 0, "--set CALL_IN_ABSENCE_TIMER=15", folder_ / "expected.img");
+  EXPECT_TRUE(changed != cpdump(folder_ / "read.img", 0));
+  BYTES expected_image = read_bytes(folder_ / "expected.img");
+  C_CODEPLUG expected(expected_image);
+  expected.list().options.section_92.reset_for_radio_write();
+  BYTES written;
+  ASSERT_TRUE(expected.encode_whole_image(written));
+  ASSERT_GE(memory.size(), written.size());
+  EXPECT_EQ(BYTES(memory.begin(), memory.begin() + static_cast<long>(written.size())), written);
+  for (int personality = 1; personality <= 4; ++personality) {
+    SCOPED_TRACE(personality);
+    const std::string dump = cpdump(folder_ / "saved.img", personality);
+    EXPECT_NE(dump.find("validation=valid"), std::string::npos) << dump;
+    EXPECT_TRUE(dump == cpdump(folder_ / "expected.img", personality));
+  }
 }
 
 }  // namespace
