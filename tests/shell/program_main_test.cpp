@@ -21,12 +21,9 @@
 #include <QWidget>
 #include <QtGlobal>
 #include <algorithm>
-#include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +43,7 @@
 #include "shell/main_window.h"
 #include "shell/program_state.h"
 #include "tests/support/scripted_port.h"
+#include "tests/support/radio_memory.h"
 #include "tests/support/test_paths.h"
 #include "tools/radiosim/launch.h"
 
@@ -281,34 +279,6 @@ TEST_F(ProgramMain, MouseMovesWhileBusyReachNoWindow) {
 
 // --- The dealer's road: read, save, clear, open, edit, write ---------------
 
-using BYTES = std::vector<std::uint8_t>;
-
-BYTES read_bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return BYTES(std::istreambuf_iterator<char>(in), {});
-}
-
-void write_bytes(const fs::path& path, const BYTES& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-}
-
-// What cpdump prints of a raw version-7 image for one personality (0: the
-// current one), with any --set changes; `out` (when given) keeps the changed
-// image.
-std::string cpdump(const fs::path& image, int personality, const std::string& changes = "",
-                   const fs::path& out = {}) {
-  const fs::path text = image.string() + ".txt";
-  std::string command = "'" + std::string(CPDUMP_PATH) + "' --version 7 " + changes;
-  if (personality > 0) command += " --personality " + std::to_string(personality);
-  if (!out.empty()) command += " --out '" + out.string() + "'";
-  command += " '" + image.string() + "' > '" + text.string() + "'";
-  EXPECT_NE(std::system(command.c_str()), -1);
-  const BYTES bytes = read_bytes(text);
-  return std::string(bytes.begin(), bytes.end());
-}
-
 kit::Window* open_window(int id) {
   kit::WindowObject* open = find_window_by_id(id)->open_window;
   return open ? open->as_window() : nullptr;
@@ -371,15 +341,9 @@ class DealerRoad : public ProgramMain {
   void SetUp() override {
     ProgramMain::SetUp();
     if (HasFatalFailure()) return;
-    C_CODEPLUG cp;
-    BYTES image = read_bytes(fs::path(QPA_TEST_DATA_DIR) / "codeplugs" / "v7-valid.img");
-    ASSERT_TRUE(cp.decode_image(image));
-    cp.external.external_size().set_value(cp.get_external_size(1));
-    ASSERT_TRUE(cp.encode_whole_image(radio_));
+    radio_ = radio_held_image("v7-valid.img");
     write_bytes(folder_ / "read.img", radio_);
-    BYTES memory = radio_;
-    memory.resize(LARGEST_IMAGE, 0xFF);
-    write_bytes(folder_ / "radio.img", memory);
+    write_radio_memory(folder_ / "radio.img", radio_);
     const RADIOSIM_PROCESS sim =
         start_radiosim(RADIOSIM_PATH, {"--image", (folder_ / "radio.img").string(), "--save",
                                        (folder_ / "saved.img").string(), "--model", RADIO_MODEL});
@@ -391,13 +355,12 @@ class DealerRoad : public ProgramMain {
     stop_radio();
     ProgramMain::TearDown();
   }
-  // Ends radiosim; its memory as it saved it.
-  BYTES stop_radio() {
-    if (sim_ <= 0) return {};
+  // Ends radiosim, which saves its memory.
+  void stop_radio() {
+    if (sim_ <= 0) return;
     ::kill(sim_, SIGTERM);
     ::waitpid(sim_, nullptr, 0);
     sim_ = -1;
-    return read_bytes(folder_ / "saved.img");
   }
 
   BYTES radio_;  // the radio's codeplug as it is read
@@ -407,87 +370,69 @@ class DealerRoad : public ProgramMain {
 TEST_F(DealerRoad, ReadSaveClearOpenEditAndWriteBack) {
   BYTES read;
   port.answers = {};  // every question answered Yes
-  const int result =
-      run({
-              [] { command(READ_DIALOG); },
-              [] { click(open_window(READ_DIALOG), "WFP_ALL"); },
-              [] { click(open_window(READ_DIALOG), "BTN_OK"); },
-              [&] {
-                EXPECT_EQ(shown(), std::vector<int>{25});
-                EXPECT_EQ(open_window(READ_DIALOG), nullptr);
-                ASSERT_TRUE(current_codeplug().encode_whole_image(read));
-                EXPECT_EQ(read, radio_);
-                port.boxes.clear();
-                command(SAVE);
-              },
-              [] { choose(front(), "WFI_FILE_FORMAT", "WFI_FILE_FORMAT_R"); },
-              [] { type_into(front(), "WFI_FILENAME", "road.rad"); },
-              [&] {
-                EXPECT_NE(front()->title(), "Save file");
-                EXPECT_TRUE(fs::exists(folder_ / "road.rad"));
-                EXPECT_EQ(shown(), std::vector<int>{});
-                command(CLEAR);
-              },
-              [&] {
-                EXPECT_EQ(current_codeplug().personality_count(), 0);
-                port.boxes.clear();
-                command(OPEN);
-              },
-              [] { choose(front(), "WFI_FILE_FILTERS", "WFB_FILTER_R"); },
-              [] { type_into(front(), "WFI_FILENAME", "road.rad"); },
-              [&] {
-                EXPECT_NE(front()->title(), "Open file");
-                BYTES opened;
-                ASSERT_TRUE(current_codeplug().encode_whole_image(opened));
-                EXPECT_EQ(opened, read);
-                command(OWN_GROUP_NUMBERS);
-              },
-              [&] {
-                kit::Window* table = open_window(OWN_GROUP_NUMBERS);
-                ASSERT_NE(table, nullptr);
-                save_picture(table->widget(), "dealertool_road_table");
-                command(CALL_TIMERS);
-              },
-              [] { type_into(open_window(CALL_TIMERS), "WFI_CALL_IN_ABSENCE_TIMER", "15"); },
-              [] { click(open_window(CALL_TIMERS), "BTN_OK"); },
-              [&] {
-                EXPECT_EQ(open_window(CALL_TIMERS), nullptr);
-                EXPECT_EQ(shown(), std::vector<int>{});
-                command(WRITE_ALL);
-              },
-              [&] {
-                // The group numbers are still open beside the changes: asked, and Yes.
-                EXPECT_EQ(shown(), (std::vector<int>{6, 25}));
-                port.boxes.clear();
-                ask_to_exit();
-              },
-          },
-          true);
+  const int result = run(
+      {
+        [] { command(READ_DIALOG); },
+        [] { click(open_window(READ_DIALOG), "WFP_ALL"); },
+        [] { click(open_window(READ_DIALOG), "BTN_OK"); },
+        [&] {
+          EXPECT_EQ(shown(), std::vector<int>{25});
+          EXPECT_EQ(open_window(READ_DIALOG), nullptr);
+          ASSERT_TRUE(current_codeplug().encode_whole_image(read));
+          EXPECT_EQ(read, radio_);
+          port.boxes.clear();
+          command(SAVE);
+        },
+        [] { choose(front(), "WFI_FILE_FORMAT", "WFI_FILE_FORMAT_R"); },
+        [] { type_into(front(), "WFI_FILENAME", "road.rad"); },
+        [&] {
+          EXPECT_NE(front()->title(), "Save file");
+          EXPECT_TRUE(fs::exists(folder_ / "road.rad"));
+          EXPECT_EQ(shown(), std::vector<int>{});
+          command(CLEAR);
+        },
+        [&] {
+          EXPECT_EQ(current_codeplug().personality_count(), 0);
+          port.boxes.clear();
+          command(OPEN);
+        },
+        [] { choose(front(), "WFI_FILE_FILTERS", "WFB_FILTER_R"); },
+        [] { type_into(front(), "WFI_FILENAME", "road.rad"); },
+        [&] {
+          EXPECT_NE(front()->title(), "Open file");
+          BYTES opened;
+          ASSERT_TRUE(current_codeplug().encode_whole_image(opened));
+          EXPECT_EQ(opened, read);
+          command(OWN_GROUP_NUMBERS);
+        },
+        [&] {
+          kit::Window* table = open_window(OWN_GROUP_NUMBERS);
+          ASSERT_NE(table, nullptr);
+          save_picture(table->widget(), "dealertool_road_table");
+          command(CALL_TIMERS);
+        },
+        [] { type_into(open_window(CALL_TIMERS), "WFI_CALL_IN_ABSENCE_TIMER", "15"); },
+        [] { click(open_window(CALL_TIMERS), "BTN_OK"); },
+        [&] {
+          EXPECT_EQ(open_window(CALL_TIMERS), nullptr);
+          EXPECT_EQ(shown(), std::vector<int>{});
+          command(WRITE_ALL);
+        },
+        [&] {
+          // The group numbers are still open beside the changes: asked, and Yes.
+          EXPECT_EQ(shown(), (std::vector<int>{6, 25}));
+          port.boxes.clear();
+          ask_to_exit();
+        },
+      },
+      true);
   EXPECT_EQ(result, 0);
   EXPECT_EQ(shown(), std::vector<int>{9});
 
   // The radio holds what was read but for the edited field and what every
   // write resets.
-  const BYTES memory = stop_radio();
-  ASSERT_FALSE(memory.empty());
-  // The read codeplug with that field changed, by cpdump in the current
-  // personality, as a write leaves it in the radio.
-  const std::string changed =
-      cpdump(folder_ / "read.img", 0, "--set CALL_IN_ABSENCE_TIMER=15", folder_ / "expected.img");
-  EXPECT_TRUE(changed != cpdump(folder_ / "read.img", 0));
-  BYTES expected_image = read_bytes(folder_ / "expected.img");
-  C_CODEPLUG expected(expected_image);
-  expected.list().options.section_92.reset_for_radio_write();
-  BYTES written;
-  ASSERT_TRUE(expected.encode_whole_image(written));
-  ASSERT_GE(memory.size(), written.size());
-  EXPECT_EQ(BYTES(memory.begin(), memory.begin() + static_cast<long>(written.size())), written);
-  for (int personality = 1; personality <= 4; ++personality) {
-    SCOPED_TRACE(personality);
-    const std::string dump = cpdump(folder_ / "saved.img", personality);
-    EXPECT_NE(dump.find("validation=valid"), std::string::npos) << dump;
-    EXPECT_TRUE(dump == cpdump(folder_ / "expected.img", personality));
-  }
+  stop_radio();
+  expect_written_back(folder_ / "read.img", folder_ / "saved.img", "--set CALL_IN_ABSENCE_TIMER=15");
 }
 
 }  // namespace
