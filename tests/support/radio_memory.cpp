@@ -53,7 +53,9 @@ void expect_written_back(const fs::path& read, const fs::path& saved, const std:
   ASSERT_FALSE(memory.empty()) << saved;
   const fs::path expected_file = read.parent_path() / "expected.img";
   const std::string changed = cpdump_raw(read, 0, set, expected_file);
-  EXPECT_TRUE(changed != cpdump_raw(read, 0)) << set;
+  if (!set.empty()) {
+    EXPECT_TRUE(changed != cpdump_raw(read, 0)) << set;
+  }
   BYTES expected_image = read_bytes(expected_file);
   C_CODEPLUG expected(expected_image);
   expected.list().options.section_92.reset_for_radio_write();

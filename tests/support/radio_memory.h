@@ -27,7 +27,7 @@ std::string cpdump_raw(const std::filesystem::path& image, int personality, cons
                        const std::filesystem::path& out = {});
 
 // Expects the radio's saved memory to hold the image that was read with the
-// --set changes `set` made in its current personality, as a write leaves it:
+// --set changes `set` (if any) made in its current personality, as a write leaves it:
 // byte for byte but for what every write resets, and personality for
 // personality as cpdump shows them.
 void expect_written_back(const std::filesystem::path& read, const std::filesystem::path& saved,
