@@ -63,6 +63,27 @@ int resolve_window_pair(int command) {
   }
 }
 
+namespace {
+
+// Whether the command is one of a pair of windows that the data decides between.
+bool in_window_pair(int command) {
+  switch (command) {
+    case 20007:
+    case 20117:
+    case 20010:
+    case 20118:
+    case 20011:
+    case 20111:
+    case 20014:
+    case 20070:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 namespace dialog_check {
 bool not_available(int) {
   show_message(35, 0);
@@ -78,7 +99,12 @@ int C_MAIN_WINDOW::check_tuning_password(int command) {
 int C_MAIN_WINDOW::open_window_for_command(int command) {
   command = resolve_window_pair(command);
   WINDOW_DEF* def = find_window_by_id(command);
-  if (def->id == 0) return command;
+  if (def->id == 0) {
+    // The data calls for the other window of a pair, one this program does
+    // not have: the user chose a menu item and is told why nothing opens.
+    if (in_window_pair(command)) show_message(35, 0);
+    return command;
+  }
   kit::Application* app = kit::Application::current();
   if (!app) return command;
   kit::WindowManager& windows = app->windows();

@@ -11,11 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +27,7 @@
 #include "alignment/access_password.h"
 #include "shell/config_file.h"
 #include "support/program_process.h"
+#include "support/radio_memory.h"
 #include "support/test_paths.h"
 #include "tools/radiosim/launch.h"
 
@@ -198,7 +203,7 @@ class DealertoolOnX : public Dealertool {
     display_ = x_->display();
 
     // COM2, the first run's port, is a simulated radio.
-    const RADIOSIM_PROCESS sim = start_radiosim(RADIOSIM_PATH, {});
+    const RADIOSIM_PROCESS sim = start_radiosim(RADIOSIM_PATH, radio_options());
     radiosim_ = sim.pid;
     ASSERT_FALSE(sim.path.empty()) << "radiosim gave no terminal";
     fs::create_directory(folder_ / "run");
@@ -223,6 +228,12 @@ class DealertoolOnX : public Dealertool {
   std::string window_titled(const char* title) { return x_->window_titled(title); }
   void keys(const std::string& window, const std::vector<std::string>& names) { x_->keys(window, names); }
   bool visible(const char* title) { return x_->visible(title); }
+  // radiosim's options: a radio of its defaults unless a test says otherwise.
+  virtual std::vector<std::string> radio_options() { return {}; }
+  // Gives the window the keyboard and types the text.
+  void type(const std::string& window, const std::string& text) {
+    x_->xdotool({"windowfocus", "--sync", window, "type", "--delay", "50", text});
+  }
   void exit_by_menu() {
     keys(window_titled(MAIN_TITLE), {"alt+f", "x"});
   }
@@ -259,6 +270,100 @@ TEST_F(DealertoolOnX, FileExitNoKeepsItRunning) {
   keys(window_titled(QUESTION_TITLE), {"Return"});
   EXPECT_EQ(wait_for_exit(dealertool_, DEADLINE), 0) << log();
   dealertool_ = -1;
+}
+
+// --- The dealer's road by keys ------------------------------------------------
+
+// A radio holding the corpus's valid codeplug, read, saved to a file, cleared,
+// opened again and written back, all by keys.
+class DealertoolRoad : public DealertoolOnX {
+ protected:
+  std::vector<std::string> radio_options() override {
+    const BYTES image = radio_held_image("v7-valid.img");
+    write_bytes(folder_ / "read.img", image);
+    write_radio_memory(folder_ / "radio.img", image);
+    return {"--image", (folder_ / "radio.img").string(), "--save", saved().string(), "--model", "R01-V25-00"};
+  }
+  fs::path saved() const { return folder_ / "saved.img"; }
+
+  // Waits until the condition holds, for an outside program's deadline.
+  static bool eventually(const std::function<bool()>& condition) {
+    const auto deadline = CLOCK::now() + DEADLINE;
+    while (!condition()) {
+      if (CLOCK::now() > deadline) return false;
+      std::this_thread::sleep_for(50ms);
+    }
+    return true;
+  }
+  // The visible windows of that title, none when there is none.
+  std::vector<std::string> windows_titled(const char* title) {
+    const RUN found = run({"xdotool", "search", "--onlyvisible", "--name", title}, {display_});
+    std::vector<std::string> ids;
+    std::istringstream lines(found.out);
+    for (std::string id; std::getline(lines, id);) ids.push_back(id);
+    return ids;
+  }
+  // Answers the message of that title with Return once it is shown (the one
+  // that is not `besides`, a window of the same title), and waits until it
+  // has gone.
+  void answer(const char* title, const std::string& besides = "") {
+    std::string box;
+    EXPECT_TRUE(eventually([&] {
+      for (const std::string& id : windows_titled(title))
+        if (id != besides) box = id;
+      return !box.empty();
+    })) << title << "\n" << log();
+    if (box.empty()) return;
+    keys(box, {"Return"});
+    EXPECT_TRUE(eventually([&] {
+      const std::vector<std::string> ids = windows_titled(title);
+      return std::find(ids.begin(), ids.end(), box) == ids.end();
+    })) << title << "\n" << log();
+  }
+};
+
+TEST_F(DealertoolRoad, ReadSaveClearOpenAndWriteBackByKeys) {
+  ASSERT_FALSE(window_titled(MAIN_TITLE).empty()) << log();
+  // The main window, found again at each step.
+  const auto main = [&] { return window_titled(MAIN_TITLE); };
+
+  // Radio, Read radio: all data is the choice the dialog starts with.
+  keys(main(), {"alt+r", "r"});
+  const std::string dialog = window_titled("^Read radio$");
+  keys(dialog, {"Tab", "space"});
+  answer("^Read radio$", dialog);  // the transfer completed
+
+  // File, Save: a radio image file by its type's first letter, then its name.
+  keys(main(), {"alt+f", "s"});
+  const std::string save = window_titled("^Save file$");
+  keys(save, {"Tab", "Tab", "Tab", "Tab", "Tab", "r", "shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab",
+              "shift+Tab", "ctrl+a"});
+  type(save, "road.rad");
+  keys(save, {"Return"});
+  ASSERT_TRUE(eventually([&] { return !visible("^Save file$"); })) << log();
+  EXPECT_TRUE(fs::exists(program_ / "road.rad"));
+
+  // File, Clear all data, Yes; then File, Open and its name.
+  keys(main(), {"alt+f", "c"});
+  answer(QUESTION_TITLE);
+  keys(main(), {"alt+f", "o"});
+  const std::string open = window_titled("^Open file$");
+  keys(open, {"ctrl+a"});
+  type(open, "road.rad");
+  keys(open, {"Return"});
+  ASSERT_TRUE(eventually([&] { return !visible("^Open file$"); })) << log();
+
+  // Radio, Write radio, All data: the submenu opens on its first entry.
+  keys(main(), {"alt+r", "w", "Return"});
+  answer("^Write radio$");
+
+  exit_by_menu();
+  answer(QUESTION_TITLE);
+  EXPECT_EQ(wait_for_exit(dealertool_, DEADLINE), 0) << log();
+  dealertool_ = -1;
+  end_process(radiosim_);
+  radiosim_ = -1;
+  expect_written_back(folder_ / "read.img", saved(), "");
 }
 
 }  // namespace

@@ -1,15 +1,19 @@
 // The programs as their mains run them: a program folder of the test's own with
 // the shipped language files, the settings it finds or makes there, and the
 // user's answers to the messages. Each test makes the one application of its
-// process, since the program folder is the application's.
+// process, since the program folder is the application's. The dealer's road
+// runs against radiosim: read, save, clear, open, edit, write and exit.
 #include "shell/program_main.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -42,8 +46,10 @@
 #include "shell/main_window.h"
 #include "shell/program_state.h"
 #include "tests/support/program_process.h"
+#include "tests/support/radio_memory.h"
 #include "tests/support/scripted_port.h"
 #include "tests/support/test_paths.h"
+#include "tools/radiosim/launch.h"
 
 namespace {
 
@@ -102,13 +108,15 @@ class ProgramMain : public ::testing::Test {
   }
 
   // Runs program_main; each step runs once the event loop has handled
-  // everything queued before it, and hold_ (when set) is false, and the last
-  // one must end the run.
-  int run(std::vector<std::function<void()>> steps) {
+  // everything queued before it, and hold_ (when set) is false (and, with
+  // `after_long_work`, once no long work such as a transfer holds the busy
+  // count, which lets Qt run meanwhile), and the last one must end the run.
+  int run(std::vector<std::function<void()>> steps, bool after_long_work = false) {
     kit::Application app(argc_, argv_, folder_);
     std::size_t next = 0;
     QTimer driver;
     QObject::connect(&driver, &QTimer::timeout, [&] {
+      if (after_long_work && busy_count() != 0) return;
       if (app.events().pending() == 0 && next < steps.size() && !(hold_ && hold_())) steps[next++]();
     });
     driver.start(0);
@@ -424,5 +432,164 @@ TEST_F(NetplannerMain, ANetworkIsMadeSavedOpenedAgainAndPrinted) {
   EXPECT_EQ(result, 0);
   EXPECT_EQ(shown(), (std::vector<int>{39, 3, 9}));
 }
+
+// --- The dealer's road: read, save, clear, open, edit, write ---------------
+
+kit::Window* open_window(int id) {
+  kit::WindowObject* open = find_window_by_id(id)->open_window;
+  return open ? open->as_window() : nullptr;
+}
+
+// The window in front: where a file window opens.
+kit::Window* front() { return kit::Application::current()->windows().front(); }
+
+// An object of a window; nullptr (and a failure) when either is not there.
+kit::WindowObject* object_in(kit::Window* window, const char* name) {
+  EXPECT_NE(window, nullptr) << name;
+  kit::WindowObject* object = window ? window->find(name) : nullptr;
+  EXPECT_TRUE(!window || object) << name;
+  return object;
+}
+
+void click(kit::Window* window, const char* button) {
+  kit::WindowObject* object = object_in(window, button);
+  auto* widget = object ? qobject_cast<QAbstractButton*>(object->widget()) : nullptr;
+  ASSERT_NE(widget, nullptr) << button;
+  QTest::mouseClick(widget, Qt::LeftButton);
+}
+
+// Replaces a field's text by keys and leaves it with Enter.
+void type_into(kit::Window* window, const char* field, const QString& text) {
+  kit::WindowObject* object = object_in(window, field);
+  auto* edit = object ? qobject_cast<QLineEdit*>(object->widget()) : nullptr;
+  ASSERT_NE(edit, nullptr) << field;
+  edit->selectAll();
+  QTest::keyClicks(edit, text);
+  QTest::keyClick(edit, Qt::Key_Return);
+}
+
+// Steps a combo box with the arrow keys to the entry of that object's text.
+void choose(kit::Window* window, const char* combo, const char* entry) {
+  kit::WindowObject* list = object_in(window, combo);
+  auto* widget = list ? qobject_cast<QComboBox*>(list->widget()) : nullptr;
+  ASSERT_NE(widget, nullptr) << combo;
+  const int row = widget->findText(QString::fromStdString(list->find(entry)->text()));
+  ASSERT_GE(row, 0) << entry;
+  while (widget->currentIndex() != row)
+    QTest::keyClick(widget, widget->currentIndex() < row ? Qt::Key_Down : Qt::Key_Up);
+}
+
+constexpr int OPEN = 20001;
+constexpr int SAVE = 20002;
+constexpr int CLEAR = 20050;
+constexpr int READ_DIALOG = 20042;
+constexpr int WRITE_ALL = 20103;
+constexpr int CALL_TIMERS = 20008;
+constexpr int OWN_GROUP_NUMBERS = 20010;
+constexpr const char* RADIO_MODEL = "R01-V25-00";
+
+void command(int id) { kit::post(kit::Event{.type = id, .route = kit::Route::main_window}); }
+
+// A radio that holds the corpus's valid codeplug, its size word set as a
+// radio keeps it; a write leaves its memory in saved.img.
+class DealerRoad : public ProgramMain {
+ protected:
+  void SetUp() override {
+    ProgramMain::SetUp();
+    if (HasFatalFailure()) return;
+    radio_ = radio_held_image("v7-valid.img");
+    write_bytes(folder_ / "read.img", radio_);
+    write_radio_memory(folder_ / "radio.img", radio_);
+    const RADIOSIM_PROCESS sim =
+        start_radiosim(RADIOSIM_PATH, {"--image", (folder_ / "radio.img").string(), "--save",
+                                       (folder_ / "saved.img").string(), "--model", RADIO_MODEL});
+    sim_ = sim.pid;
+    ASSERT_FALSE(sim.path.empty()) << "radiosim did not start";
+    ::setenv("QPA_COM2", sim.path.c_str(), 1);
+  }
+  void TearDown() override {
+    stop_radio();
+    ProgramMain::TearDown();
+  }
+  // Ends radiosim, which saves its memory.
+  void stop_radio() {
+    if (sim_ <= 0) return;
+    ::kill(sim_, SIGTERM);
+    ::waitpid(sim_, nullptr, 0);
+    sim_ = -1;
+  }
+
+  BYTES radio_;  // the radio's codeplug as it is read
+  pid_t sim_ = -1;
+};
+
+TEST_F(DealerRoad, ReadSaveClearOpenEditAndWriteBack) {
+  BYTES read;
+  port.answers = {};  // every question answered Yes
+  const int result = run(
+      {
+        [] { command(READ_DIALOG); },
+        [] { click(open_window(READ_DIALOG), "WFP_ALL"); },
+        [] { click(open_window(READ_DIALOG), "BTN_OK"); },
+        [&] {
+          EXPECT_EQ(shown(), std::vector<int>{25});
+          EXPECT_EQ(open_window(READ_DIALOG), nullptr);
+          ASSERT_TRUE(current_codeplug().encode_whole_image(read));
+          EXPECT_EQ(read, radio_);
+          port.boxes.clear();
+          command(SAVE);
+        },
+        [] { choose(front(), "WFI_FILE_FORMAT", "WFI_FILE_FORMAT_R"); },
+        [] { type_into(front(), "WFI_FILENAME", "road.rad"); },
+        [&] {
+          EXPECT_NE(front()->title(), "Save file");
+          EXPECT_TRUE(fs::exists(folder_ / "road.rad"));
+          EXPECT_EQ(shown(), std::vector<int>{});
+          command(CLEAR);
+        },
+        [&] {
+          EXPECT_EQ(current_codeplug().personality_count(), 0);
+          port.boxes.clear();
+          command(OPEN);
+        },
+        [] { choose(front(), "WFI_FILE_FILTERS", "WFB_FILTER_R"); },
+        [] { type_into(front(), "WFI_FILENAME", "road.rad"); },
+        [&] {
+          EXPECT_NE(front()->title(), "Open file");
+          BYTES opened;
+          ASSERT_TRUE(current_codeplug().encode_whole_image(opened));
+          EXPECT_EQ(opened, read);
+          command(OWN_GROUP_NUMBERS);
+        },
+        [&] {
+          kit::Window* table = open_window(OWN_GROUP_NUMBERS);
+          ASSERT_NE(table, nullptr);
+          save_picture(table->widget(), "dealertool_road_table");
+          command(CALL_TIMERS);
+        },
+        [] { type_into(open_window(CALL_TIMERS), "WFI_CALL_IN_ABSENCE_TIMER", "15"); },
+        [] { click(open_window(CALL_TIMERS), "BTN_OK"); },
+        [&] {
+          EXPECT_EQ(open_window(CALL_TIMERS), nullptr);
+          EXPECT_EQ(shown(), std::vector<int>{});
+          command(WRITE_ALL);
+        },
+        [&] {
+          // The group numbers are still open beside the changes: asked, and Yes.
+          EXPECT_EQ(shown(), (std::vector<int>{6, 25}));
+          port.boxes.clear();
+          ask_to_exit();
+        },
+      },
+      true);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(shown(), std::vector<int>{9});
+
+  // The radio holds what was read but for the edited field and what every
+  // write resets.
+  stop_radio();
+  expect_written_back(folder_ / "read.img", folder_ / "saved.img", "--set CALL_IN_ABSENCE_TIMER=15");
+}
+
 
 }  // namespace

@@ -165,6 +165,18 @@ TEST_F(WindowFactory, DialogsOpenOnTopAndUnavailableOnesSaySo) {
   EXPECT_EQ(shown(), std::vector<int>{});
   const std::size_t windows = app().windows().count();
   command(FIND_FIELD_WINDOW);
+  // Short form dialling of a radio with the enhanced form, which has no window here.
+  load("v7-valid.img");
+  shown();
+  item(F_SHORTFORM_ENHANCED_ENABLED).set_value(1);
+  command(20011);
+  EXPECT_EQ(shown(), std::vector<int>{35});
+  item(F_SHORTFORM_ENHANCED_ENABLED).set_value(0);
+  command(20011);
+  EXPECT_EQ(shown(), std::vector<int>{});
+  EXPECT_NE(open_window(20011), nullptr);
+  main->close_other_windows();
+  pump();
   EXPECT_NE(dynamic_cast<C_FIND_FIELD*>(app().windows().front()), nullptr);
   command(CONFIGURE_COMMAND);
   EXPECT_NE(dynamic_cast<C_CONFIG_WINDOW*>(app().windows().front()), nullptr);
