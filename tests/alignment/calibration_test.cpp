@@ -357,7 +357,7 @@ TEST_F(RssiThresholds, AreFollowedThroughTheRadiosMemory) {
     int category, code;
   };
   const CASE cases[] = {
-      {"the spec's layout",
+      {"the usual layout",
        [](SIM_RADIO& r) {
          auto& m = r.memory();
          m.fill(0);
