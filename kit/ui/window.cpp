@@ -251,7 +251,11 @@ void Window::centre() {
 QWidget* Window::container() const { return widget(); }
 
 void Window::take_focus() {
-  if (child_frame_ && child_frame_->mdiArea()) child_frame_->mdiArea()->setActiveSubWindow(child_frame_);
+  if (!child_frame_ || !child_frame_->mdiArea()) return;
+  child_frame_->mdiArea()->setActiveSubWindow(child_frame_);
+  // The keyboard goes to the window's current object, not to its frame: on
+  // a real display nothing else puts it there.
+  if (WindowObject* target = deepest_current(this); target != this) target->parent()->make_current(target);
 }
 
 bool Window::is_minimised() const {
@@ -285,6 +289,7 @@ void Window::attach(WindowObject& child) {
   scroll->setObjectName("kit_content");
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setFocusPolicy(Qt::NoFocus);  // the keyboard is for the window's objects
   scroll->setWidget(content);
   auto* sub = new ChildFrame(inner);
   sub->setWidget(scroll);

@@ -275,7 +275,8 @@ TEST_F(DealertoolOnX, FileExitNoKeepsItRunning) {
 // --- The dealer's road by keys ------------------------------------------------
 
 // A radio holding the corpus's valid codeplug, read, saved to a file, cleared,
-// opened again and written back, all by keys.
+// opened again, a field edited in a window inside the main window, and written
+// back, all by keys.
 class DealertoolRoad : public DealertoolOnX {
  protected:
   std::vector<std::string> radio_options() override {
@@ -322,7 +323,7 @@ class DealertoolRoad : public DealertoolOnX {
   }
 };
 
-TEST_F(DealertoolRoad, ReadSaveClearOpenAndWriteBackByKeys) {
+TEST_F(DealertoolRoad, ReadSaveClearOpenEditAndWriteBackByKeys) {
   ASSERT_FALSE(window_titled(MAIN_TITLE).empty()) << log();
   // The main window, found again at each step.
   const auto main = [&] { return window_titled(MAIN_TITLE); };
@@ -353,6 +354,14 @@ TEST_F(DealertoolRoad, ReadSaveClearOpenAndWriteBackByKeys) {
   keys(open, {"Return"});
   ASSERT_TRUE(eventually([&] { return !visible("^Open file$"); })) << log();
 
+  // Personality, Timers, Call timers: a window inside the main window, with
+  // the keyboard on its first field (call limit on). The call in absence
+  // timer is six fields on; OK, the next, takes the change.
+  keys(main(), {"alt+p", "t", "Down", "Return"});
+  keys(main(), {"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "ctrl+a"});
+  type(main(), "15");
+  keys(main(), {"Tab", "space"});
+
   // Radio, Write radio, All data: the submenu opens on its first entry.
   keys(main(), {"alt+r", "w", "Return"});
   answer("^Write radio$");
@@ -363,7 +372,7 @@ TEST_F(DealertoolRoad, ReadSaveClearOpenAndWriteBackByKeys) {
   dealertool_ = -1;
   end_process(radiosim_);
   radiosim_ = -1;
-  expect_written_back(folder_ / "read.img", saved(), "");
+  expect_written_back(folder_ / "read.img", saved(), "--set CALL_IN_ABSENCE_TIMER=15");
 }
 
 }  // namespace
