@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -131,6 +132,31 @@ void Prompt::flags_changed() {
   if (QWidget* w = widget()) w->setEnabled(!(flags() & flag::not_selectable));
 }
 
+namespace {
+
+// Enter on a check box or a choice, which take no Enter themselves, presses
+// the OK of their window, as in any dialog.
+class EnterIsOk : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(e);
+    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+        (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+      return false;
+    WindowObject* object = object_of(watched);
+    Window* window = object ? object->window() : nullptr;
+    WindowObject* ok = window ? window->find("BTN_OK") : nullptr;
+    auto* button = ok ? qobject_cast<QPushButton*>(ok->widget()) : nullptr;
+    if (!button || !button->isEnabled() || !button->isVisible()) return false;
+    button->click();
+    return true;
+  }
+};
+
+}  // namespace
+
 Button::Button(const ObjectSpec& spec) : WindowObject(class_id::button, spec.class_name, spec.name) {
   QAbstractButton* b = nullptr;
   if (spec.class_name == "check_box")
@@ -139,7 +165,10 @@ Button::Button(const ObjectSpec& spec) : WindowObject(class_id::button, spec.cla
     b = new QRadioButton(q(spec.text));
   else
     b = new QPushButton(q(spec.text));
-  if (b->isCheckable()) b->setChecked(file_value(spec.value) != 0);
+  if (b->isCheckable()) {
+    b->setChecked(file_value(spec.value) != 0);
+    b->installEventFilter(new EnterIsOk(b));
+  }
   set_handle(b);
   QObject::connect(b, &QAbstractButton::clicked, [b] {
     WindowObject* o = object_of(b);

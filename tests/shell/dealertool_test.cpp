@@ -328,10 +328,11 @@ TEST_F(DealertoolRoad, ReadSaveClearOpenEditAndWriteBackByKeys) {
   // The main window, found again at each step.
   const auto main = [&] { return window_titled(MAIN_TITLE); };
 
-  // Radio, Read radio: all data is the choice the dialog starts with.
+  // Radio, Read radio: all data is the choice the dialog starts with, and
+  // Enter on it is OK.
   keys(main(), {"alt+r", "r"});
   const std::string dialog = window_titled("^Read radio$");
-  keys(dialog, {"Tab", "space"});
+  keys(dialog, {"Return"});
   answer("^Read radio$", dialog);  // the transfer completed
 
   // File, Save: a radio image file by its type's first letter, then its name.
