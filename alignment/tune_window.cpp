@@ -27,7 +27,7 @@ C_TUNE_WINDOW::C_TUNE_WINDOW(int window_id) : C_BASE_WINDOW(window_name_of(windo
 int C_TUNE_WINDOW::event(const kit::Event& event) {
   if (event.type == TUNE_HELP_COMMAND) {
     // Modal like its window, so that it takes input while the window waits.
-    auto help = std::make_unique<C_HELP_CONTEXT>("HLP" + name().substr(1));
+    auto help = std::make_unique<C_HELP_CONTEXT>(window_help_topic(name()));
     kit::Application::current()->windows().add_modal(std::move(help));
     return 0;
   }

@@ -30,6 +30,10 @@ C_HELP_CONTEXT::C_HELP_CONTEXT(std::string topic)
   lay_out();
 }
 
+std::string window_help_topic(std::string_view window_name) {
+  return "HLP" + std::string(window_name.empty() ? window_name : window_name.substr(1));
+}
+
 C_HELP_CONTEXT* C_HELP_CONTEXT::open(std::string topic) {
   auto window = std::make_unique<C_HELP_CONTEXT>(std::move(topic));
   return static_cast<C_HELP_CONTEXT*>(

@@ -7,13 +7,15 @@
 
 #include "editor/help_window.h"
 
+// A window's help topic: "HLP" and the window's name without its first letter.
+std::string window_help_topic(std::string_view window_name);
+
 // What the window says for a topic the help file lacks, or without a help file.
 inline constexpr std::string_view NO_HELP_TEXT = "There is no help";
 
 class C_HELP_CONTEXT : public C_HELP_WINDOW {
  public:
-  // Reads `topic` ("HLP" + the window's name without its first letter) from
-  // the program's help file.
+  // Reads `topic` (usually window_help_topic) from the program's help file.
   explicit C_HELP_CONTEXT(std::string topic);
   // Makes the window and adds it to the window manager.
   static C_HELP_CONTEXT* open(std::string topic);

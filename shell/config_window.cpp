@@ -185,7 +185,7 @@ int C_CONFIG_WINDOW::event(const kit::Event& event) {
       post_to_window(*this, kit::event_code::close_window);
       return 0;
     case HELP_COMMAND:
-      C_HELP_CONTEXT::open("HLP" + name().substr(1));
+      C_HELP_CONTEXT::open(window_help_topic(name()));
       return 0;
     default:
       return kit::Window::event(event);

@@ -14,6 +14,7 @@
 #include "editor/edit_flow.h"
 #include "editor/field_labels.h"
 #include "editor/field_state.h"
+#include "editor/help_context.h"
 #include "editor/help_browser.h"
 #include "kit/store/object_class.h"
 #include "kit/ui/application.h"
@@ -277,8 +278,7 @@ void C_MAIN_WINDOW::show_help_on_window(bool with_field) {
   C_HELP_BROWSER* browser = help_browser();
   if (!browser) return;
   kit::Window* window = window_for_help();
-  const std::string& name = window->name();
-  const std::string window_topic = "HLP" + (name.empty() ? std::string() : name.substr(1));
+  const std::string window_topic = window_help_topic(window->name());
   std::string field_topic;
   if (with_field && window != browser && window != manual_browser()) {
     kit::WindowObject* field = current_field(*window);

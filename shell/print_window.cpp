@@ -144,7 +144,7 @@ int C_PRINT_WINDOW::event(const kit::Event& event) {
       post_close(*this);
       return 0;
     case HELP_COMMAND:
-      C_HELP_CONTEXT::open("HLP" + name().substr(1));
+      C_HELP_CONTEXT::open(window_help_topic(name()));
       break;
     default:
       break;

@@ -401,7 +401,7 @@ int C_SELECT_WINDOW::event(const kit::Event& event) {
       post_to_self(kit::event_code::close_window);
       return 0;
     case HELP_COMMAND:
-      C_HELP_CONTEXT::open("HLP" + name().substr(1));
+      C_HELP_CONTEXT::open(window_help_topic(name()));
       break;
     default:
       break;
