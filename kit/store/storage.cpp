@@ -1,7 +1,5 @@
 #include "kit/store/storage.h"
 
-#include <yaml-cpp/yaml.h>
-
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -10,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "kit/store/document.h"
 #include "kit/store/object_class.h"
 
 namespace kit {
@@ -25,20 +24,19 @@ struct Damaged : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-[[noreturn]] void fail(const YAML::Node& node, const std::string& what) {
-  const auto mark = node.Mark();
-  if (mark.is_null()) throw Damaged(what);
-  throw Damaged("line " + std::to_string(mark.line + 1) + ": " + what);
+[[noreturn]] void fail(const DocNode& node, const std::string& what) {
+  if (node.line < 0) throw Damaged(what);
+  throw Damaged("line " + std::to_string(node.line + 1) + ": " + what);
 }
 
-std::string scalar(const YAML::Node& node, const char* key) {
-  if (!node.IsScalar()) fail(node, std::string(key) + " must be a plain value");
-  return node.Scalar();
+std::string scalar(const DocNode& node, const char* key) {
+  if (!node.is_scalar()) fail(node, std::string(key) + " must be a plain value");
+  return std::string(node.text);
 }
 
 // Decimal, or hexadecimal with 0x, with at most one sign in front. A number
 // outside long long's range is damage, never a wrap or an overflow.
-long long integer(const YAML::Node& node, const char* key) {
+long long integer(const DocNode& node, const char* key) {
   const std::string text = scalar(node, key);
   const std::string not_a_number = std::string(key) + " must be a number, not \"" + text + "\"";
   std::string_view digits = text;
@@ -70,49 +68,50 @@ long long integer(const YAML::Node& node, const char* key) {
                                   : -static_cast<long long>(magnitude);
 }
 
-int small_integer(const YAML::Node& node, const char* key) {
+int small_integer(const DocNode& node, const char* key) {
   const long long v = integer(node, key);
   if (v < -2147483647LL || v > 2147483647LL) fail(node, std::string(key) + " is out of range");
   return static_cast<int>(v);
 }
 
-unsigned long flags_of(const YAML::Node& node) {
+unsigned long flags_of(const DocNode& node) {
   const long long v = integer(node, "flags");
   if (v < 0 || v > 0xFFFFFFFFLL) fail(node, "flags must fit in 32 bits");
   return static_cast<unsigned long>(v);
 }
 
-Geometry geometry_of(const YAML::Node& node) {
-  if (!node.IsSequence() || node.size() != 4)
+Geometry geometry_of(const DocNode& node) {
+  if (!node.is_sequence() || node.items.size() != 4)
     fail(node, "geometry must be [column, line, width, height]");
-  Geometry g{small_integer(node[0], "geometry"), small_integer(node[1], "geometry"),
-             small_integer(node[2], "geometry"), small_integer(node[3], "geometry")};
+  const auto& n = node.items;
+  Geometry g{small_integer(n[0], "geometry"), small_integer(n[1], "geometry"),
+             small_integer(n[2], "geometry"), small_integer(n[3], "geometry")};
   if (g.column < 0 || g.line < 0 || g.width < 0 || g.height < 0 || g.column > 1000 ||
       g.line > 1000 || g.width > 1000 || g.height > 1000)
     fail(node, "geometry out of range");
   return g;
 }
 
-void check_keys(const YAML::Node& map, std::initializer_list<std::string_view> allowed) {
-  for (const auto& entry : map) {
-    const std::string key = scalar(entry.first, "key");
+void check_keys(const DocNode& map, std::initializer_list<std::string_view> allowed) {
+  for (std::size_t i = 0; i < map.items.size(); i += 2) {
+    const std::string key = scalar(map.items[i], "key");
     bool known = false;
     for (auto a : allowed) known = known || a == key;
-    if (!known) fail(entry.first, "unknown key \"" + key + "\"");
+    if (!known) fail(map.items[i], "unknown key \"" + key + "\"");
   }
 }
 
 // A kit class with its id, or a program's class (id 0), which the program
 // registers with the kit before it loads the window.
-ObjectClass class_of(const YAML::Node& node, std::string& name) {
+ObjectClass class_of(const DocNode* node, std::string& name) {
   if (!node) throw Damaged("an object has no class");
-  name = scalar(node, "class");
+  name = scalar(*node, "class");
   if (const ObjectClass* c = find_object_class(name)) return *c;
-  if (!is_program_class_name(name)) fail(node, "unknown object class \"" + name + "\"");
+  if (!is_program_class_name(name)) fail(*node, "unknown object class \"" + name + "\"");
   return ObjectClass{name, 0};
 }
 
-bool boolean(const YAML::Node& node, const char* key) {
+bool boolean(const DocNode& node, const char* key) {
   const std::string text = scalar(node, key);
   if (text == "true" || text == "yes") return true;
   if (text == "false" || text == "no") return false;
@@ -128,7 +127,7 @@ bool placed_by_holder(int class_id) {
 bool holds_placed_objects(int class_id) { return class_id == class_id::group; }
 
 // A grid window places every object by its geometry: one without is refused.
-void check_grid(const YAML::Node& node, const std::string& window,
+void check_grid(const DocNode& node, const std::string& window,
                 const std::vector<ObjectSpec>& objects) {
   for (const ObjectSpec& o : objects) {
     if (placed_by_holder(o.class_id)) continue;
@@ -139,84 +138,88 @@ void check_grid(const YAML::Node& node, const std::string& window,
   }
 }
 
-std::vector<ObjectSpec> objects_of(const YAML::Node& node, int depth);
+std::vector<ObjectSpec> objects_of(const DocNode& node, int depth);
 
-ObjectSpec object_of(const YAML::Node& node, int depth) {
-  if (!node.IsMap()) fail(node, "an object must be a mapping");
+ObjectSpec object_of(const DocNode& node, int depth) {
+  if (!node.is_map()) fail(node, "an object must be a mapping");
   check_keys(node, {"class", "name", "text", "value", "flags", "geometry", "range", "length",
                     "password", "user_function", "command", "objects"});
   ObjectSpec o;
-  o.class_id = class_of(node["class"], o.class_name).id;
-  if (auto n = node["name"]) o.name = scalar(n, "name");
-  if (auto n = node["text"]) o.text = scalar(n, "text");
-  if (auto n = node["value"]) o.value = scalar(n, "value");
-  if (auto n = node["flags"]) o.flags = flags_of(n);
-  if (auto n = node["geometry"]) o.geometry = geometry_of(n);
-  if (auto n = node["range"]) o.range = scalar(n, "range");
-  if (auto n = node["length"]) {
-    o.length = small_integer(n, "length");
-    if (o.length < 0 || o.length > 32000) fail(n, "length out of range");
+  o.class_id = class_of(node.find("class"), o.class_name).id;
+  if (const DocNode* n = node.find("name")) o.name = scalar(*n, "name");
+  if (const DocNode* n = node.find("text")) o.text = scalar(*n, "text");
+  if (const DocNode* n = node.find("value")) o.value = scalar(*n, "value");
+  if (const DocNode* n = node.find("flags")) o.flags = flags_of(*n);
+  if (const DocNode* n = node.find("geometry")) o.geometry = geometry_of(*n);
+  if (const DocNode* n = node.find("range")) o.range = scalar(*n, "range");
+  if (const DocNode* n = node.find("length")) {
+    o.length = small_integer(*n, "length");
+    if (o.length < 0 || o.length > 32000) fail(*n, "length out of range");
   }
-  if (auto n = node["password"]) o.password = boolean(n, "password");
-  if (auto n = node["user_function"]) o.user_function = scalar(n, "user_function");
-  if (auto n = node["command"]) o.command = small_integer(n, "command");
-  if (auto n = node["objects"]) o.objects = objects_of(n, depth + 1);
+  if (const DocNode* n = node.find("password")) o.password = boolean(*n, "password");
+  if (const DocNode* n = node.find("user_function")) o.user_function = scalar(*n, "user_function");
+  if (const DocNode* n = node.find("command")) o.command = small_integer(*n, "command");
+  if (const DocNode* n = node.find("objects")) o.objects = objects_of(*n, depth + 1);
   return o;
 }
 
-std::vector<ObjectSpec> objects_of(const YAML::Node& node, int depth) {
+std::vector<ObjectSpec> objects_of(const DocNode& node, int depth) {
   if (depth > max_object_depth) fail(node, "objects nested too deeply");
-  if (!node.IsSequence()) fail(node, "objects must be a list");
+  if (!node.is_sequence()) fail(node, "objects must be a list");
   std::vector<ObjectSpec> list;
-  list.reserve(node.size());
-  for (const auto& child : node) list.push_back(object_of(child, depth));
+  list.reserve(node.items.size());
+  for (const DocNode& child : node.items) list.push_back(object_of(child, depth));
   return list;
 }
 
-WindowSpec window_of(const YAML::Node& node) {
-  if (!node.IsMap()) fail(node, "a window must be a mapping");
+WindowSpec window_of(const DocNode& node) {
+  if (!node.is_map()) fail(node, "a window must be a mapping");
   check_keys(node, {"name", "title", "class", "layout", "flags", "geometry", "help", "objects"});
   WindowSpec w;
-  if (!node["name"]) fail(node, "a window has no name");
-  w.name = scalar(node["name"], "name");
+  const DocNode* name = node.find("name");
+  if (!name) fail(node, "a window has no name");
+  w.name = scalar(*name, "name");
   if (w.name.empty()) fail(node, "a window has an empty name");
   w.class_name = "window";
-  if (node["class"] && class_of(node["class"], w.class_name).id != class_id::window)
-    fail(node["class"], "a window must be of class window, not \"" + w.class_name + "\"");
+  const DocNode* window_class = node.find("class");
+  if (window_class && class_of(window_class, w.class_name).id != class_id::window)
+    fail(*window_class, "a window must be of class window, not \"" + w.class_name + "\"");
   w.class_id = class_id::window;
-  if (auto n = node["layout"]) {
-    const std::string layout = scalar(n, "layout");
+  if (const DocNode* n = node.find("layout")) {
+    const std::string layout = scalar(*n, "layout");
     if (layout == "grid") w.layout = Layout::grid;
-    else if (layout != "form") fail(n, "layout must be grid or form, not \"" + layout + "\"");
+    else if (layout != "form") fail(*n, "layout must be grid or form, not \"" + layout + "\"");
   }
-  if (auto n = node["title"]) w.title = scalar(n, "title");
-  if (auto n = node["flags"]) w.flags = flags_of(n);
-  if (auto n = node["geometry"]) w.geometry = geometry_of(n);
-  if (auto n = node["help"]) w.help = scalar(n, "help");
-  if (auto n = node["objects"]) w.objects = objects_of(n, 1);
+  if (const DocNode* n = node.find("title")) w.title = scalar(*n, "title");
+  if (const DocNode* n = node.find("flags")) w.flags = flags_of(*n);
+  if (const DocNode* n = node.find("geometry")) w.geometry = geometry_of(*n);
+  if (const DocNode* n = node.find("help")) w.help = scalar(*n, "help");
+  if (const DocNode* n = node.find("objects")) w.objects = objects_of(*n, 1);
   if (w.layout == Layout::grid) check_grid(node, w.name, w.objects);
   return w;
 }
 
-MESSAGE_TABLE messages_of(const YAML::Node& node) {
-  if (!node.IsMap()) fail(node, "QPA_MSG_TABLE must map numbers to texts");
+MESSAGE_TABLE messages_of(const DocNode& node) {
+  if (!node.is_map()) fail(node, "QPA_MSG_TABLE must map numbers to texts");
   MESSAGE_TABLE table;
-  for (const auto& entry : node) {
-    const int number = small_integer(entry.first, "message number");
-    if (!table.emplace(number, scalar(entry.second, "message text")).second)
-      fail(entry.first, "message " + std::to_string(number) + " is given twice");
+  for (std::size_t i = 0; i < node.items.size(); i += 2) {
+    const DocNode& key = node.items[i];
+    const int number = small_integer(key, "message number");
+    if (!table.emplace(number, scalar(node.items[i + 1], "message text")).second)
+      fail(key, "message " + std::to_string(number) + " is given twice");
   }
   return table;
 }
 
-HelpTopic topic_of(const YAML::Node& node) {
-  if (!node.IsMap()) fail(node, "a topic must be a mapping");
+HelpTopic topic_of(const DocNode& node) {
+  if (!node.is_map()) fail(node, "a topic must be a mapping");
   check_keys(node, {"name", "title", "text"});
-  if (!node["name"]) fail(node, "a topic has no name");
+  const DocNode* name = node.find("name");
+  if (!name) fail(node, "a topic has no name");
   HelpTopic t;
-  t.name = scalar(node["name"], "name");
-  if (auto n = node["title"]) t.title = scalar(n, "title");
-  if (auto n = node["text"]) t.text = scalar(n, "text");
+  t.name = scalar(*name, "name");
+  if (const DocNode* n = node.find("title")) t.title = scalar(*n, "title");
+  if (const DocNode* n = node.find("text")) t.text = scalar(*n, "text");
   return t;
 }
 
@@ -226,25 +229,27 @@ Storage Storage::parse(std::string_view text, std::string_view origin) {
   Storage s;
   s.origin_ = std::string(origin);
   try {
-    const YAML::Node root = YAML::Load(std::string(text));
-    if (!root.IsMap()) throw Damaged("the file is not a mapping of sections");
+    std::optional<Document> block = Document::read_block(std::string(text));
+    const Document document = block ? std::move(*block) : Document::read_any(std::string(text));
+    const DocNode& root = document.root();
+    if (!root.is_map()) throw Damaged("the file is not a mapping of sections");
     check_keys(root, {"format", "windows", "QPA_MSG_TABLE", "topics"});
-    if (auto n = root["format"]; n && integer(n, "format") != format_version)
-      fail(n, "format " + scalar(n, "format") + " is not supported");
-    if (auto n = root["windows"]) {
-      if (!n.IsSequence()) fail(n, "windows must be a list");
-      for (const auto& w : n) {
+    if (const DocNode* n = root.find("format"); n && integer(*n, "format") != format_version)
+      fail(*n, "format " + scalar(*n, "format") + " is not supported");
+    if (const DocNode* n = root.find("windows")) {
+      if (!n->is_sequence()) fail(*n, "windows must be a list");
+      for (const auto& w : n->items) {
         WindowSpec spec = window_of(w);
         if (!s.window_index_.emplace(spec.name, s.windows_.size()).second)
           fail(w, "window " + spec.name + " is given twice");
         s.windows_.push_back(std::move(spec));
       }
     }
-    if (auto n = root["QPA_MSG_TABLE"])
-      s.messages_ = std::make_shared<const MESSAGE_TABLE>(messages_of(n));
-    if (auto n = root["topics"]) {
-      if (!n.IsSequence()) fail(n, "topics must be a list");
-      for (const auto& t : n) s.topics_.push_back(topic_of(t));
+    if (const DocNode* n = root.find("QPA_MSG_TABLE"))
+      s.messages_ = std::make_shared<const MESSAGE_TABLE>(messages_of(*n));
+    if (const DocNode* n = root.find("topics")) {
+      if (!n->is_sequence()) fail(*n, "topics must be a list");
+      for (const auto& t : n->items) s.topics_.push_back(topic_of(t));
     }
     return s;
   } catch (const std::exception& e) {
