@@ -234,7 +234,8 @@ void Window::set_region(const Region& r) {
 void Window::centre() {
   QWidget* f = frame();
   if (!f) return;
-  if (f == widget()) f->adjustSize();
+  // A window given its size (by its geometry) keeps it; Qt holds it to what its objects need.
+  if (f == widget() && !f->testAttribute(Qt::WA_Resized)) f->adjustSize();
   QRect area;
   if (child_frame_ && child_frame_->mdiArea()) {
     area = child_frame_->mdiArea()->viewport()->rect();

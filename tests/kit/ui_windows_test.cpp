@@ -292,6 +292,21 @@ TEST_F(KitWindows, SizeChangesReachTheWindow) {
   EXPECT_EQ(e.target, window);
 }
 
+// Centred on the screen as the programs show their main windows and dialogs.
+TEST_F(KitWindows, AWindowFirstShowsAtTheSizeOfItsGeometryElseAtWhatItsObjectsNeed) {
+  const QSize main_size(80 * cell_width(), 24 * cell_height());
+  for (const std::string_view name : {"W_MAIN", "W_FORM"}) {
+    SCOPED_TRACE(std::string(name));
+    std::unique_ptr<Window> made = load_window(*test_windows(), name);
+    const QSize wanted = name == "W_MAIN" ? main_size : made->widget()->sizeHint();
+    made->centre();
+    Window* window = windows().add(std::move(made));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->widget()));
+    EXPECT_EQ(window->widget()->size(), wanted);
+    windows().clear();
+  }
+}
+
 TEST_F(KitWindows, AChildWindowLargerThanTheAreaScrollsItsContent) {
   Window* main = show("W_CHILD");
   main->set_status(status::main_window);
