@@ -140,7 +140,9 @@ void C_DATA_WINDOW::place_in_cascade(const C_MAIN_WINDOW_LINK& main_window) {
   if (w + n / 3 > mw || h + n + 5 > mh) {
     n = 0;
     if (w > mw) w = mw;
-    if (h + 5 > mh) h = mh - 5;
+    // A main window lower than the margin (not yet grown to hold its
+    // windows) would leave none at all: the window keeps its own height.
+    if (h + 5 > mh && mh > 5) h = mh - 5;
   }
   kit::Region placed;
   placed.left = cw * n / 3;

@@ -327,6 +327,9 @@ int Field::event(const Event& event) {
 
 TextField::TextField(const ObjectSpec& spec) : WindowObject(class_id::text, "text", spec.name) {
   auto* t = new QPlainTextEdit(q(spec.value.value_or(spec.text)));
+  // Tab goes on to the next object as in every other field, so the keyboard
+  // can leave the text for its window's buttons; Ctrl+Tab types a tab.
+  t->setTabChangesFocus(true);
   fit_lines(t, spec, 4);
   set_handle(t);
 }

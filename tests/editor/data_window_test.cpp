@@ -183,6 +183,18 @@ TEST_F(DataWindow, TheEleventhWindowCascadesFromTheFirstPlace) {
   EXPECT_EQ(data_window_cascade(), 1);
 }
 
+// A main window that has not yet grown to hold its windows is only its menu
+// and first rows high.
+TEST_F(DataWindow, AMainWindowLowerThanTheMarginLeavesTheWindowItsOwnHeight) {
+  const kit::Region own = C_DATA_WINDOW(nullptr, CALL_TIMERS).region();
+  for (const int rows : {2, 5}) {
+    SCOPED_TRACE(rows);
+    main_window.area_ = {0, 0, 40 * kit::cell_width() - 1, rows * kit::cell_height() - 1};
+    C_DATA_WINDOW window(&main_window, CALL_TIMERS);
+    EXPECT_EQ(window.region().height(), own.height() / kit::cell_height() * kit::cell_height());
+  }
+}
+
 TEST_F(DataWindow, AWindowTheFileLacksShowsMessage11) {
   window_storage = std::make_shared<const kit::Storage>(kit::Storage::parse("windows: []\n"));
   C_DATA_WINDOW window(&main_window, CALL_TIMERS);

@@ -37,6 +37,19 @@ TEST_F(KitEvents, TypingIntoAStringAndLeavingItMakesItCurrentThenLeavesIt) {
   EXPECT_EQ(window->current(), window->find("WFI_INTEGER"));  // the focus moved on
 }
 
+// A person leaves a multi-line text by Tab like any other field, and the
+// text keeps what was typed.
+TEST_F(KitEvents, TabLeavesAMultiLineTextWithoutTypingIntoIt) {
+  Window* window = show("W_ALL_CLASSES");
+  WindowObject* text = window->find("WFI_TEXT");
+  text->widget()->setFocus();
+  QTest::keyClick(text->widget(), Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClicks(text->widget(), "!");
+  QTest::keyClick(text->widget(), Qt::Key_Tab);
+  EXPECT_EQ(text->text(), "Multi-line text,\nsecond line.!");
+  EXPECT_NE(QApplication::focusWidget(), text->widget());
+}
+
 TEST_F(KitEvents, UserFunctionsGetTheEventsOfTheirObjects) {
   Window* window = show("W_ALL_CLASSES");
   QWidget* field = window->find("WFI_INTEGER")->widget();

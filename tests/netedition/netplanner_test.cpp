@@ -5,6 +5,8 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,8 +34,18 @@ class Netplanner : public ::testing::Test {
       fs::copy_file(fs::path(QPA_LANG_BUILD_DIR) / file, program_ / file);
   }
   void TearDown() override {
+    end_process(netplanner_);
+    x_.reset();
     std::error_code ignored;
     fs::remove_all(folder_, ignored);
+  }
+  // Starts netplanner on an X server of its own; false when either cannot be
+  // started (scripts/install-deps installs Xvfb).
+  bool start_on_x() {
+    x_ = std::make_unique<X_SERVER>(folder_ / "x");
+    if (!x_->display().empty())
+      netplanner_ = x_->start({(program_ / "netplanner").string()}, folder_ / "netplanner.log");
+    return netplanner_ > 0;
   }
   RUN netplanner(const std::vector<std::string>& options) const {
     std::vector<std::string> args = {(program_ / "netplanner").string()};
@@ -43,6 +55,8 @@ class Netplanner : public ::testing::Test {
 
   fs::path folder_;
   fs::path program_;  // the program folder: netplanner and its files
+  std::unique_ptr<X_SERVER> x_;
+  pid_t netplanner_ = -1;
 };
 
 TEST_F(Netplanner, HelpShowsTheUsageAndAnythingElseIsRefusedWithoutOpeningAWindow) {
@@ -67,31 +81,94 @@ TEST_F(Netplanner, HelpShowsTheUsageAndAnythingElseIsRefusedWithoutOpeningAWindo
 }
 
 TEST_F(Netplanner, OnAnXServerFileExitYesEndsItWithTheSettingsMade) {
-  fs::create_directory(folder_ / "x");
-  const X_SERVER x(folder_ / "x");
-  ASSERT_FALSE(x.display().empty()) << "Xvfb cannot be started: scripts/install-deps installs it";
-  fs::create_directory(folder_ / "run");
-  fs::permissions(folder_ / "run", fs::perms::owner_all);
-  const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-  const int log = ::open((folder_ / "netplanner.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  pid_t pid = spawn({(program_ / "netplanner").string()},
-                    {x.display(), "QT_QPA_PLATFORM=xcb", "XDG_RUNTIME_DIR=" + (folder_ / "run").string()}, in, log,
-                    log);
-  ::close(in);
-  ::close(log);
-  ASSERT_GT(pid, 0);
-
-  const std::string main = x.window_titled(MAIN_TITLE);
-  EXPECT_FALSE(main.empty()) << text_of(folder_ / "netplanner.log");
-  EXPECT_TRUE(x.visible("^Program version$"));
+  ASSERT_TRUE(start_on_x()) << x_->log();
+  const std::string main = x_->window_titled(MAIN_TITLE);
+  EXPECT_FALSE(main.empty()) << x_->log();
+  EXPECT_TRUE(x_->visible("^Program version$"));
   if (!main.empty()) {
-    x.keys(main, {"alt+f", "x"});
-    x.keys(x.window_titled(QUESTION_TITLE), {"Return"});
+    x_->keys(main, {"alt+f", "x"});
+    x_->keys(x_->window_titled(QUESTION_TITLE), {"Return"});
   }
-  const std::optional<int> status = wait_for_exit(pid, DEADLINE);
-  EXPECT_EQ(status, 0) << text_of(folder_ / "netplanner.log");
-  if (!status) end_process(pid);
+  EXPECT_EQ(wait_for_exit(netplanner_, DEADLINE), 0) << x_->log();
+  netplanner_ = -1;
   EXPECT_EQ(fs::file_size(program_ / CONFIG_FILE_NAME), CONFIG_RECORD_SIZE);
+}
+
+// --- The planner's road by keys ---------------------------------------------
+
+class NetplannerRoad : public Netplanner {
+ protected:
+  void SetUp() override {
+    Netplanner::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(start_on_x()) << x_->log();
+  }
+  // The main window, found again at each step.
+  std::string main_window() const { return x_->window_titled(MAIN_TITLE); }
+  // Types the name into the file window of that title and takes it with Enter.
+  void name_file(const char* title, const std::string& name) const {
+    const std::string window = x_->window_titled(title);
+    x_->keys(window, {"ctrl+a"});
+    x_->type(window, name);
+    x_->keys(window, {"Return"});
+    EXPECT_TRUE(eventually([&] { return !x_->visible(title); })) << title << "\n" << x_->log();
+  }
+};
+
+// Whether the printout shows the timer by its label with that value.
+bool prints(const fs::path& printout, const std::string& label, const std::string& value) {
+  std::ifstream in(printout);
+  for (std::string line; std::getline(in, line);)
+    if (line.starts_with(label + " ") && line.ends_with(" " + value)) return true;
+  return false;
+}
+
+// A new network, a timer changed in its window, the network saved, cleared
+// away, opened again and printed to a file, then the end.
+TEST_F(NetplannerRoad, ANetworkIsMadeSavedOpenedAgainAndPrintedByKeys) {
+  ASSERT_FALSE(main_window().empty()) << x_->log();
+
+  // File, New network, Yes: the default network.
+  x_->keys(main_window(), {"alt+f", "n"});
+  x_->answer(QUESTION_TITLE);
+
+  // Network, Timers: a window inside the main window with the keyboard on
+  // its first field, TA; OK is fourteen fields on.
+  x_->keys(main_window(), {"alt+n", "t", "ctrl+a"});
+  x_->type(main_window(), "60");
+  std::vector<std::string> to_ok(14, "Tab");
+  to_ok.push_back("space");
+  x_->keys(main_window(), to_ok);
+
+  // File, Save: a network file is the type the window starts with.
+  x_->keys(main_window(), {"alt+f", "s"});
+  name_file("^Save file$", "plan.net");
+  const fs::path saved = program_ / "plan.net";
+  ASSERT_TRUE(fs::exists(saved)) << x_->log();
+  const RUN dump = run(folder_, {CPDUMP_PATH, "--network", saved.string()}, {});
+  EXPECT_NE(dump.out.find("\nTA=60\n"), std::string::npos) << dump.out << dump.err;
+
+  // File, Clear all data, Yes; then File, Open and its name.
+  x_->keys(main_window(), {"alt+f", "c"});
+  x_->answer(QUESTION_TITLE);
+  x_->keys(main_window(), {"alt+f", "o"});
+  name_file("^Open file$", "plan.net");
+
+  // File, Print: network data is the first entry of the list, which has the
+  // keyboard; then print to a text file, its name, and past the header to OK.
+  const fs::path printout = folder_ / "plan.txt";
+  x_->keys(main_window(), {"alt+f", "p"});
+  const std::string setup = x_->window_titled("^Print$");
+  x_->keys(setup, {"space", "Tab", "space", "Tab", "ctrl+a"});
+  x_->type(setup, printout.string());
+  x_->keys(setup, {"Tab", "Tab", "space"});
+  EXPECT_TRUE(eventually([&] { return !x_->visible("^Print") && prints(printout, "TA", "60"); }))
+      << text_of(printout) << x_->log();
+
+  x_->keys(main_window(), {"alt+f", "x"});
+  x_->answer(QUESTION_TITLE);
+  EXPECT_EQ(wait_for_exit(netplanner_, DEADLINE), 0) << x_->log();
+  netplanner_ = -1;
 }
 
 }  // namespace

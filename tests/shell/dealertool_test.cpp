@@ -11,17 +11,13 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "alignment/access_password.h"
@@ -197,24 +193,14 @@ class DealertoolOnX : public Dealertool {
   void SetUp() override {
     Dealertool::SetUp();
     if (HasFatalFailure()) return;
-    fs::create_directory(folder_ / "x");
     x_ = std::make_unique<X_SERVER>(folder_ / "x");
     ASSERT_FALSE(x_->display().empty()) << "Xvfb cannot be started: scripts/install-deps installs it";
-    display_ = x_->display();
 
     // COM2, the first run's port, is a simulated radio.
     const RADIOSIM_PROCESS sim = start_radiosim(RADIOSIM_PATH, radio_options());
     radiosim_ = sim.pid;
     ASSERT_FALSE(sim.path.empty()) << "radiosim gave no terminal";
-    fs::create_directory(folder_ / "run");
-    fs::permissions(folder_ / "run", fs::perms::owner_all);
-    const std::vector<std::string> changes = {
-        display_, "QPA_COM2=" + sim.path, "QT_QPA_PLATFORM=xcb", "XDG_RUNTIME_DIR=" + (folder_ / "run").string()};
-    const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-    const int log = ::open((folder_ / "dealertool.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    dealertool_ = spawn(with_program({}), changes, in, log, log);
-    ::close(in);
-    ::close(log);
+    dealertool_ = x_->start(with_program({}), folder_ / "dealertool.log", {"QPA_COM2=" + sim.path});
     ASSERT_GT(dealertool_, 0);
   }
   void TearDown() override {
@@ -224,23 +210,17 @@ class DealertoolOnX : public Dealertool {
     Dealertool::TearDown();
   }
 
-  std::string xdotool(const std::vector<std::string>& args) { return x_->xdotool(args); }
   std::string window_titled(const char* title) { return x_->window_titled(title); }
   void keys(const std::string& window, const std::vector<std::string>& names) { x_->keys(window, names); }
   bool visible(const char* title) { return x_->visible(title); }
   // radiosim's options: a radio of its defaults unless a test says otherwise.
   virtual std::vector<std::string> radio_options() { return {}; }
-  // Gives the window the keyboard and types the text.
-  void type(const std::string& window, const std::string& text) {
-    x_->xdotool({"windowfocus", "--sync", window, "type", "--delay", "50", text});
-  }
   void exit_by_menu() {
     keys(window_titled(MAIN_TITLE), {"alt+f", "x"});
   }
-  std::string log() const { return text_of(folder_ / "dealertool.log"); }
+  std::string log() const { return x_->log(); }
 
   std::unique_ptr<X_SERVER> x_;
-  std::string display_;
   pid_t radiosim_ = -1;
   pid_t dealertool_ = -1;
 };
@@ -260,9 +240,7 @@ TEST_F(DealertoolOnX, FileExitNoKeepsItRunning) {
   ASSERT_FALSE(window_titled(MAIN_TITLE).empty()) << log();
   exit_by_menu();
   keys(window_titled(QUESTION_TITLE), {"Escape"});
-  const auto deadline = CLOCK::now() + DEADLINE;
-  while (visible(QUESTION_TITLE) && CLOCK::now() < deadline) std::this_thread::sleep_for(50ms);
-  EXPECT_FALSE(visible(QUESTION_TITLE));
+  EXPECT_TRUE(eventually([&] { return !visible(QUESTION_TITLE); }));
   EXPECT_EQ(wait_for_exit(dealertool_, 0ms), std::nullopt) << log();
   EXPECT_TRUE(visible(MAIN_TITLE));
 
@@ -286,41 +264,8 @@ class DealertoolRoad : public DealertoolOnX {
     return {"--image", (folder_ / "radio.img").string(), "--save", saved().string(), "--model", "R01-V25-00"};
   }
   fs::path saved() const { return folder_ / "saved.img"; }
-
-  // Waits until the condition holds, for an outside program's deadline.
-  static bool eventually(const std::function<bool()>& condition) {
-    const auto deadline = CLOCK::now() + DEADLINE;
-    while (!condition()) {
-      if (CLOCK::now() > deadline) return false;
-      std::this_thread::sleep_for(50ms);
-    }
-    return true;
-  }
-  // The visible windows of that title, none when there is none.
-  std::vector<std::string> windows_titled(const char* title) {
-    const RUN found = run({"xdotool", "search", "--onlyvisible", "--name", title}, {display_});
-    std::vector<std::string> ids;
-    std::istringstream lines(found.out);
-    for (std::string id; std::getline(lines, id);) ids.push_back(id);
-    return ids;
-  }
-  // Answers the message of that title with Return once it is shown (the one
-  // that is not `besides`, a window of the same title), and waits until it
-  // has gone.
-  void answer(const char* title, const std::string& besides = "") {
-    std::string box;
-    EXPECT_TRUE(eventually([&] {
-      for (const std::string& id : windows_titled(title))
-        if (id != besides) box = id;
-      return !box.empty();
-    })) << title << "\n" << log();
-    if (box.empty()) return;
-    keys(box, {"Return"});
-    EXPECT_TRUE(eventually([&] {
-      const std::vector<std::string> ids = windows_titled(title);
-      return std::find(ids.begin(), ids.end(), box) == ids.end();
-    })) << title << "\n" << log();
-  }
+  void answer(const char* title, const std::string& besides = "") { x_->answer(title, besides); }
+  void type(const std::string& window, const std::string& text) { x_->type(window, text); }
 };
 
 TEST_F(DealertoolRoad, ReadSaveClearOpenEditAndWriteBackByKeys) {

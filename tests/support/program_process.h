@@ -13,11 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -102,6 +105,16 @@ inline void end_process(pid_t pid) {
   }
 }
 
+// Waits until the condition holds, for an outside program's deadline.
+inline bool eventually(const std::function<bool()>& condition) {
+  const auto deadline = CLOCK::now() + DEADLINE;
+  while (!condition()) {
+    if (CLOCK::now() > deadline) return false;
+    std::this_thread::sleep_for(50ms);
+  }
+  return true;
+}
+
 struct RUN {
   int status = -2;  // -1 ended by a signal, -2 did not end by the deadline
   std::string out;
@@ -132,8 +145,9 @@ inline RUN run(const fs::path& folder, const std::vector<std::string>& args,
 // Windows get the keyboard only when they are given it.
 class X_SERVER {
  public:
-  // `folder` holds the output of the tools it runs.
+  // `folder` (made when missing) holds the output of the tools it runs.
   explicit X_SERVER(fs::path folder) : folder_(std::move(folder)) {
+    fs::create_directories(folder_);
     // -displayfd: the server takes a free display and writes its number here.
     int pipe_ends[2];
     if (::pipe2(pipe_ends, O_CLOEXEC) != 0) return;
@@ -156,6 +170,24 @@ class X_SERVER {
   // Empty when the server did not start (scripts/install-deps installs Xvfb).
   const std::string& display() const { return display_; }
 
+  // Starts a program on the server with the environment `changes` and its
+  // output and errors in `log` (what log() then reads); -1 when it cannot be
+  // started.
+  pid_t start(const std::vector<std::string>& args, const fs::path& log, std::vector<std::string> changes = {}) {
+    const fs::path runtime = folder_ / "run";  // Qt wants one only the user can enter
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all);
+    log_ = log;
+    const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    changes.insert(changes.end(), {display_, "QT_QPA_PLATFORM=xcb", "XDG_RUNTIME_DIR=" + runtime.string()});
+    const pid_t pid = spawn(args, changes, in, out, out);
+    ::close(in);
+    ::close(out);
+    return pid;
+  }
+  std::string log() const { return log_.empty() ? std::string() : text_of(log_); }
+
   // Runs xdotool on the server; its output, or a failure when it failed.
   std::string xdotool(const std::vector<std::string>& args) const {
     std::vector<std::string> command = {"xdotool"};
@@ -169,18 +201,46 @@ class X_SERVER {
   std::string window_titled(const char* title) const {
     return xdotool({"search", "--sync", "--onlyvisible", "--name", title});
   }
+  // The visible windows of that title, none when there is none.
+  std::vector<std::string> windows_titled(const char* title) const {
+    const RUN found = run(folder_, {"xdotool", "search", "--onlyvisible", "--name", title}, {display_});
+    std::vector<std::string> ids;
+    std::istringstream lines(found.out);
+    for (std::string id; std::getline(lines, id);) ids.push_back(id);
+    return ids;
+  }
   // Gives the window the keyboard and types the keys.
   void keys(const std::string& window, const std::vector<std::string>& names) const {
     std::vector<std::string> args = {"windowfocus", "--sync", window, "key", "--delay", "50"};
     args.insert(args.end(), names.begin(), names.end());
     xdotool(args);
   }
-  bool visible(const char* title) const {
-    return run(folder_, {"xdotool", "search", "--onlyvisible", "--name", title}, {display_}).status == 0;
+  // Gives the window the keyboard and types the text.
+  void type(const std::string& window, const std::string& text) const {
+    xdotool({"windowfocus", "--sync", window, "type", "--delay", "50", text});
+  }
+  bool visible(const char* title) const { return !windows_titled(title).empty(); }
+  // Answers the message of that title with Return once it is shown (the one
+  // that is not `besides`, a window of the same title), and waits until it
+  // has gone.
+  void answer(const char* title, const std::string& besides = "") const {
+    std::string box;
+    EXPECT_TRUE(eventually([&] {
+      for (const std::string& id : windows_titled(title))
+        if (id != besides) box = id;
+      return !box.empty();
+    })) << title << "\n" << log();
+    if (box.empty()) return;
+    keys(box, {"Return"});
+    EXPECT_TRUE(eventually([&] {
+      const std::vector<std::string> ids = windows_titled(title);
+      return std::find(ids.begin(), ids.end(), box) == ids.end();
+    })) << title << "\n" << log();
   }
 
  private:
   fs::path folder_;
+  fs::path log_;
   pid_t pid_ = -1;
   std::string display_;
 };
