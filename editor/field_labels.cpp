@@ -7,8 +7,9 @@
 #include "codeplug/edition.h"
 #include "codeplug/field_def.h"
 #include "codeplug/window_table.h"
-#include "editor/child_iterator.h"
+#include "editor/window_storage.h"
 #include "kit/store/object_class.h"
+#include "kit/ui/window.h"
 #include "services/fatal_error.h"
 
 namespace {
@@ -61,18 +62,50 @@ std::string partner_name(const std::string& name, char letter) {
   return partner;
 }
 
+// A window's objects in the order its child walk reaches them (groups at
+// the first two levels entered, each before its children), read from the
+// window file: making the windows would cost the program's start its widgets.
+struct LABEL_CHILD {
+  const kit::ObjectSpec* object;
+  const kit::ObjectSpec* group;  // the group holding it; nullptr at the window's own level
+};
+
+void walk_children(const std::vector<kit::ObjectSpec>& objects, const kit::ObjectSpec* group, int depth,
+                   std::vector<LABEL_CHILD>& out) {
+  for (const kit::ObjectSpec& object : objects) {
+    out.push_back({&object, group});
+    if (object.class_id == kit::class_id::group && depth <= 1) walk_children(object.objects, &object, depth + 1, out);
+  }
+}
+
+std::vector<LABEL_CHILD> children_of(const kit::WindowSpec& window) {
+  std::vector<LABEL_CHILD> children;
+  walk_children(window.objects, nullptr, 0, children);
+  return children;
+}
+
+// The first object of that name at any depth, as a window finds its objects;
+// child windows are not searched.
+const kit::ObjectSpec* find_object(const std::vector<kit::ObjectSpec>& objects, std::string_view name) {
+  for (const kit::ObjectSpec& object : objects) {
+    if (object.name == name) return &object;
+    if (object.class_id == kit::class_id::window) continue;
+    if (const kit::ObjectSpec* found = find_object(object.objects, name)) return found;
+  }
+  return nullptr;
+}
+
 // What a data window says about a field; empty when it says nothing.
-std::string field_caption(const FIELD_DEF& record, kit::WindowObject& child,
-                          C_BASE_WINDOW& window) {
+std::string field_caption(const FIELD_DEF& record, const kit::ObjectSpec& child, const kit::WindowSpec& window) {
   switch (record.kind) {
     case FIELD_KIND_CHECK_BOX:
     case FIELD_KIND_RADIO_GROUP:
-      return child.text();
+      return kit::text_when_made(child);
     case FIELD_KIND_TABLE:
-      return window.title();
+      return window.title;
     default: {
-      const kit::WindowObject* prompt = window.find(partner_name(child.name(), 'P'));
-      return prompt ? prompt->text() : std::string();
+      const kit::ObjectSpec* prompt = find_object(window.objects, partner_name(child.name, 'P'));
+      return prompt ? kit::text_when_made(*prompt) : std::string();
     }
   }
 }
@@ -97,30 +130,27 @@ TUNE_FIELD_DEF* find_tune_field(std::string_view object_name) {
   return found != end && found->name == key ? found : not_found;
 }
 
-int C_LABEL_WINDOW::event(const kit::Event&) { return 0; }
-
-int C_LABEL_WINDOW::child_hook(kit::WindowObject&, const kit::Event&, int) { return 0; }
-
 void load_field_labels() {
   free_field_labels();
   tuning_window_count = 0;
+  const std::shared_ptr<const kit::Storage> storage = window_storage;
   for (WINDOW_DEF& entry : program_edition().windows) {
     entry.title.clear();
-    if (!loaded_for_labels(entry.kind)) continue;
-    // A storage error, like a window the file lacks, leaves the window not loaded.
-    C_LABEL_WINDOW window{std::string(entry.name)};
-    if (!window.loaded()) continue;
-    entry.title = window.title();
+    if (!loaded_for_labels(entry.kind) || !storage) continue;
+    // A storage error, like a window the file lacks, leaves the window without labels.
+    const kit::WindowSpec* window = kit::loadable_window(*storage, entry.name);
+    if (!window) continue;
+    entry.title = window->title;
     switch (entry.kind) {
       case WINDOW_KIND_TUNING:
-        add_tuning_window_field(entry, window);
+        add_tuning_window_field(entry, *window);
         break;
       case WINDOW_KIND_LABELS:
       case WINDOW_KIND_PRINT:
-        label_fields_from_buttons(entry, window);
+        label_fields_from_buttons(*window);
         break;
       default:
-        label_fields_from_prompts(entry, window);
+        label_fields_from_prompts(entry, *window);
         break;
     }
   }
@@ -128,15 +158,14 @@ void load_field_labels() {
     find_field_by_number(pair.column)->window_id = find_field_by_number(pair.table)->window_id;
 }
 
-void label_fields_from_prompts(WINDOW_DEF& entry, C_BASE_WINDOW& window) {
-  C_CHILD_ITERATOR children(window);
-  for (kit::WindowObject* child = children.first(); child; child = children.next()) {
-    FIELD_DEF* record = find_field_by_name(child->name());
+void label_fields_from_prompts(WINDOW_DEF& entry, const kit::WindowSpec& window) {
+  for (const LABEL_CHILD& child : children_of(window)) {
+    FIELD_DEF* record = find_field_by_name(child.object->name);
     if (record->kind == FIELD_KIND_NONE) continue;
-    const std::string text = field_caption(*record, *child, window);
+    const std::string text = field_caption(*record, *child.object, window);
     if (!text.empty()) {
-      if (entry.id == COUNTERS_WINDOW_ID && takes_group_caption(text) && child->parent())
-        record->label = text + " " + child->parent()->text();
+      if (entry.id == COUNTERS_WINDOW_ID && takes_group_caption(text))
+        record->label = text + " " + (child.group ? kit::text_when_made(*child.group) : window.title);
       else
         record->label = text;
     }
@@ -144,9 +173,9 @@ void label_fields_from_prompts(WINDOW_DEF& entry, C_BASE_WINDOW& window) {
   }
 }
 
-void add_tuning_window_field(WINDOW_DEF& entry, C_BASE_WINDOW& window) {
+void add_tuning_window_field(WINDOW_DEF& entry, const kit::WindowSpec& window) {
   if (tuning_window_count >= TUNING_FIELD_COUNT) fatal_error("C_FIELD", 957);
-  std::string title = window.title();
+  std::string title = window.title;
   if (title.empty()) return;
   FIELD_DEF* record = find_field_by_number(TUNING_FIELD_FIRST + tuning_window_count);
   record->kind = FIELD_KIND_TUNING_WINDOW;
@@ -155,14 +184,13 @@ void add_tuning_window_field(WINDOW_DEF& entry, C_BASE_WINDOW& window) {
   ++tuning_window_count;
 }
 
-void label_fields_from_buttons(WINDOW_DEF&, C_BASE_WINDOW& window) {
-  C_CHILD_ITERATOR children(window);
-  for (kit::WindowObject* child = children.first(); child; child = children.next()) {
-    if (child->class_id() != kit::class_id::prompt && child->class_id() != kit::class_id::string)
-      continue;
-    FIELD_DEF* record = find_field_by_name(partner_name(child->name(), 'I'));
+void label_fields_from_buttons(const kit::WindowSpec& window) {
+  for (const LABEL_CHILD& child : children_of(window)) {
+    const kit::ObjectSpec& object = *child.object;
+    if (object.class_id != kit::class_id::prompt && object.class_id != kit::class_id::string) continue;
+    FIELD_DEF* record = find_field_by_name(partner_name(object.name, 'I'));
     if (record->kind == FIELD_KIND_NONE) continue;
-    std::string text = child->text();
+    std::string text = kit::text_when_made(object);
     if (text.empty()) continue;
     record->label = std::move(text);
     record->window_id = 0;

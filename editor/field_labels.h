@@ -5,7 +5,8 @@
 
 #include <string_view>
 
-#include "editor/base_window.h"
+#include "kit/store/storage.h"
+#include "kit/ui/window_object.h"
 
 class C_SOFTPOT;
 struct WINDOW_DEF;
@@ -27,25 +28,18 @@ struct TUNE_FIELD_DEF {
 // record for any other name or an unknown key.
 TUNE_FIELD_DEF* find_tune_field(std::string_view object_name);
 
-// A window loaded only to read its texts: it handles nothing.
-class C_LABEL_WINDOW : public C_BASE_WINDOW {
- public:
-  using C_BASE_WINDOW::C_BASE_WINDOW;
-  int event(const kit::Event& event) override;
-  int child_hook(kit::WindowObject& object, const kit::Event& event, int code) override;
-};
-
 // How many tuning-window records (32000 and on) are in use, 0 to 20.
 inline int tuning_window_count = 0;
 
-// Loads every data, tuning, label and print window of the program's window
-// table once, invisibly, and takes from it the window titles, every field's
-// label and window id, and one record per tuning window.
+// Reads every data, tuning, label and print window of the program's window
+// table from the window file, as each would load, and takes from it the
+// window titles, every field's label and window id, and one record per
+// tuning window.
 void load_field_labels();
 // Fields of a data window: captions from their prompts, own texts or titles.
-void label_fields_from_prompts(WINDOW_DEF& entry, C_BASE_WINDOW& window);
+void label_fields_from_prompts(WINDOW_DEF& entry, const kit::WindowSpec& window);
 // The next tuning-window record gets the window's title and id.
-void add_tuning_window_field(WINDOW_DEF& entry, C_BASE_WINDOW& window);
+void add_tuning_window_field(WINDOW_DEF& entry, const kit::WindowSpec& window);
 // Fields of a label window: captions from its prompts and string fields,
 // window id 0 (the field has no window of its own).
-void label_fields_from_buttons(WINDOW_DEF& entry, C_BASE_WINDOW& window);
+void label_fields_from_buttons(const kit::WindowSpec& window);

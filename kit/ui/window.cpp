@@ -408,17 +408,43 @@ int Window::event(const Event& event) {
   }
 }
 
-bool load_window(const Storage& storage, Window& window) {
-  const WindowSpec* spec =
-      storage.error() == StorageError::none ? storage.window(window.name()) : nullptr;
-  if (!spec) {
-    window.set_load_error(storage.error() != StorageError::none
-                              ? storage.error_text()
-                              : storage.origin() + ": no window " + window.name());
-    return false;
+const WindowSpec* loadable_window(const Storage& storage, std::string_view name, std::string* why) {
+  const auto refuse = [why](std::string text) -> const WindowSpec* {
+    if (why) *why = std::move(text);
+    return nullptr;
+  };
+  if (storage.error() != StorageError::none) return refuse(storage.error_text());
+  const WindowSpec* spec = storage.window(name);
+  if (!spec) return refuse(storage.origin() + ": no window " + std::string(name));
+  if (std::string unknown = unregistered_class(spec->objects); !unknown.empty())
+    return refuse(storage.origin() + ": window " + spec->name + ": " + unknown);
+  return spec;
+}
+
+std::string text_when_made(const ObjectSpec& spec) {
+  switch (spec.class_id) {
+    case class_id::prompt:
+    case class_id::text:
+      return spec.value.value_or(spec.text);
+    case class_id::string:
+    case class_id::integer:
+    case class_id::real:
+    case class_id::big_number:
+    case class_id::time: {
+      // A line edit keeps no more characters than it takes.
+      const QString text = q(spec.value.value_or(spec.text));
+      return (spec.length > 0 ? text.left(spec.length) : text).toStdString();
+    }
+    default:
+      return spec.text;
   }
-  if (std::string unknown = unregistered_class(spec->objects); !unknown.empty()) {
-    window.set_load_error(storage.origin() + ": window " + spec->name + ": " + unknown);
+}
+
+bool load_window(const Storage& storage, Window& window) {
+  std::string why;
+  const WindowSpec* spec = loadable_window(storage, window.name(), &why);
+  if (!spec) {
+    window.set_load_error(std::move(why));
     return false;
   }
   window.set_flags(spec->flags);

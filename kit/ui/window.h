@@ -104,6 +104,14 @@ using WindowMaker = std::function<std::unique_ptr<Window>(std::string name)>;
 std::unique_ptr<Window> load_window(const Storage& storage, std::string_view name,
                                     const WindowMaker& make);
 
+// The description load_window would build a window of that name from; nullptr
+// when it would not load (`why`, when given, then says why). Reading a window
+// this way makes no widget.
+const WindowSpec* loadable_window(const Storage& storage, std::string_view name, std::string* why = nullptr);
+// What text() gives for a prompt, button, group or field made from `spec`,
+// before anything changes it; the file's text for any other class.
+std::string text_when_made(const ObjectSpec& spec);
+
 // Builds `window` in code: its place and size in cells and its frame.
 void make_window(Window& window, const Geometry& cells, unsigned frame_flags);
 std::unique_ptr<Window> make_window(std::string name, const Geometry& cells, unsigned frame_flags);

@@ -188,6 +188,40 @@ TEST_F(KitObjects, TextsAndValuesGoThroughTheWidgets) {
   EXPECT_EQ(qobject_cast<QComboBox*>(w->find("WFI_COMBO")->widget())->itemText(1), "One");
 }
 
+// A window's texts can be read from its file without making it: what each
+// prompt, button, group and field shows once made.
+TEST_F(KitObjects, TheTextAnObjectShowsOnceMadeIsKnownWithoutMakingIt) {
+  std::vector<ObjectSpec> specs;
+  const auto add = [&](const char* class_name, int class_id, const char* text, std::optional<std::string> value,
+                       int length) {
+    ObjectSpec spec;
+    spec.class_name = class_name;
+    spec.class_id = class_id;
+    spec.text = text;
+    spec.value = std::move(value);
+    spec.length = length;
+    specs.push_back(spec);
+  };
+  add("prompt", class_id::prompt, "Label", std::nullopt, 0);
+  add("prompt", class_id::prompt, "Label", "Shown instead", 0);
+  add("string", class_id::string, "Longer than it takes", std::nullopt, 6);
+  add("string", class_id::string, "\xC3\xA9t\xC3\xA9 long", std::nullopt, 3);  // cut by characters, not bytes
+  add("integer", class_id::integer, "", "1234", 2);
+  add("text", class_id::text, "Lines\nof text", std::nullopt, 0);
+  add("check_box", class_id::button, "&Check", "1", 0);
+  add("group", class_id::group, "Group", std::nullopt, 0);
+  for (const ObjectSpec& o : test_windows()->window("W_ALL_CLASSES")->objects)
+    if (o.class_id == class_id::prompt || o.class_id == class_id::button || o.class_id == class_id::group ||
+        o.class_id == class_id::string || o.class_id == class_id::integer || o.class_id == class_id::text)
+      specs.push_back(o);
+  for (const ObjectSpec& spec : specs) {
+    SCOPED_TRACE(spec.class_name + " " + spec.text);
+    const std::unique_ptr<WindowObject> made = make_object(spec);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(text_when_made(spec), made->text());
+  }
+}
+
 TEST_F(KitObjects, ATimeFieldShowsEveryLongItCanBeGiven) {
   auto window = load_window(*test_windows(), "W_ALL_CLASSES");
   WindowObject* time = window->find("WFI_TIME");
