@@ -79,10 +79,10 @@ C_HELP_BROWSER::C_HELP_BROWSER(C_MAIN_WINDOW_LINK* main_window, int mode,
                     mode == MANUAL_BROWSER ? MANUAL_TITLE : HELP_TITLE,
                     mode == MANUAL_BROWSER ? MANUAL_CAPTION : HELP_CAPTION),
       main_window_(main_window),
-      mode_(mode) {
+      mode_(mode),
+      file_name_(file_name) {
   // The main window lists the browser in its Window menu itself.
   set_flags(kit::flag::no_window_menu);
-  C_HELP_WINDOW::set_storage(open_file(file_name));
   left_button =
       add_button("BTN_VIEW", help_event::show_typed, button_cells({INDEX_TEXT, SHOW_TEXT}),
                  {message(INDEX_TEXT), message(SHOW_TEXT)});
@@ -100,7 +100,8 @@ C_HELP_BROWSER::C_HELP_BROWSER(C_MAIN_WINDOW_LINK* main_window, int mode,
   if (auto* edit = qobject_cast<QLineEdit*>(search_field_->widget()))
     QObject::connect(edit, &QLineEdit::returnPressed,
                      [this] { post_to(help_event::show_typed, this); });
-  show_index();
+  // The file waits until the browser is first shown: the program's start need not read it.
+  show_index_view();
 }
 
 C_HELP_BROWSER::~C_HELP_BROWSER() = default;
@@ -122,12 +123,21 @@ std::vector<C_HELP_WINDOW::LINE> C_HELP_BROWSER::lines() const {
 }
 
 void C_HELP_BROWSER::set_storage(std::shared_ptr<const kit::Storage> storage) {
+  file_read_ = true;
   C_HELP_WINDOW::set_storage(std::move(storage));
   topic_list_->event(kit::Event{.type = kit::event_code::empty_list, .target = topic_list_});
 }
 
+const kit::Storage* C_HELP_BROWSER::file() {
+  if (!file_read_) {
+    file_read_ = true;
+    C_HELP_WINDOW::set_storage(open_file(file_name_));
+  }
+  return storage();
+}
+
 void C_HELP_BROWSER::fill_index() {
-  const kit::Storage* file = storage();
+  const kit::Storage* file = this->file();
   const auto names = file ? file->directory(kit::help_directory) : std::nullopt;
   if (!names) return;
   // Topics are numbered in the directory's order.
@@ -154,6 +164,10 @@ void C_HELP_BROWSER::show_view(VIEW& shown, VIEW& hidden) {
 void C_HELP_BROWSER::show_index() {
   if (topic_list_->children().empty()) fill_index();
   if (kit::WindowObject* first = topic_list_->first_child()) topic_list_->make_current(first);
+  show_index_view();
+}
+
+void C_HELP_BROWSER::show_index_view() {
   search_field_->set_text("");
   left_button->set_text(message(SHOW_TEXT));
   left_button->command = help_event::show_typed;
@@ -162,7 +176,7 @@ void C_HELP_BROWSER::show_index() {
 
 bool C_HELP_BROWSER::show_topic(int number) {
   busy_begin();
-  const kit::HelpTopic* topic = storage() ? storage()->topic(number) : nullptr;
+  const kit::HelpTopic* topic = file() ? file()->topic(number) : nullptr;
   const bool found = topic && topic->name != "." && topic->name != "..";
   if (found) {
     show_topic_texts(*topic);
@@ -202,8 +216,8 @@ void C_HELP_BROWSER::display_help(int context) {
   show_window();
 }
 
-int C_HELP_BROWSER::topic_number(std::string_view name) const {
-  const auto names = storage() ? storage()->directory(kit::help_directory) : std::nullopt;
+int C_HELP_BROWSER::topic_number(std::string_view name) {
+  const auto names = file() ? file()->directory(kit::help_directory) : std::nullopt;
   if (!names || name == "." || name == "..") return 0;
   const auto found = std::find(names->begin(), names->end(), name);
   return found == names->end() ? 0 : static_cast<int>(found - names->begin()) + 1;
@@ -223,6 +237,7 @@ void C_HELP_BROWSER::show_topic_by_name(std::string_view name, std::string_view 
   }
   if (!show_topic(number)) return;
   const std::string& found = storage()->topic(number)->name;
+  if (topic_list_->children().empty()) fill_index();
   for (const auto& item : topic_list_->children())
     if (item->name() == found) {
       choose(*item);
@@ -237,6 +252,7 @@ void C_HELP_BROWSER::search(std::string_view text) {
     return;
   }
   busy_begin();
+  if (topic_list_->children().empty()) fill_index();
   kit::WindowObject* match = nullptr;
   int order = 0;
   for (const auto& item : topic_list_->children()) {

@@ -32,8 +32,9 @@ inline constexpr int item_opened = -2995;  // an entry double-clicked
 
 class C_HELP_BROWSER : public C_HELP_WINDOW {
  public:
-  // `mode` is HELP_BROWSER or MANUAL_BROWSER; the file stays open for the
-  // browser's life (a file that cannot be read gives an empty index).
+  // `mode` is HELP_BROWSER or MANUAL_BROWSER. The file is read when the
+  // browser first needs it and stays open for the browser's life (a file that
+  // cannot be read gives an empty index).
   C_HELP_BROWSER(C_MAIN_WINDOW_LINK* main_window, int mode, const std::string& file_name);
   ~C_HELP_BROWSER() override;
 
@@ -71,15 +72,19 @@ class C_HELP_BROWSER : public C_HELP_WINDOW {
   };
   enum class SWITCH { none, to_topic, to_index };
 
+  // The file, read now if it has not been yet.
+  const kit::Storage* file();
   void fill_index();
   void show_index();
+  // The index view's buttons and objects, with the index as it stands.
+  void show_index_view();
   bool show_topic(int number);
   void show_window();
   void show_view(VIEW& shown, VIEW& hidden);
   // Selects the entry, makes it current and puts its title in the search field.
   void choose(kit::WindowObject& item);
   // The number of the topic of that name, 0 when there is none.
-  int topic_number(std::string_view name) const;
+  int topic_number(std::string_view name);
   void switch_later(SWITCH to);
   void start_timer();
   void stop_timer();
@@ -87,6 +92,8 @@ class C_HELP_BROWSER : public C_HELP_WINDOW {
 
   C_MAIN_WINDOW_LINK* main_window_;
   int mode_;
+  std::string file_name_;
+  bool file_read_ = false;
   bool shown_ = false;
   SWITCH pending_ = SWITCH::none;
   kit::WindowObject* search_field_ = nullptr;

@@ -173,10 +173,12 @@ TEST_F(HelpBrowser, TheHelpIndexIsSortedByTitleAndTheManualKeepsItsChapterOrder)
        }) {
     SCOPED_TRACE(c.mode);
     C_HELP_BROWSER* browser = make_browser(c.mode);
-    EXPECT_EQ(titles(*browser), c.titles);
     EXPECT_EQ(browser->title(), c.title);
     EXPECT_FALSE(browser->shown());
     EXPECT_FALSE(browser->widget()->isVisible());
+    EXPECT_EQ(browser->storage(), nullptr);  // the file is read when first needed
+    browser->display_help(0);
+    EXPECT_EQ(titles(*browser), c.titles);
     // Each entry is named like its topic and carries the topic's number.
     for (const auto& item : browser->topic_list().children())
       EXPECT_EQ(browser->storage()->topic(static_cast<int>(item->value()))->name, item->name());
@@ -412,6 +414,7 @@ TEST_F(HelpBrowser, TheBuiltHelpAndManualFilesOfBothProgramsOpen) {
       const std::string file = mode == HELP_BROWSER ? help_file_name() : manual_file_name();
       SCOPED_TRACE(file);
       C_HELP_BROWSER* browser = make_browser(mode, file);
+      browser->display_help(0);
       ASSERT_NE(browser->storage(), nullptr);
       EXPECT_FALSE(titles(*browser).empty());
     }
