@@ -174,9 +174,9 @@ bool is_field(const ObjectSpec& spec) {
   }
 }
 
-// Lays the children out as a form: a prompt and the field after it share a
-// row, everything else takes a row of its own at full width, and buttons go
-// into one row at the bottom.
+// Lays the children out as a form from the top: a prompt and the field after
+// it share a row, everything else takes a row of its own at full width, and
+// buttons go into one row below them.
 void lay_out(const std::vector<ObjectSpec>& specs, WindowObject& parent, QWidget* container) {
   auto* column = new QVBoxLayout(container);
   auto* rows = new QGridLayout;
@@ -217,6 +217,9 @@ void lay_out(const std::vector<ObjectSpec>& specs, WindowObject& parent, QWidget
     column->addLayout(buttons);
   else
     delete buttons;
+  // Room the objects do not need stays below them; a child window area added
+  // later (with a stretch of its own) takes it.
+  column->addStretch();
 }
 
 }  // namespace
