@@ -93,6 +93,8 @@ int hex_digit(char c) {
 
 }  // namespace
 
+namespace {
+
 // Reads the block style line by line. Every function returns false as soon as
 // the text leaves the style; the caller then hands the text to yaml-cpp.
 class BlockReader {
@@ -459,6 +461,8 @@ class BlockReader {
   std::size_t next_ = 0;      // the first content line after the node just read
   std::size_t end_line_ = 0;  // the line a double-quoted scalar ended on
 };
+
+}  // namespace
 
 std::optional<Document> Document::read_block(std::string text) {
   if (!plain_bytes(text)) return std::nullopt;

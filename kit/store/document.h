@@ -49,8 +49,6 @@ class Document {
   std::unique_ptr<const std::string> text_;
   std::deque<std::string> owned_;
   DocNode root_;
-
-  friend class BlockReader;
 };
 
 }  // namespace kit
