@@ -19,6 +19,9 @@ struct CODEPLUG_FLAGS {
   int radio_valid = 0;
   int network_valid = 0;
   int personality_valid = 0;
+
+  // The radio-wide part is there and passed its checks.
+  bool radio_usable() const { return radio_loaded && radio_valid; }
 };
 
 class CODEPLUG_CONTEXT {

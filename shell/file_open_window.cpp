@@ -23,11 +23,6 @@ constexpr int DATA_NOT_DECODED = 157;
 constexpr int PERSONALITY_CONVENTIONAL = 159;
 constexpr int UNKNOWN_FILE_KIND = 6;
 
-bool radio_data_loaded() {
-  const CODEPLUG_FLAGS& flags = current_codeplug().state_flags;
-  return flags.radio_loaded && flags.radio_valid;
-}
-
 }  // namespace
 
 C_FILE_OPEN_WINDOW::C_FILE_OPEN_WINDOW(int command_id)
@@ -52,7 +47,7 @@ int C_FILE_OPEN_WINDOW::read_by_kind(C_FILE_STREAM& stream, int& scope) {
     show_message_titled(0, rule.refused_message, 0);
     return 0;
   }
-  if (rule.needs_radio && !radio_data_loaded()) {
+  if (rule.needs_radio && !current_codeplug().state_flags.radio_usable()) {
     show_message_titled(0, NO_RADIO_DATA, 0);
     return 0;
   }

@@ -7,7 +7,7 @@ MENU_STATE main_menu_state(int flag, int window_count, bool radio_gates_data) {
   C_CODEPLUG& cp = current_codeplug();
   const CODEPLUG_FLAGS& f = cp.state_flags;
   MENU_STATE s;
-  s.radio = f.radio_loaded && f.radio_valid;
+  s.radio = f.radio_usable();
   s.personality = f.personality_loaded && f.personality_valid;
   s.network = f.network_loaded != 0;
   s.both = (s.network && s.personality) || flag != 0;

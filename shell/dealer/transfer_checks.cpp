@@ -14,11 +14,6 @@ constexpr int OPEN_WINDOW_CHANGES = 6;
 constexpr int NO_RADIO_WIDE_DATA = 153;
 constexpr int CONVENTIONAL_HAS_NO_NETWORK = 159;
 
-bool radio_part_valid() {
-  const CODEPLUG_FLAGS& flags = current_codeplug().state_flags;
-  return flags.radio_loaded && flags.radio_valid;
-}
-
 bool changes_may_go(const C_MAIN_WINDOW& main_window) {
   return main_window.modified == 0 || show_message_titled(0, LOSE_CHANGES, 1);
 }
@@ -48,11 +43,11 @@ bool transfer_allowed(const C_MAIN_WINDOW& main_window, int id) {
         show_message_titled(0, CONVENTIONAL_HAS_NO_NETWORK, 1);  // its answer changes nothing
         return false;
       }
-      if (radio_part_valid()) return true;
+      if (current_codeplug().state_flags.radio_usable()) return true;
       show_message_titled(0, NO_RADIO_WIDE_DATA, 0);
       return false;
     case 20102:
-      if (!radio_part_valid()) {
+      if (!current_codeplug().state_flags.radio_usable()) {
         show_message(NO_RADIO_WIDE_DATA, 0);
         return false;
       }
