@@ -26,11 +26,7 @@ class CalibrationTest : public EDITOR_WINDOWS {
     EDITION edition = dealer_edition();
     edition.help_file = help_prefix;
     set_edition(edition);
-    std::ifstream in(std::filesystem::path(QPA_TEST_DATA_DIR) / "codeplugs" / "v7-tuning-points.img",
-                     std::ios::binary);
-    image.assign(std::istreambuf_iterator<char>(in), {});
-    ASSERT_TRUE(current_codeplug().decode_image(image));
-    current_codeplug().internal.model_number().set_string(MODEL_K18);
+    ASSERT_TRUE(load_tuning_codeplug(MODEL_K18, image));
     link.set_clock(line);
     link.set_port(&line);
     radio_link = &link;
@@ -39,10 +35,7 @@ class CalibrationTest : public EDITOR_WINDOWS {
   }
   void TearDown() override {
     EDITOR_WINDOWS::TearDown();
-    radio_link = nullptr;
-    reset_tuning_cache();
-    C_CODEPLUG fresh;
-    current_codeplug().assign(fresh);
+    forget_tuning_codeplug();
   }
 
   SIM_RADIO& attach_radio(SIM_OPTIONS options = {}) {

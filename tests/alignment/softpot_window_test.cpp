@@ -30,11 +30,8 @@ class SoftpotWindow : public EDITOR_WINDOWS {
   void SetUp() override {
     EDITOR_WINDOWS::SetUp();
     if (HasFatalFailure()) return;
-    std::ifstream in(std::filesystem::path(QPA_TEST_DATA_DIR) / "codeplugs" / "v7-tuning-points.img",
-                     std::ios::binary);
-    BYTES image{std::istreambuf_iterator<char>(in), {}};
-    ASSERT_TRUE(current_codeplug().decode_image(image));
-    current_codeplug().internal.model_number().set_string(MODEL_K24);
+    BYTES image;
+    ASSERT_TRUE(load_tuning_codeplug(MODEL_K24, image));
     link.set_clock(line);
     link.set_port(&line);
     radio_link = &link;
@@ -42,10 +39,7 @@ class SoftpotWindow : public EDITOR_WINDOWS {
   }
   void TearDown() override {
     EDITOR_WINDOWS::TearDown();
-    radio_link = nullptr;
-    reset_tuning_cache();
-    C_CODEPLUG fresh;
-    current_codeplug().assign(fresh);
+    forget_tuning_codeplug();
   }
 
   void attach_radio(SIM_OPTIONS options = {}) {

@@ -36,26 +36,37 @@ inline std::vector<BYTES> frames_taken(const SIM_RADIO& radio, std::size_t& take
 inline constexpr const char* MODEL_K24 = "R01-V25-00";
 inline constexpr const char* MODEL_K18 = "R02-U25-00";
 
+inline void set_model(const char* model) { current_codeplug().internal.model_number().set_string(model); }
+
+// current_codeplug read from the corpus image with seven tuning points, with
+// that model; `image` gets the image's bytes. False when it does not decode.
+inline bool load_tuning_codeplug(const char* model, BYTES& image) {
+  std::ifstream in(std::filesystem::path(QPA_TEST_DATA_DIR) / "codeplugs" / "v7-tuning-points.img",
+                   std::ios::binary);
+  image.assign(std::istreambuf_iterator<char>(in), {});
+  if (!current_codeplug().decode_image(image)) return false;
+  set_model(model);
+  return true;
+}
+
+// What a tuning fixture leaves behind: no radio link, no tuning caches and an
+// empty codeplug.
+inline void forget_tuning_codeplug() {
+  radio_link = nullptr;
+  reset_tuning_cache();
+  C_CODEPLUG fresh;
+  current_codeplug().assign(fresh);
+}
+
 class TuningTest : public LinkTest {
  protected:
   void SetUp() override {
     install_codeplug_hooks();
-    std::ifstream in(std::filesystem::path(QPA_TEST_DATA_DIR) / "codeplugs" / "v7-tuning-points.img",
-                     std::ios::binary);
-    image.assign(std::istreambuf_iterator<char>(in), {});
-    ASSERT_TRUE(current_codeplug().decode_image(image));
-    set_model(MODEL_K18);
+    ASSERT_TRUE(load_tuning_codeplug(MODEL_K18, image));
     radio_link = &link;
     reset_tuning_cache();
   }
-  void TearDown() override {
-    radio_link = nullptr;
-    reset_tuning_cache();
-    C_CODEPLUG fresh;
-    current_codeplug().assign(fresh);
-  }
-
-  static void set_model(const char* model) { current_codeplug().internal.model_number().set_string(model); }
+  void TearDown() override { forget_tuning_codeplug(); }
 
   // Each frame the radio took since the last call: the opcode, then the payload.
   std::vector<BYTES> frames() { return frames_taken(*radio, taken_); }
