@@ -21,14 +21,6 @@ constexpr int HELP_COMMAND = 10016;
 const std::vector<std::string> RSSI_OBJECTS = {"WFI_RSSI_L0_LEVEL", "WFP_RSSI_L0_LEVEL", "WFI_RSSI_L1_LEVEL",
                                                "WFP_RSSI_L1_LEVEL", "WFI_RSSI_L2_LEVEL", "WFP_RSSI_L2_LEVEL"};
 
-void post_to(kit::WindowObject* target, int type, kit::Route route = kit::Route::target) {
-  kit::Event event;
-  event.type = type;
-  event.target = target;
-  event.route = route;
-  kit::post(event);
-}
-
 }  // namespace
 
 C_CONV_DETAILS_WINDOW::C_CONV_DETAILS_WINDOW(C_MAIN_WINDOW_LINK* main_window, int window_id)
@@ -78,7 +70,7 @@ void C_CONV_DETAILS_WINDOW::bind_row_fields() {
 
 void C_CONV_DETAILS_WINDOW::finish(bool accept) {
   if (view_only()) {
-    post_to(nullptr, edit_event::close_active, kit::Route::main_window);
+    post_to_main_window(edit_event::close_active);
     return;
   }
   const FIELD_DEF* table = find_field_by_number(F_CONVENTIONAL_PERSONALITIES);

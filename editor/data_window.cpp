@@ -25,14 +25,6 @@ std::string window_name(int window_id) { return std::string(find_window_by_id(wi
 
 bool is_bindable(const FIELD_DEF* record) { return !is_not_found(record) && record->kind != FIELD_KIND_NONE; }
 
-void post_to(kit::WindowObject* target, int type, kit::Route route = kit::Route::target) {
-  kit::Event event;
-  event.type = type;
-  event.target = target;
-  event.route = route;
-  kit::post(event);
-}
-
 void send_to(kit::WindowObject& target, int type, kit::WindowObject* carried = nullptr) {
   kit::Event event;
   event.type = type;
@@ -236,7 +228,7 @@ void C_DATA_WINDOW::redisplay_fields() {
 
 void C_DATA_WINDOW::finish(bool accept) {
   if (view_only_) {
-    post_to(nullptr, edit_event::close_active, kit::Route::main_window);
+    post_to_main_window(edit_event::close_active);
     return;
   }
   bool valid = true;
@@ -249,14 +241,14 @@ void C_DATA_WINDOW::finish(bool accept) {
   }
   if (!valid) return;
   copy_fields(accept);
-  post_to(nullptr, edit_event::close_active, kit::Route::main_window);
+  post_to_main_window(edit_event::close_active);
 }
 
 void C_DATA_WINDOW::copy_fields(bool accept) {
   for (FIELD_DEF* record : bound_)
     if (record->binding) record->binding->copy_between(*record, accept);
   // The main window learns that the codeplug changed.
-  if (accept) post_to(nullptr, edit_event::modified, kit::Route::main_window);
+  if (accept) post_to_main_window(edit_event::modified);
   modified_ = false;
 }
 

@@ -79,6 +79,10 @@ void post_to_window(const kit::WindowObject& object, int type, int code) {
   kit::post(event);
 }
 
+void post_to(kit::WindowObject* target, int type) { kit::post(kit::Event{.type = type, .target = target}); }
+
+void post_to_main_window(int type) { kit::post(kit::Event{.type = type, .route = kit::Route::main_window}); }
+
 void post_field_commit(const FIELD_DEF& record) {
   if (record.field_object) post_to_window(*record.field_object, edit_event::commit_field, record.number);
 }

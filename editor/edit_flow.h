@@ -46,3 +46,7 @@ void post_field_commit(const FIELD_DEF& record);
 void post_field_focus(const FIELD_DEF& record);
 // Posts `type` with `code` to the window of `object`.
 void post_to_window(const kit::WindowObject& object, int type, int code = 0);
+// Posts `type` to `target`.
+void post_to(kit::WindowObject* target, int type);
+// Posts `type` to the main window.
+void post_to_main_window(int type);
