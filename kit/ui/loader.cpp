@@ -217,9 +217,13 @@ void lay_out(const std::vector<ObjectSpec>& specs, WindowObject& parent, QWidget
     column->addLayout(buttons);
   else
     delete buttons;
-  // Room the objects do not need stays below them; a child window area added
-  // later (with a stretch of its own) takes it.
-  column->addStretch();
+  // Room goes to the objects that grow, a list or a text; without one it stays
+  // below them, where a child window area added later (with a stretch of its
+  // own) takes it.
+  if (rows->expandingDirections() & Qt::Vertical)
+    column->setStretchFactor(rows, 1);
+  else
+    column->addStretch();
 }
 
 }  // namespace
