@@ -288,10 +288,10 @@ C_CODEPLUG& C_CODEPLUG::assign(C_CODEPLUG& other) {
   trunked_copy.clear();
   conventional_copy.clear();
   other.mark_sections();
-  internal.copy_from(other.internal);
-  external.copy_from(other.external);
+  internal.copy_whole(other.internal);
+  external.copy_whole(other.external);
   current_kind = other.current_kind;
-  working_copy(current_kind).copy_from(other.working_copy(current_kind));
+  working_copy(current_kind).copy_whole(other.working_copy(current_kind));
   return *this;
 }
 

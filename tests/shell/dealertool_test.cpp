@@ -252,13 +252,14 @@ TEST_F(DealertoolOnX, FileExitNoKeepsItRunning) {
 
 // --- The dealer's road by keys ------------------------------------------------
 
-// A radio holding the corpus's valid codeplug, read, saved to a file, cleared,
-// opened again, a field edited in a window inside the main window, and written
-// back, all by keys.
+// A radio holding the corpus's valid codeplug (and a value in every entry it
+// carries without a field), read, saved to a file, cleared, opened again, a
+// field edited in a window inside the main window, and written back, all by
+// keys.
 class DealertoolRoad : public DealertoolOnX {
  protected:
   std::vector<std::string> radio_options() override {
-    const BYTES image = radio_held_image("v7-valid.img");
+    const BYTES image = radio_held_image_carrying("v7-valid.img");
     write_bytes(folder_ / "read.img", image);
     write_radio_memory(folder_ / "radio.img", image);
     return {"--image", (folder_ / "radio.img").string(), "--save", saved().string(), "--model", "R01-V25-00"};

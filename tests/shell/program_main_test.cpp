@@ -491,13 +491,14 @@ constexpr const char* RADIO_MODEL = "R01-V25-00";
 void command(int id) { kit::post(kit::Event{.type = id, .route = kit::Route::main_window}); }
 
 // A radio that holds the corpus's valid codeplug, its size word set as a
-// radio keeps it; a write leaves its memory in saved.img.
+// radio keeps it and a value in every entry it carries without a field; a
+// write leaves its memory in saved.img.
 class DealerRoad : public ProgramMain {
  protected:
   void SetUp() override {
     ProgramMain::SetUp();
     if (HasFatalFailure()) return;
-    radio_ = radio_held_image("v7-valid.img");
+    radio_ = radio_held_image_carrying("v7-valid.img");
     write_bytes(folder_ / "read.img", radio_);
     write_radio_memory(folder_ / "radio.img", radio_);
     const RADIOSIM_PROCESS sim =
@@ -519,9 +520,36 @@ class DealerRoad : public ProgramMain {
     sim_ = -1;
   }
 
+  // The program's codeplug is the radio's, byte for byte.
+  void expect_radios_codeplug(const std::string& after) const {
+    SCOPED_TRACE(after);
+    BYTES image;
+    EXPECT_TRUE(current_codeplug().encode_whole_image(image));
+    EXPECT_TRUE(image == radio_);
+  }
+  // The read just done was reported done, and took the radio's codeplug.
+  void expect_radio_read(const std::string& after) {
+    const std::vector<int> boxes = shown();
+    const auto has = [&boxes](int number) {
+      return std::find(boxes.begin(), boxes.end(), number) != boxes.end();
+    };
+    EXPECT_TRUE(has(25) && !has(157)) << after << ": " << ::testing::PrintToString(boxes);
+    expect_radios_codeplug(after);
+    port.boxes.clear();
+  }
+
   BYTES radio_;  // the radio's codeplug as it is read
   pid_t sim_ = -1;
 };
+
+using RUN_STEPS = std::vector<std::function<void()>>;
+
+// Radio, Read radio, All data, OK.
+void add_radio_read(RUN_STEPS& steps) {
+  steps.push_back([] { command(READ_DIALOG); });
+  steps.push_back([] { click(open_window(READ_DIALOG), "WFP_ALL"); });
+  steps.push_back([] { click(open_window(READ_DIALOG), "BTN_OK"); });
+}
 
 TEST_F(DealerRoad, ReadSaveClearOpenEditAndWriteBack) {
   BYTES read;
@@ -589,6 +617,47 @@ TEST_F(DealerRoad, ReadSaveClearOpenEditAndWriteBack) {
   // write resets.
   stop_radio();
   expect_written_back(folder_ / "read.img", folder_ / "saved.img", "--set CALL_IN_ABSENCE_TIMER=15");
+}
+
+// Cancel in a data window and the personality list's OK and Cancel put back
+// or keep the whole codeplug, and a write gives the radio all of it again.
+TEST_F(DealerRoad, CancelAndThePersonalityListKeepTheWholeCodeplug) {
+  constexpr int PERSONALITIES = 20202;
+  port.answers = {};  // every question answered Yes
+  RUN_STEPS steps;
+  add_radio_read(steps);
+  steps.push_back([&] {
+    expect_radio_read("the read");
+    command(CALL_TIMERS);
+  });
+  steps.push_back([] { type_into(open_window(CALL_TIMERS), "WFI_CALL_IN_ABSENCE_TIMER", "15"); });
+  steps.push_back([] { click(open_window(CALL_TIMERS), "BTN_CANCEL"); });
+  steps.push_back([&] {
+    EXPECT_EQ(open_window(CALL_TIMERS), nullptr);
+    expect_radios_codeplug("a data window's Cancel");
+    command(PERSONALITIES);
+  });
+  steps.push_back([] { click(open_window(PERSONALITIES), "BTN_OK"); });
+  steps.push_back([&] {
+    EXPECT_EQ(open_window(PERSONALITIES), nullptr);
+    expect_radios_codeplug("the personality list's OK");
+    command(PERSONALITIES);
+  });
+  steps.push_back([] { click(open_window(PERSONALITIES), "BTN_CANCEL"); });
+  steps.push_back([&] {
+    EXPECT_EQ(open_window(PERSONALITIES), nullptr);
+    expect_radios_codeplug("the personality list's Cancel");
+    port.boxes.clear();
+    command(WRITE_ALL);
+  });
+  steps.push_back([&] {
+    EXPECT_EQ(shown(), std::vector<int>{25});
+    port.boxes.clear();
+    ask_to_exit();
+  });
+  EXPECT_EQ(run(steps, true), 0);
+  stop_radio();
+  expect_written_back(folder_ / "read.img", folder_ / "saved.img", "");
 }
 
 
