@@ -216,7 +216,8 @@ void C_CODEPLUG::store_working_copy() {
 bool C_CODEPLUG::load(int index) {
   C_CP_PERSONALITY* slot = personality(index);
   if (!slot) return false;
-  working_copy(slot->kind).copy_from(*slot);
+  // Whole: nothing of the personality held before stays in the working copy.
+  working_copy(slot->kind).copy_whole(*slot);
   current_kind = slot->kind;
   return true;
 }
@@ -277,6 +278,9 @@ void C_CODEPLUG::clear_personalities() {
   personality_count_item().set_value(0);
   current_index_item().set_value(0);
   state_flags = CODEPLUG_FLAGS{};
+  // Emptied, it is of the version a new codeplug has, whatever an opened
+  // file left.
+  external.version_item().set_version(WRITTEN_VERSION);
 }
 
 // Copies

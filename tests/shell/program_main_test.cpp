@@ -551,6 +551,28 @@ void add_radio_read(RUN_STEPS& steps) {
   steps.push_back([] { click(open_window(READ_DIALOG), "BTN_OK"); });
 }
 
+// File, Open, every file listed, the one of that name clicked, OK; a window
+// left open by data that did not pass is cancelled.
+void add_file_open(RUN_STEPS& steps, const std::string& name) {
+  steps.push_back([] { command(OPEN); });
+  steps.push_back([] { type_into(front(), "WFI_FILENAME", "*.*"); });
+  steps.push_back([name] {
+    kit::WindowObject* list = object_in(front(), "WFI_FILE_LIST");
+    auto* widget = list ? qobject_cast<QListWidget*>(list->widget()) : nullptr;
+    ASSERT_NE(widget, nullptr);
+    const auto found = widget->findItems(QString::fromStdString(name), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << name;
+    QCoreApplication::processEvents();  // the list lays its entries out
+    widget->scrollToItem(found.front());
+    const QPoint at = widget->visualItemRect(found.front()).center();
+    QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, at);
+  });
+  steps.push_back([] { click(front(), "BTN_OK"); });
+  steps.push_back([] {
+    if (front() && front()->title() == "Open file") click(front(), "BTN_CANCEL");
+  });
+}
+
 TEST_F(DealerRoad, ReadSaveClearOpenEditAndWriteBack) {
   BYTES read;
   port.answers = {};  // every question answered Yes
@@ -658,6 +680,67 @@ TEST_F(DealerRoad, CancelAndThePersonalityListKeepTheWholeCodeplug) {
   EXPECT_EQ(run(steps, true), 0);
   stop_radio();
   expect_written_back(folder_ / "read.img", folder_ / "saved.img", "");
+}
+
+// Whatever file is opened over the radio's data, taken or not, the program is
+// left at the radio's codeplug version and a radio can be read after it, and
+// after a Clear, in the same run. An old network file that is taken leaves
+// its older version until a read of all data or a Clear replaces it.
+TEST_F(DealerRoad, EveryKindOfFileLeavesTheRadioReadable) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(fs::path(QPA_TEST_DATA_DIR) / "files")) {
+    names.push_back(entry.path().filename().string());
+    fs::copy_file(entry.path(), folder_ / names.back());
+  }
+  std::sort(names.begin(), names.end());
+  port.answers = {};  // every question answered Yes
+  RUN_STEPS steps;
+  add_radio_read(steps);
+  steps.push_back([&] { expect_radio_read("the first read"); });
+  for (const std::string& name : names) {
+    add_file_open(steps, name);
+    steps.push_back([&, name] {
+      EXPECT_EQ(current_codeplug().codeplug_version(), 7) << name;
+      port.boxes.clear();
+    });
+    add_radio_read(steps);
+    steps.push_back([&, name] {
+      expect_radio_read("a read after " + name);
+      command(CLEAR);
+    });
+    add_radio_read(steps);
+    steps.push_back([&, name] { expect_radio_read("a read after " + name + " and a Clear"); });
+  }
+  // An old network file that is taken leaves its version 4 until a read of
+  // all data or a Clear replaces it; after the Clear a radio image file is
+  // taken as before.
+  const auto take_old_network = [&] {
+    add_file_open(steps, "v5-both-kinds.rad");
+    add_file_open(steps, "old-network.bin");
+    steps.push_back([] {
+      ASSERT_EQ(current_codeplug().state_flags.network_loaded, 1);
+      EXPECT_EQ(current_codeplug().codeplug_version(), 4);
+    });
+  };
+  take_old_network();
+  add_radio_read(steps);
+  steps.push_back([&] { expect_radio_read("a read after an old network file was taken"); });
+  take_old_network();
+  steps.push_back([&] {
+    port.boxes.clear();
+    command(CLEAR);
+  });
+  steps.push_back([] { EXPECT_EQ(current_codeplug().codeplug_version(), 7); });
+  add_file_open(steps, "v5-both-kinds.rad");
+  steps.push_back([&] {
+    EXPECT_EQ(shown(), std::vector<int>{3});  // the Clear's question, and nothing about the file
+    EXPECT_EQ(current_codeplug().state_flags.network_loaded, 1);
+    port.boxes.clear();
+  });
+  add_radio_read(steps);
+  steps.push_back([&] { expect_radio_read("a read after an old network file, a Clear, a .rad"); });
+  steps.push_back(ask_to_exit);
+  EXPECT_EQ(run(steps, true), 0);
 }
 
 
