@@ -278,8 +278,9 @@ void C_CODEPLUG::clear_personalities() {
   personality_count_item().set_value(0);
   current_index_item().set_value(0);
   state_flags = CODEPLUG_FLAGS{};
-  // Emptied, it is of the version a new codeplug has, whatever an opened
-  // file left.
+  // Emptied, it is of the kind and version a new codeplug has, whatever the
+  // last personality or an opened file left.
+  current_kind = TRUNKED_KIND;
   external.version_item().set_version(WRITTEN_VERSION);
 }
 

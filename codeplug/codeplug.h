@@ -77,8 +77,8 @@ class C_CODEPLUG : public CODEPLUG_CONTEXT {
   bool add_trunked_personality(int no_table_row);
   bool add_conventional_personality(int no_table_row);
   bool delete_personality(int index);
-  // No personality left; the state flags and the version are a new
-  // codeplug's.
+  // No personality left; the state flags, the kind and the version are a
+  // new codeplug's.
   void clear_personalities();
   int personality_count();
   int current_index();
