@@ -216,7 +216,8 @@ void C_CODEPLUG::store_working_copy() {
 bool C_CODEPLUG::load(int index) {
   C_CP_PERSONALITY* slot = personality(index);
   if (!slot) return false;
-  working_copy(slot->kind).copy_from(*slot);
+  // Whole: nothing of the personality held before stays in the working copy.
+  working_copy(slot->kind).copy_whole(*slot);
   current_kind = slot->kind;
   return true;
 }
@@ -277,6 +278,10 @@ void C_CODEPLUG::clear_personalities() {
   personality_count_item().set_value(0);
   current_index_item().set_value(0);
   state_flags = CODEPLUG_FLAGS{};
+  // Emptied, it is of the kind and version a new codeplug has, whatever the
+  // last personality or an opened file left.
+  current_kind = TRUNKED_KIND;
+  external.version_item().set_version(WRITTEN_VERSION);
 }
 
 // Copies
@@ -288,10 +293,10 @@ C_CODEPLUG& C_CODEPLUG::assign(C_CODEPLUG& other) {
   trunked_copy.clear();
   conventional_copy.clear();
   other.mark_sections();
-  internal.copy_from(other.internal);
-  external.copy_from(other.external);
+  internal.copy_whole(other.internal);
+  external.copy_whole(other.external);
   current_kind = other.current_kind;
-  working_copy(current_kind).copy_from(other.working_copy(current_kind));
+  working_copy(current_kind).copy_whole(other.working_copy(current_kind));
   return *this;
 }
 

@@ -77,6 +77,8 @@ class C_CODEPLUG : public CODEPLUG_CONTEXT {
   bool add_trunked_personality(int no_table_row);
   bool add_conventional_personality(int no_table_row);
   bool delete_personality(int index);
+  // No personality left; the state flags, the kind and the version are a
+  // new codeplug's.
   void clear_personalities();
   int personality_count();
   int current_index();
@@ -88,7 +90,9 @@ class C_CODEPLUG : public CODEPLUG_CONTEXT {
 
   // Copies from another codeplug; this one receives.
   // Marks the other codeplug's sections first, as every copy does.
+  // The whole codeplug, every entry it carries without a field included.
   C_CODEPLUG& assign(C_CODEPLUG& other);
+  // Parts: what their copy rules leave out keeps this codeplug's values.
   void copy_network_parts(C_CODEPLUG& other);
   void copy_current_personality(C_CODEPLUG& other);
   void copy_trunked_personality(C_CODEPLUG& other);

@@ -194,11 +194,11 @@ void C_CP_PERSONALITY_LIST::mark() {
   }
 }
 
-void C_CP_PERSONALITY_LIST::copy_from(const C_CP_SECTION& other) {
+void C_CP_PERSONALITY_LIST::copy_content(const C_CP_SECTION& other, COPY_SCOPE scope) {
   const auto* theirs = dynamic_cast<const C_CP_PERSONALITY_LIST*>(&other);
   if (!theirs || theirs == this) return;
   personalities_.clear();
-  C_CP_SECTION::copy_from(other);
+  C_CP_SECTION::copy_content(other, scope);
   personalities_.resize(static_cast<std::size_t>(table_->get_row_count()));
   for (int i = 0; i < slots(); ++i) {
     C_CP_PERSONALITY* source = theirs->personality(i);
@@ -208,7 +208,7 @@ void C_CP_PERSONALITY_LIST::copy_from(const C_CP_SECTION& other) {
     // Dependent items of both entries find their own personality.
     const DESIGNATED mine(owner, *slot);
     const DESIGNATED other_one(theirs->owner, *source);
-    slot->copy_from(*source);
+    slot->copy_content(*source, scope);
   }
 }
 

@@ -51,7 +51,7 @@ class C_CP_PERSONALITY_LIST : public C_CP_SECTION {
   void mark() override;
   // Personalities of the same kinds as the other list's, each copied while
   // both contexts designate the two entries.
-  void copy_from(const C_CP_SECTION& other) override;
+  void copy_content(const C_CP_SECTION& other, COPY_SCOPE scope) override;
 
   // The slots in use: the rows of the table that have a slot.
   int slots() const;

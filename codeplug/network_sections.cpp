@@ -320,9 +320,9 @@ void C_CP_HUNT::after_read(int v) {
   if (v < 2) channels.plan.table().clear_rows();
 }
 
-void C_CP_HUNT::copy_from(const C_CP_SECTION& other) {
-  C_CP_SECTION::copy_from(other);
+void C_CP_HUNT::copy_content(const C_CP_SECTION& other, COPY_SCOPE scope) {
+  C_CP_SECTION::copy_content(other, scope);
   // The channel lists are copied whole whatever the version's offset leads to.
   if (const auto* hunt = dynamic_cast<const C_CP_HUNT*>(&other); hunt && version() < 2)
-    channels.copy_from(hunt->channels);
+    channels.copy_content(hunt->channels, scope);
 }

@@ -120,7 +120,7 @@ class C_CP_SECTION_96 : public C_CP_SECTION {
 class C_CP_HUNT : public C_CP_SECTION {
  public:
   explicit C_CP_HUNT(CODEPLUG_CONTEXT* owner);
-  void copy_from(const C_CP_SECTION& other) override;
+  void copy_content(const C_CP_SECTION& other, COPY_SCOPE scope) override;
 
   C_CP_SECTION_96 lists;
   C_CP_CHANNEL_LISTS channels;

@@ -21,6 +21,9 @@ constexpr std::size_t LAST_OFFSET = 0xFFFF;
 // A field no item of the index carries.
 constexpr std::size_t NOT_INDEXED = std::numeric_limits<std::size_t>::max();
 
+// Whether no codeplug version reads or writes an entry of this gate.
+constexpr bool never_stored(VERSION_GATE gate) { return gate.below <= gate.from; }
+
 }  // namespace
 
 C_CP_SECTION::C_CP_SECTION(CODEPLUG_CONTEXT* owner, const SECTION_FORM& form)
@@ -599,7 +602,7 @@ void C_CP_SECTION::mark() {
   }
 }
 
-void C_CP_SECTION::copy_from(const C_CP_SECTION& other) {
+void C_CP_SECTION::copy_content(const C_CP_SECTION& other, COPY_SCOPE scope) {
   if (&other == this || other.entries_.size() != entries_.size() || other.type() != type()) return;
   for (auto [mine, theirs] : {std::pair{&narrow_, &other.narrow_}, std::pair{&wide_, &other.wide_}}) {
     if (!mine->length || !theirs->length) continue;
@@ -609,20 +612,35 @@ void C_CP_SECTION::copy_from(const C_CP_SECTION& other) {
   length_agrees_ = other.length_agrees_;
   const int v = version();
   const bool by_version = form_.layout == LAYOUT::own_version;
+  const bool whole = scope == COPY_SCOPE::whole;
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     ENTRY& mine = entries_[i];
     const ENTRY& theirs = other.entries_[i];
-    if (mine.kind == KIND::skip || mine.spec->copy == COPY::none) continue;
+    if (mine.kind == KIND::skip) continue;
+    // A whole copy takes every entry some layout stores, as it is stored, at
+    // any version; what none stores (views of other items, bits never read)
+    // holds nothing to take.
+    COPY rule = mine.spec->copy;
+    if (whole && !(rule == COPY::none && never_stored(mine.spec->gate))) rule = COPY::raw;
+    if (rule == COPY::none) continue;
     // Entries sharing an item copy it once, as the one this version holds.
-    if ((by_version || mine.shared) && !mine.spec->gate.holds(v)) continue;
-    if (mine.spec->copy == COPY::raw) {
+    if (!whole && (by_version || mine.shared) && !mine.spec->gate.holds(v)) continue;
+    if (rule == COPY::raw) {
       mine.item->copy_from(*theirs.item);
     } else if (auto* text = dynamic_cast<C_CODE_STRING*>(mine.item)) {
       text->set_string(theirs.item->get_string());
     } else {
       mine.item->set_value(theirs.item->get_value());
     }
-    if (mine.kind == KIND::offset) mine.sub->copy_from(*theirs.sub);
+    if (mine.kind == KIND::offset) mine.sub->copy_content(*theirs.sub, scope);
+  }
+  if (!whole) return;
+  // A table's copy counts the rows it took; the record's count is the other's.
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (entries_[i].kind != KIND::table) continue;
+    C_CODE_VALUE* count = entries_[i].table().row_count_item();
+    const C_CODE_VALUE* theirs = other.entries_[i].table().row_count_item();
+    if (count && theirs) count->copy_from(*theirs);
   }
 }
 

@@ -39,6 +39,10 @@ inline constexpr int WRITTEN_VERSION = 7;
 enum class LENGTH { byte, word, word_from_7, count };
 // Which layout write and size follow.
 enum class LAYOUT { version_7, own_version };
+// What a copy takes: each entry as its copy rule says (a part of a codeplug
+// copied into another), or every entry the record stores, as it is stored
+// (a whole codeplug, which keeps what it carries without a field too).
+enum class COPY_SCOPE { part, whole };
 
 struct SECTION_FORM {
   std::uint8_t type = 0;
@@ -76,9 +80,10 @@ class C_CP_SECTION {
   virtual void clear();
   // Marks the sub-sections, then sets each offset by its mark rule.
   virtual void mark();
-  // Takes the content of another section of the same class, entry by entry
-  // as each entry's copy rule says.
-  virtual void copy_from(const C_CP_SECTION& other);
+  // Takes the content of another section of the same class, as `scope` says.
+  virtual void copy_content(const C_CP_SECTION& other, COPY_SCOPE scope);
+  void copy_from(const C_CP_SECTION& other) { copy_content(other, COPY_SCOPE::part); }
+  void copy_whole(const C_CP_SECTION& other) { copy_content(other, COPY_SCOPE::whole); }
 
   std::uint8_t type() const { return form_.type; }
   const SECTION_FORM& form() const { return form_; }

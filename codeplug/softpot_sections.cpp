@@ -98,17 +98,17 @@ void C_CP_SOFTPOT_TABLE::clear() {
 
 // Only rows 0-6 whose point the other table has get one: a longer count
 // has no eighth point to copy from.
-void C_CP_SOFTPOT_TABLE::copy_from(const C_CP_SECTION& other) {
+void C_CP_SOFTPOT_TABLE::copy_content(const C_CP_SECTION& other, COPY_SCOPE scope) {
   const auto* theirs = dynamic_cast<const C_CP_SOFTPOT_TABLE*>(&other);
   if (!theirs || theirs == this) return;
   for (auto& p : points_) p.reset();
-  C_CP_SECTION::copy_from(other);
+  C_CP_SECTION::copy_content(other, scope);
   for (int n = 0; n < POINTS; ++n) {
     const C_CP_SOFTPOT_POINT* source = theirs->point(n);
     C_CODE* offset = offsets_->cell(n, 0);
     if (!source || !offset || offset->get_value() == 0) continue;
     auto& slot = points_[static_cast<std::size_t>(n)];
     slot = std::make_unique<C_CP_SOFTPOT_POINT>(owner);
-    slot->copy_from(*source);
+    slot->copy_content(*source, scope);
   }
 }

@@ -28,7 +28,7 @@ class C_CP_SOFTPOT_TABLE : public C_CP_SECTION {
   CHECK_RESULT check(int reserved) override;
   int size(int whole) override;
   void clear() override;
-  void copy_from(const C_CP_SECTION& other) override;
+  void copy_content(const C_CP_SECTION& other, COPY_SCOPE scope) override;
 
   // Point n when the table has it: n is 0..6, below the point count, and a
   // point was read or copied for that row. Fewer than seven is a state

@@ -7,8 +7,9 @@
 //   0x84  unit
 //
 // The personality list holds one per trunked entry and each codeplug one more
-// as its working copy; the container moves a personality between them with
-// copy_from, which carries every stored value of the tree.
+// as its working copy; the container loads a personality into the working
+// copy whole and stores it back with copy_from, which keeps the entry's
+// carried network bits.
 
 #include "codeplug/network_sections.h"
 #include "codeplug/section.h"

@@ -188,10 +188,10 @@ C_CP_UNIT::C_CP_UNIT(CODEPLUG_CONTEXT* owner)
 
 C_CODE& C_CP_UNIT::external_alarm_mode() { return *item_at(ALARM_MODE); }
 
-void C_CP_UNIT::copy_from(const C_CP_SECTION& other) {
-  C_CP_SECTION::copy_from(other);
+void C_CP_UNIT::copy_content(const C_CP_SECTION& other, COPY_SCOPE scope) {
+  C_CP_SECTION::copy_content(other, scope);
   // Below version 2 the first offset leads to the own groups alone; the
   // user options are copied all the same.
   const auto* unit = dynamic_cast<const C_CP_UNIT*>(&other);
-  if (unit && unit != this && version() < 2) user_options.copy_from(unit->user_options);
+  if (unit && unit != this && version() < 2) user_options.copy_content(unit->user_options, scope);
 }

@@ -13,8 +13,9 @@
 class C_CP_UNIT : public C_CP_SECTION {
  public:
   explicit C_CP_UNIT(CODEPLUG_CONTEXT* owner);
-  // Every record item but the legacy bits of byte 31, then the sub-sections.
-  void copy_from(const C_CP_SECTION& other) override;
+  // Every record item (a part copy leaves out the legacy bits of byte 31),
+  // then the sub-sections.
+  void copy_content(const C_CP_SECTION& other, COPY_SCOPE scope) override;
   // Bit 3 of byte 31: the alarm mode, an item without a field number of its own.
   C_CODE& external_alarm_mode();
 

@@ -64,7 +64,7 @@ int C_FILE_OPEN_WINDOW::read_by_kind(C_FILE_STREAM& stream, int& scope) {
   return status;
 }
 
-void C_FILE_OPEN_WINDOW::show_loaded(int scope) {
+void C_FILE_OPEN_WINDOW::show_loaded(int scope, int version) {
   C_MAIN_WINDOW* main = main_window;
   if (!main) return;
   const std::string name = selected_file_name();
@@ -94,6 +94,16 @@ void C_FILE_OPEN_WINDOW::show_loaded(int scope) {
     default:
       return;
   }
+  // A part the user did not take leaves the codeplug at the version it had:
+  // an old network file reads at an older one.
+  const CODEPLUG_FLAGS& flags = current_codeplug().state_flags;
+  const bool refused = (scope == SCOPE_NETWORK && !flags.network_loaded) ||
+                       (scope == SCOPE_PERSONALITY && !flags.personality_loaded);
+  if (refused) {
+    for (C_CODEPLUG* codeplug : {&current_codeplug(), &backup_codeplug()})
+      codeplug->external.version_item().set_version(version);
+    main->update_main_menu(0);
+  }
   // Data that did not pass leaves the window open for another file.
   if (validated == 1) post_to_self(kit::event_code::close_window);
 }
@@ -110,6 +120,7 @@ void C_FILE_OPEN_WINDOW::open_file() {
     return;
   }
   backup_codeplug().assign(current);
+  const int version = current.codeplug_version();
   C_FILE_STREAM stream(path, FILE_OPEN::for_reading);
   if (!stream.is_open()) {
     last_error.show();
@@ -128,7 +139,7 @@ void C_FILE_OPEN_WINDOW::open_file() {
     last_error.show();
     return;
   }
-  show_loaded(scope);
+  show_loaded(scope, version);
 }
 
 int C_FILE_OPEN_WINDOW::event(const kit::Event& event) {

@@ -24,5 +24,6 @@ class C_FILE_OPEN_WINDOW : public C_SELECT_WINDOW {
   // Reads the file by its kind's rule; the store's result, and in `scope`
   // what a read brought (SCOPE_NONE when nothing was read).
   int read_by_kind(C_FILE_STREAM& stream, int& scope);
-  void show_loaded(int scope);
+  // `version` is the codeplug's version before the file was read.
+  void show_loaded(int scope, int version);
 };

@@ -16,6 +16,17 @@ constexpr int FORMAT_CATEGORY = 6;
 // A step succeeds when the stream answers exactly what was asked.
 bool seek_to(C_RADIO_STREAM& stream, long address) { return stream.seek(address) == address; }
 
+// Decodes the radio's image into backup_codeplug. A read of all data replaces
+// everything, so it decodes as a new codeplug would, whatever version the
+// data it replaces (an old network file's, say) has left the program at.
+void decode_radio_image(std::span<std::uint8_t> image, int scope) {
+  C_CODE_VERSION& program_version = current_codeplug().external.version_item();
+  const int kept = program_version.get_version();
+  if (scope == SCOPE_ALL) program_version.set_version(WRITTEN_VERSION);
+  backup_codeplug().decode_image(image);
+  program_version.set_version(kept);
+}
+
 }  // namespace
 
 void C_DSI_RADIO::set_progress_callback(PROGRESS_CALLBACK callback) {
@@ -54,7 +65,7 @@ int C_DSI_RADIO::read(C_CODEPLUG* /*ignored*/, int scope) {
   C_CODEPLUG& current = current_codeplug();
   C_CODEPLUG& backup = backup_codeplug();
   clear_decode_error();
-  backup.decode_image(image);
+  decode_radio_image(image, scope);
   if (get_decode_error()) {
     backup.assign(current);
     return 1;

@@ -46,9 +46,9 @@ struct TRUNKED_STAND_IN : C_CP_PERSONALITY {
   void clear() override {
     if (owner->trunked == this) ++designated_clears;
   }
-  void copy_from(const C_CP_SECTION& other) override {
+  void copy_content(const C_CP_SECTION& other, COPY_SCOPE scope) override {
     if (owner->trunked == this && other.owner->trunked == &other) ++designated_copies;
-    C_CP_SECTION::copy_from(other);
+    C_CP_SECTION::copy_content(other, scope);
   }
   long value() { return item_at(0)->get_value(); }
 

@@ -540,9 +540,9 @@ struct MIDDLE : C_CP_SECTION {
     describe(record, subs);
   }
   // Copies everything but its own byte.
-  void copy_from(const C_CP_SECTION& other) override {
+  void copy_content(const C_CP_SECTION& other, COPY_SCOPE scope) override {
     const long kept = find_item(20)->get_value();
-    C_CP_SECTION::copy_from(other);
+    C_CP_SECTION::copy_content(other, scope);
     find_item(20)->set_value(kept);
   }
 };

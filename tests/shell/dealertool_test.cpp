@@ -252,13 +252,14 @@ TEST_F(DealertoolOnX, FileExitNoKeepsItRunning) {
 
 // --- The dealer's road by keys ------------------------------------------------
 
-// A radio holding the corpus's valid codeplug, read, saved to a file, cleared,
-// opened again, a field edited in a window inside the main window, and written
-// back, all by keys.
+// A radio holding the corpus's valid codeplug (and a value in every entry it
+// carries without a field), read, saved to a file, cleared, opened again, a
+// field edited in a window inside the main window, and written back, all by
+// keys.
 class DealertoolRoad : public DealertoolOnX {
  protected:
   std::vector<std::string> radio_options() override {
-    const BYTES image = radio_held_image("v7-valid.img");
+    const BYTES image = radio_held_image_carrying("v7-valid.img");
     write_bytes(folder_ / "read.img", image);
     write_radio_memory(folder_ / "radio.img", image);
     return {"--image", (folder_ / "radio.img").string(), "--save", saved().string(), "--model", "R01-V25-00"};
@@ -266,6 +267,25 @@ class DealertoolRoad : public DealertoolOnX {
   fs::path saved() const { return folder_ / "saved.img"; }
   void answer(const char* title, const std::string& besides = "") { x_->answer(title, besides); }
   void type(const std::string& window, const std::string& text) { x_->type(window, text); }
+  // Radio, Read radio: all data is the choice the dialog starts with, and
+  // Enter on it is OK.
+  void read_radio_by_keys() {
+    keys(window_titled(MAIN_TITLE), {"alt+r", "r"});
+    const std::string dialog = window_titled("^Read radio$");
+    keys(dialog, {"Return"});
+    // Done or not, a message follows: the read's report or a question.
+    EXPECT_TRUE(eventually([&] {
+      for (const std::string& id : x_->windows_titled("^Read radio$"))
+        if (id != dialog) return true;
+      return visible(QUESTION_TITLE);
+    })) << log();
+    if (visible(QUESTION_TITLE)) {
+      ADD_FAILURE() << "the read was not done";
+      keys(window_titled(QUESTION_TITLE), {"Return"});
+      return;
+    }
+    answer("^Read radio$", dialog);
+  }
 };
 
 TEST_F(DealertoolRoad, ReadSaveClearOpenEditAndWriteBackByKeys) {
@@ -319,6 +339,31 @@ TEST_F(DealertoolRoad, ReadSaveClearOpenEditAndWriteBackByKeys) {
   end_process(radiosim_);
   radiosim_ = -1;
   expect_written_back(folder_ / "read.img", saved(), "--set CALL_IN_ABSENCE_TIMER=15");
+}
+
+// An old network file whose network data does not pass, refused with Cancel,
+// leaves a radio as readable as before.
+TEST_F(DealertoolRoad, ARefusedOldNetworkFileLeavesTheRadioReadable) {
+  // Under a name the open window takes typed.
+  fs::copy_file(fs::path(QPA_TEST_DATA_DIR) / "files" / "old-network.bin", program_ / "oldnet.bin");
+  ASSERT_FALSE(window_titled(MAIN_TITLE).empty()) << log();
+  read_radio_by_keys();
+
+  keys(window_titled(MAIN_TITLE), {"alt+f", "o"});
+  const std::string open = window_titled("^Open file$");
+  keys(open, {"ctrl+a"});
+  type(open, "oldnet.bin");
+  keys(open, {"Return"});
+  // "The network data is not valid ...": Cancel.
+  keys(window_titled(QUESTION_TITLE), {"Escape"});
+  ASSERT_TRUE(eventually([&] { return !visible(QUESTION_TITLE) && !visible("^Open file$"); }))
+      << log();
+
+  read_radio_by_keys();
+  exit_by_menu();
+  answer(QUESTION_TITLE);
+  EXPECT_EQ(wait_for_exit(dealertool_, DEADLINE), 0) << log();
+  dealertool_ = -1;
 }
 
 }  // namespace

@@ -282,8 +282,14 @@ TEST_F(FileWindows, ASaveThatFailsKeepsTheOldFileAndTheWindow) {
   press(*window, "BTN_CANCEL");
 
   // After an old network file the codeplug is of version 4: no radio image
-  // can be made of it, and the file it would replace stays as it was.
+  // can be made of it, and the file it would replace stays as it was. Only
+  // a network that is taken leaves that version.
   open_file("old-network.bin", {0});  // its network data does not suit this radio: no list
+  ASSERT_EQ(current_codeplug().codeplug_version(), 7);
+  fs::copy_file(fs::path(QPA_TEST_DATA_DIR) / "files" / "v5-both-kinds.rad", files_ / "v5.rad");
+  open_file("v5.rad");
+  open_file("old-network.bin");
+  ASSERT_EQ(current_codeplug().state_flags.network_loaded, 1);
   ASSERT_EQ(current_codeplug().codeplug_version(), 4);
   const BYTES old_file = read_bytes(files_ / "one-trunked.rad");
   const std::set<std::string> names = names_in(files_);

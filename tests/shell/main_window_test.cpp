@@ -153,6 +153,39 @@ TEST_F(MainWindow, APersonalityWithoutItsNetworkIsRefused) {
   EXPECT_EQ(shown(), std::vector<int>{});
 }
 
+// A Clear leaves nothing of the last personality's kind: a codeplug without
+// personalities loaded after clearing a conventional one has the menus it
+// has in a new run, and no window of the cleared personality's kind.
+TEST_F(MainWindow, AClearLeavesNothingOfTheLastPersonalitysKind) {
+  BYTES bytes = read_bytes(fs::path(QPA_TEST_DATA_DIR) / "codeplugs" / "v7-valid.img");
+  C_CODEPLUG radio(bytes);
+  while (radio.personality_count() > 0) ASSERT_TRUE(radio.delete_personality(1));
+  BYTES without_personalities;
+  ASSERT_TRUE(radio.encode_whole_image(without_personalities));
+  const auto load_without_personalities = [&] {
+    BYTES image = without_personalities;
+    ASSERT_TRUE(current_codeplug().decode_image(image));
+    backup_codeplug().assign(current_codeplug());
+    EXPECT_EQ(main->on_data_loaded(SCOPE_ALL, SOURCE_FILE, "none.rad"), 1);
+    pump();
+  };
+  const char* const kind_items[] = {"WFM_TRUNKING", "WFM_MPT_PERSONALITY", "WFM_CONVENTIONAL",
+                                    "WFM_CONVENTIONAL_PERSONALITY"};
+  load_without_personalities();
+  std::vector<bool> new_run;
+  for (const char* item : kind_items) new_run.push_back(enabled(item));
+  EXPECT_TRUE(enabled("WFM_TRUNKING"));
+
+  load("v7-valid.img");
+  command(10023);  // the next personality, the conventional one
+  ASSERT_EQ(current_codeplug().current_kind, CONVENTIONAL_KIND);
+  port.answers = {BOX_ANSWER_OK};
+  command(20050);
+  load_without_personalities();
+  for (std::size_t i = 0; i < std::size(kind_items); ++i)
+    EXPECT_EQ(enabled(kind_items[i]), new_run[i]) << kind_items[i];
+}
+
 // A personality number outside the list records into the first entry.
 TEST_F(MainWindow, SourcesOfANumberOutsideTheListGoToTheFirstPersonality) {
   load("v7-valid.img");

@@ -491,13 +491,14 @@ constexpr const char* RADIO_MODEL = "R01-V25-00";
 void command(int id) { kit::post(kit::Event{.type = id, .route = kit::Route::main_window}); }
 
 // A radio that holds the corpus's valid codeplug, its size word set as a
-// radio keeps it; a write leaves its memory in saved.img.
+// radio keeps it and a value in every entry it carries without a field; a
+// write leaves its memory in saved.img.
 class DealerRoad : public ProgramMain {
  protected:
   void SetUp() override {
     ProgramMain::SetUp();
     if (HasFatalFailure()) return;
-    radio_ = radio_held_image("v7-valid.img");
+    radio_ = radio_held_image_carrying("v7-valid.img");
     write_bytes(folder_ / "read.img", radio_);
     write_radio_memory(folder_ / "radio.img", radio_);
     const RADIOSIM_PROCESS sim =
@@ -519,9 +520,58 @@ class DealerRoad : public ProgramMain {
     sim_ = -1;
   }
 
+  // The program's codeplug is the radio's, byte for byte.
+  void expect_radios_codeplug(const std::string& after) const {
+    SCOPED_TRACE(after);
+    BYTES image;
+    EXPECT_TRUE(current_codeplug().encode_whole_image(image));
+    EXPECT_TRUE(image == radio_);
+  }
+  // The read just done was reported done, and took the radio's codeplug.
+  void expect_radio_read(const std::string& after) {
+    const std::vector<int> boxes = shown();
+    const auto has = [&boxes](int number) {
+      return std::find(boxes.begin(), boxes.end(), number) != boxes.end();
+    };
+    EXPECT_TRUE(has(25) && !has(157)) << after << ": " << ::testing::PrintToString(boxes);
+    expect_radios_codeplug(after);
+    port.boxes.clear();
+  }
+
   BYTES radio_;  // the radio's codeplug as it is read
   pid_t sim_ = -1;
 };
+
+using RUN_STEPS = std::vector<std::function<void()>>;
+
+// Radio, Read radio, All data, OK.
+void add_radio_read(RUN_STEPS& steps) {
+  steps.push_back([] { command(READ_DIALOG); });
+  steps.push_back([] { click(open_window(READ_DIALOG), "WFP_ALL"); });
+  steps.push_back([] { click(open_window(READ_DIALOG), "BTN_OK"); });
+}
+
+// File, Open, every file listed, the one of that name clicked, OK; a window
+// left open by data that did not pass is cancelled.
+void add_file_open(RUN_STEPS& steps, const std::string& name) {
+  steps.push_back([] { command(OPEN); });
+  steps.push_back([] { type_into(front(), "WFI_FILENAME", "*.*"); });
+  steps.push_back([name] {
+    kit::WindowObject* list = object_in(front(), "WFI_FILE_LIST");
+    auto* widget = list ? qobject_cast<QListWidget*>(list->widget()) : nullptr;
+    ASSERT_NE(widget, nullptr);
+    const auto found = widget->findItems(QString::fromStdString(name), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << name;
+    QCoreApplication::processEvents();  // the list lays its entries out
+    widget->scrollToItem(found.front());
+    const QPoint at = widget->visualItemRect(found.front()).center();
+    QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, at);
+  });
+  steps.push_back([] { click(front(), "BTN_OK"); });
+  steps.push_back([] {
+    if (front() && front()->title() == "Open file") click(front(), "BTN_CANCEL");
+  });
+}
 
 TEST_F(DealerRoad, ReadSaveClearOpenEditAndWriteBack) {
   BYTES read;
@@ -589,6 +639,108 @@ TEST_F(DealerRoad, ReadSaveClearOpenEditAndWriteBack) {
   // write resets.
   stop_radio();
   expect_written_back(folder_ / "read.img", folder_ / "saved.img", "--set CALL_IN_ABSENCE_TIMER=15");
+}
+
+// Cancel in a data window and the personality list's OK and Cancel put back
+// or keep the whole codeplug, and a write gives the radio all of it again.
+TEST_F(DealerRoad, CancelAndThePersonalityListKeepTheWholeCodeplug) {
+  constexpr int PERSONALITIES = 20202;
+  port.answers = {};  // every question answered Yes
+  RUN_STEPS steps;
+  add_radio_read(steps);
+  steps.push_back([&] {
+    expect_radio_read("the read");
+    command(CALL_TIMERS);
+  });
+  steps.push_back([] { type_into(open_window(CALL_TIMERS), "WFI_CALL_IN_ABSENCE_TIMER", "15"); });
+  steps.push_back([] { click(open_window(CALL_TIMERS), "BTN_CANCEL"); });
+  steps.push_back([&] {
+    EXPECT_EQ(open_window(CALL_TIMERS), nullptr);
+    expect_radios_codeplug("a data window's Cancel");
+    command(PERSONALITIES);
+  });
+  steps.push_back([] { click(open_window(PERSONALITIES), "BTN_OK"); });
+  steps.push_back([&] {
+    EXPECT_EQ(open_window(PERSONALITIES), nullptr);
+    expect_radios_codeplug("the personality list's OK");
+    command(PERSONALITIES);
+  });
+  steps.push_back([] { click(open_window(PERSONALITIES), "BTN_CANCEL"); });
+  steps.push_back([&] {
+    EXPECT_EQ(open_window(PERSONALITIES), nullptr);
+    expect_radios_codeplug("the personality list's Cancel");
+    port.boxes.clear();
+    command(WRITE_ALL);
+  });
+  steps.push_back([&] {
+    EXPECT_EQ(shown(), std::vector<int>{25});
+    port.boxes.clear();
+    ask_to_exit();
+  });
+  EXPECT_EQ(run(steps, true), 0);
+  stop_radio();
+  expect_written_back(folder_ / "read.img", folder_ / "saved.img", "");
+}
+
+// Whatever file is opened over the radio's data, taken or not, the program is
+// left at the radio's codeplug version and a radio can be read after it, and
+// after a Clear, in the same run. An old network file that is taken leaves
+// its older version until a read of all data or a Clear replaces it.
+TEST_F(DealerRoad, EveryKindOfFileLeavesTheRadioReadable) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(fs::path(QPA_TEST_DATA_DIR) / "files")) {
+    names.push_back(entry.path().filename().string());
+    fs::copy_file(entry.path(), folder_ / names.back());
+  }
+  std::sort(names.begin(), names.end());
+  port.answers = {};  // every question answered Yes
+  RUN_STEPS steps;
+  add_radio_read(steps);
+  steps.push_back([&] { expect_radio_read("the first read"); });
+  for (const std::string& name : names) {
+    add_file_open(steps, name);
+    steps.push_back([&, name] {
+      EXPECT_EQ(current_codeplug().codeplug_version(), 7) << name;
+      port.boxes.clear();
+    });
+    add_radio_read(steps);
+    steps.push_back([&, name] {
+      expect_radio_read("a read after " + name);
+      command(CLEAR);
+    });
+    add_radio_read(steps);
+    steps.push_back([&, name] { expect_radio_read("a read after " + name + " and a Clear"); });
+  }
+  // An old network file that is taken leaves its version 4 until a read of
+  // all data or a Clear replaces it; after the Clear a radio image file is
+  // taken as before.
+  const auto take_old_network = [&] {
+    add_file_open(steps, "v5-both-kinds.rad");
+    add_file_open(steps, "old-network.bin");
+    steps.push_back([] {
+      ASSERT_EQ(current_codeplug().state_flags.network_loaded, 1);
+      EXPECT_EQ(current_codeplug().codeplug_version(), 4);
+    });
+  };
+  take_old_network();
+  add_radio_read(steps);
+  steps.push_back([&] { expect_radio_read("a read after an old network file was taken"); });
+  take_old_network();
+  steps.push_back([&] {
+    port.boxes.clear();
+    command(CLEAR);
+  });
+  steps.push_back([] { EXPECT_EQ(current_codeplug().codeplug_version(), 7); });
+  add_file_open(steps, "v5-both-kinds.rad");
+  steps.push_back([&] {
+    EXPECT_EQ(shown(), std::vector<int>{3});  // the Clear's question, and nothing about the file
+    EXPECT_EQ(current_codeplug().state_flags.network_loaded, 1);
+    port.boxes.clear();
+  });
+  add_radio_read(steps);
+  steps.push_back([&] { expect_radio_read("a read after an old network file, a Clear, a .rad"); });
+  steps.push_back(ask_to_exit);
+  EXPECT_EQ(run(steps, true), 0);
 }
 
 

@@ -7,9 +7,71 @@
 #include <iterator>
 
 #include "codeplug/codeplug.h"
+#include "codeplug/string_items.h"
 #include "support/test_paths.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The sections whose records hold such entries: of the radio-wide part, and
+// of a trunked personality.
+using RADIO_SECTION = C_CP_SECTION& (*)(C_CODEPLUG&);
+using PERSONALITY_SECTION = C_CP_SECTION& (*)(C_CP_TRUNKED_PERS&);
+const RADIO_SECTION RADIO_SECTIONS[] = {
+    [](C_CODEPLUG& cp) -> C_CP_SECTION& { return cp.internal; },
+    [](C_CODEPLUG& cp) -> C_CP_SECTION& { return cp.internal.section_02; },
+    [](C_CODEPLUG& cp) -> C_CP_SECTION& { return cp.internal.section_02.section_07; },
+    [](C_CODEPLUG& cp) -> C_CP_SECTION& { return cp.internal.rssi_levels; },
+    [](C_CODEPLUG& cp) -> C_CP_SECTION& { return cp.external; },
+    [](C_CODEPLUG& cp) -> C_CP_SECTION& { return cp.external.section_35; },
+    [](C_CODEPLUG& cp) -> C_CP_SECTION& { return cp.list().options; },
+    [](C_CODEPLUG& cp) -> C_CP_SECTION& { return cp.list().options.audio_power; },
+};
+const PERSONALITY_SECTION PERSONALITY_SECTIONS[] = {
+    [](C_CP_TRUNKED_PERS& p) -> C_CP_SECTION& { return p.network; },
+    [](C_CP_TRUNKED_PERS& p) -> C_CP_SECTION& { return p.unit; },
+};
+
+// A number or a text entry set to `full` (every bit of a number, or a
+// text) or to empty (0, no text); other entries are left.
+void set(C_CODE& item, bool full) {
+  if (C_CODE_VALUE* value = item.as_value())
+    value->assign_value(full ? static_cast<int>(value->mask >> value->shift) : 0);
+  else if (auto* text = dynamic_cast<C_CODE_STRING*>(&item))
+    text->set_string(full ? "CARRIED" : "");
+}
+
+// Whether two entries store the same; false for entries of other kinds.
+bool same(C_CODE& a, C_CODE& b) {
+  if (a.as_value() && b.as_value()) return a.as_value()->value == b.as_value()->value;
+  const auto* x = dynamic_cast<C_CODE_STRING*>(&a);
+  const auto* y = dynamic_cast<C_CODE_STRING*>(&b);
+  return x && y && x->bytes() == y->bytes();
+}
+
+// The entries (by item_at) that a copy from a section of other values into
+// the section as the image holds it leaves as they were.
+template <class OF>
+std::vector<std::size_t> left_by_copy(const BYTES& image, OF section_of) {
+  BYTES bytes = image;
+  C_CODEPLUG read(bytes), other(bytes), copied(bytes);
+  C_CP_SECTION& original = section_of(read);
+  C_CP_SECTION& source = section_of(other);
+  C_CP_SECTION& target = section_of(copied);
+  for (std::size_t i = 0; C_CODE* item = source.item_at(i); ++i) {
+    set(*item, true);
+    if (same(*item, *original.item_at(i))) set(*item, false);
+  }
+  target.copy_from(source);
+  std::vector<std::size_t> entries;
+  for (std::size_t i = 0; C_CODE* item = source.item_at(i); ++i)
+    if (!same(*item, *original.item_at(i)) && same(*target.item_at(i), *original.item_at(i)))
+      entries.push_back(i);
+  return entries;
+}
+
+}  // namespace
 
 BYTES read_bytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -26,6 +88,27 @@ BYTES radio_held_image(const std::string& corpus_name) {
   C_CODEPLUG cp;
   EXPECT_TRUE(cp.decode_image(bytes)) << corpus_name;
   cp.external.external_size().set_value(cp.get_external_size(1));
+  BYTES image;
+  EXPECT_TRUE(cp.encode_whole_image(image));
+  return image;
+}
+
+BYTES radio_held_image_carrying(const std::string& corpus_name) {
+  const BYTES held = radio_held_image(corpus_name);
+  BYTES bytes = held;
+  C_CODEPLUG cp(bytes);
+  for (RADIO_SECTION section_of : RADIO_SECTIONS)
+    for (std::size_t i : left_by_copy(held, section_of)) set(*section_of(cp).item_at(i), true);
+  for (PERSONALITY_SECTION section_of : PERSONALITY_SECTIONS) {
+    const auto in_copy = [section_of](C_CODEPLUG& c) -> C_CP_SECTION& {
+      return section_of(c.trunked_copy);
+    };
+    const std::vector<std::size_t> entries = left_by_copy(held, in_copy);
+    EXPECT_FALSE(entries.empty());
+    for (int p = 1; p <= cp.personality_count(); ++p)
+      if (auto* trunked = dynamic_cast<C_CP_TRUNKED_PERS*>(cp.personality(p)))
+        for (std::size_t i : entries) set(*section_of(*trunked).item_at(i), true);
+  }
   BYTES image;
   EXPECT_TRUE(cp.encode_whole_image(image));
   return image;

@@ -15,6 +15,10 @@ void write_bytes(const std::filesystem::path& path, const BYTES& bytes);
 
 // The corpus image of that name as a radio holds it: its size word set.
 BYTES radio_held_image(const std::string& corpus_name);
+// The same with a value other than 0 in every entry the codeplug carries
+// without a field (those a copy of a part of it leaves alone), in the
+// radio-wide part and in every trunked personality.
+BYTES radio_held_image_carrying(const std::string& corpus_name);
 
 // Writes the memory file radiosim is started with: the image, then the
 // erased rest of the memory.

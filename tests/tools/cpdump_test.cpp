@@ -239,6 +239,51 @@ TEST_F(Cpdump, SetThenOutShowsTheNewValue) {
   EXPECT_TRUE(has_line(cpdump({two, "--personality", "2"}), "NC1_CONTINUOUS=77"));
 }
 
+// A backslash in a text is printed doubled and a byte below blank or DEL as
+// \xNN, so the two never look alike; either printed form given to --set
+// stores the text that was printed, and any other backslash is refused.
+TEST_F(Cpdump, ATextPrintsAndSetsBackslashesAndBytesApart) {
+  struct CASE {
+    std::string stored;
+    std::string shown;
+  };
+  const CASE cases[] = {
+      {"\\x7F", "\\\\x7F"},  // a backslash, x, 7 and F
+      {"A\x7F" "B", "A\\x7FB"},  // A, the byte 0x7F, B
+      {"C:\\", "C:\\\\"},
+  };
+  const std::string field = "INITIAL_TEXT_STRING=";
+  const std::string stored = file("stored.rad").string(), other = file("other.rad").string();
+  const std::string set = file("set.rad").string();
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.shown);
+    make_codeplug();
+    cp().find_item(F_INITIAL_TEXT_STRING)->set_string(c.stored);
+    ASSERT_EQ(save(FILE_KIND_RADIO_IMAGE, stored), 0);
+    const RUN shown = cpdump({stored});
+    EXPECT_TRUE(has_line(shown, field + c.shown)) << shown.out;
+
+    cp().find_item(F_INITIAL_TEXT_STRING)->set_string("X");
+    ASSERT_EQ(save(FILE_KIND_RADIO_IMAGE, other), 0);
+    const RUN changed = cpdump({other, "--set", field + c.shown, "--out", set});
+    ASSERT_EQ(changed.status, 0) << changed.err;
+    // The same lines but for the time the file was written.
+    const auto undated = [](const std::string& text) {
+      std::vector<std::string> lines = lines_of(text);
+      std::erase_if(lines, [](const std::string& line) { return line.starts_with("time="); });
+      return lines;
+    };
+    EXPECT_EQ(undated(cpdump({set}).out), undated(shown.out));
+  }
+  for (const char* value : {"\\q", "\\x7", "\\x7G", "A\\"}) {
+    SCOPED_TRACE(value);
+    const RUN refused = cpdump({stored, "--set", field + value});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("--set " + field + value + ": a backslash"), std::string::npos)
+        << refused.err;
+  }
+}
+
 // A change carries what the editor's change rules give it: the own groups in
 // their ANN view under the ANN plan, the address book at its new widths.
 TEST_F(Cpdump, ChangesCarryTheirEffectsOnOtherData) {

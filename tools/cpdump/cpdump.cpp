@@ -43,7 +43,8 @@ const char* const USAGE =
     "network or personality file, or a raw radio image as NAME=value lines, then\n"
     "its validation.\n"
     "  --set NAME=VALUE    change a field through its checks; NAME[ROW][COL]=VALUE\n"
-    "                      for a table cell (repeatable, applied in order)\n"
+    "                      for a table cell (repeatable, applied in order); in a\n"
+    "                      text \\\\ is a backslash and \\xNN the byte NN\n"
     "  --personality N     show and change personality N (from 1; default: the\n"
     "                      current one)\n"
     "  --out FILE          save in the input's format after the changes\n"
@@ -326,7 +327,8 @@ std::string unwritable_output(const std::string& path) {
 }
 
 // Codeplug and header texts as UTF-8, control characters as \xNN so every
-// value stays on its line.
+// value stays on its line, and a backslash as \\ so that no text can pass
+// for such a byte.
 std::string shown_text(std::string_view bytes) {
   static constexpr char HEX[] = "0123456789ABCDEF";
   std::string out;
@@ -336,11 +338,38 @@ std::string shown_text(std::string_view bytes) {
       out += "\\x";
       out += HEX[u >> 4];
       out += HEX[u & 0xF];
+    } else if (c == '\\') {
+      out += "\\\\";
     } else {
       out += c;
     }
   }
   return out;
+}
+
+// The codeplug bytes of a --set text as shown_text prints them: \\ a
+// backslash, \xNN the byte NN; false at any other backslash.
+bool unescape_text(std::string_view text, std::string& bytes) {
+  bytes.clear();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::string_view next = text.substr(i + 1, 1);
+    if (text[i] != '\\') {
+      bytes += text[i];
+    } else if (next == "\\") {
+      bytes += '\\';
+      ++i;
+    } else if (next == "x" && i + 3 < text.size()) {
+      unsigned byte = 0;
+      const char* digits = text.data() + i + 2;
+      const auto [stop, error] = std::from_chars(digits, digits + 2, byte, 16);
+      if (error != std::errc() || stop != digits + 2) return false;
+      bytes += static_cast<char>(byte);
+      i += 3;
+    } else {
+      return false;
+    }
+  }
+  return true;
 }
 
 // The header lines; false when the header cannot be read.
@@ -557,14 +586,16 @@ std::string apply_change(C_CODEPLUG& cp, const CHANGE& change) {
   if (is_text_field(value_field)) {
     const CODEPLUG_TEXT text = utf8_to_codeplug(change.value);
     if (text.replaced) return "a character the radio's texts cannot hold";
+    std::string bytes;
+    if (!unescape_text(text.bytes, bytes))
+      return "a backslash that starts neither \\\\ (a backslash) nor \\xNN (the byte NN)";
     const int room = text_capacity(*item, change);
-    if (room >= 0 && text.bytes.size() > static_cast<std::size_t>(room))
+    if (room >= 0 && bytes.size() > static_cast<std::size_t>(room))
       return "longer than the field's " + std::to_string(room) + " characters";
-    result = cell ? item->check_cell_string(text.bytes, change.row, change.col, 0)
-                  : item->check_string(text.bytes, 0);
+    result = cell ? item->check_cell_string(bytes, change.row, change.col, 0)
+                  : item->check_string(bytes, 0);
     if (result == CHECK_VALID) {
-      cell ? item->set_cell_string(text.bytes, change.row, change.col)
-           : item->set_string(text.bytes);
+      cell ? item->set_cell_string(bytes, change.row, change.col) : item->set_string(bytes);
     }
   } else {
     long value = 0;
