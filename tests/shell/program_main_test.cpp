@@ -490,8 +490,8 @@ constexpr const char* RADIO_MODEL = "R01-V25-00";
 
 void command(int id) { kit::post(kit::Event{.type = id, .route = kit::Route::main_window}); }
 
-// A radio that holds the corpus's valid codeplug, its size word set as a
-// radio keeps it; a write leaves its memory in saved.img.
+// A radio that holds the corpus's valid codeplug as it is; a write leaves its
+// memory in saved.img.
 class DealerRoad : public ProgramMain {
  protected:
   void SetUp() override {

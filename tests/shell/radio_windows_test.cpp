@@ -47,16 +47,14 @@ BYTES encode(C_CODEPLUG& cp) {
   return image;
 }
 
-// A corpus image as a radio holds it: its size word set, and with another
-// current personality when one is given.
+// A corpus image, which is as a radio holds it, with another current
+// personality when one is given.
 BYTES radio_image(const char* name, int personality = 0) {
   BYTES bytes = read_bytes(fs::path(QPA_TEST_DATA_DIR) / "codeplugs" / name);
+  if (personality == 0) return bytes;
   C_CODEPLUG cp;
   EXPECT_TRUE(cp.decode_image(bytes)) << name;
-  if (personality > 0) {
-    EXPECT_TRUE(cp.select_personality(personality));
-  }
-  cp.external.external_size().set_value(cp.get_external_size(1));
+  EXPECT_TRUE(cp.select_personality(personality));
   return encode(cp);
 }
 

@@ -13,7 +13,8 @@ using BYTES = std::vector<std::uint8_t>;
 BYTES read_bytes(const std::filesystem::path& path);
 void write_bytes(const std::filesystem::path& path, const BYTES& bytes);
 
-// The corpus image of that name as a radio holds it: its size word set.
+// The corpus image of that name, which is as a radio holds it: its size
+// word set.
 BYTES radio_held_image(const std::string& corpus_name);
 
 // Writes the memory file radiosim is started with: the image, then the
