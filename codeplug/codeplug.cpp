@@ -1,6 +1,9 @@
 #include "codeplug/codeplug.h"
 
+#include <algorithm>
+
 #include "codeplug/cp_table.h"
+#include "codeplug/depend_list.h"
 #include "codeplug/edition.h"
 #include "codeplug/encoding_items.h"
 #include "codeplug/field_def.h"
@@ -489,6 +492,13 @@ bool C_CODEPLUG::each_personality(PART part) {
 
 bool C_CODEPLUG::validate_internal_part(C_DEPEND_LIST* list) {
   return internal.validate(0, list);
+}
+
+bool C_CODEPLUG::internal_part_fails_only_by_model() {
+  C_DEPEND_LIST list;
+  if (validate_internal_part(&list) || list.first_fault() || list.count() == 0) return false;
+  return std::all_of(list.entries().begin(), list.entries().end(),
+                     [](const C_DEPEND_ENTRY& e) { return e.field == F_MODEL_NUMBER_IDENTIFIER; });
 }
 
 bool C_CODEPLUG::validate_network_parts(C_DEPEND_LIST* list) {

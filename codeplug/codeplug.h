@@ -118,6 +118,9 @@ class C_CODEPLUG : public CODEPLUG_CONTEXT {
   bool validate_internal_part(C_DEPEND_LIST* list);
   bool validate_network_parts(C_DEPEND_LIST* list);
   bool validate_personality_parts(C_DEPEND_LIST* list);
+  // The internal part fails its validation through its model number alone,
+  // which choosing a model of the model table mends.
+  bool internal_part_fails_only_by_model();
 
   // DEALER_PROGRAMMER gets as many rows as NETWORK_PROGRAMMER_DATA has.
   static void synchronise_tables(C_CP_TRUNKED_PERS& personality);

@@ -20,6 +20,9 @@ struct MENU_STATE {
   bool both = false;         // F3: network and personality, or an open error list
   bool network_or_list = false;  // NF: the network, or an open error list
   bool radio_read = false;   // RAD: read from the radio, radio-wide part valid
+  // Network and personality loaded, the radio-wide part failing only
+  // through its model number: the model numbers window mends it.
+  bool model_to_choose = false;
   int version = 6;
   int kind = 0;              // of the current personality: 0 trunked, 1 conventional
   int window_count = 0;      // items of the Window menu

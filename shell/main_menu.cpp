@@ -13,7 +13,10 @@ MENU_STATE main_menu_state(int flag, int window_count, bool radio_gates_data) {
   s.both = (s.network && s.personality) || flag != 0;
   s.network_or_list = s.network || flag != 0;
   s.radio_read = read_from_radio != 0 && s.radio;
-  if (radio_gates_data && !s.radio) s.both = s.network_or_list = s.radio_read = false;
+  if (radio_gates_data && !s.radio) {
+    s.model_to_choose = s.network && s.personality && cp.internal_part_fails_only_by_model();
+    s.both = s.network_or_list = s.radio_read = false;
+  }
   s.version = cp.external.version_item().get_version();
   s.kind = cp.current_kind;
   s.window_count = window_count;
@@ -34,6 +37,7 @@ bool trunked_both(const MENU_STATE& s) { return s.kind == 0 && s.both; }
 bool trunked_both_v6(const MENU_STATE& s) { return s.version >= 6 && trunked_both(s); }
 bool trunked_both_v7(const MENU_STATE& s) { return s.version >= 7 && trunked_both(s); }
 bool both(const MENU_STATE& s) { return s.both; }
+bool model_numbers(const MENU_STATE& s) { return s.both || s.model_to_choose; }
 bool both_v7(const MENU_STATE& s) { return s.version >= 7 && s.both; }
 bool conventional_both_v2(const MENU_STATE& s) { return s.version >= 2 && s.kind == 1 && s.both; }
 bool network_or_personality(const MENU_STATE& s) { return s.network || s.personality; }

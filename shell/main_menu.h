@@ -30,6 +30,7 @@ bool trunked_both(const MENU_STATE& s);        // K = 0 and F3
 bool trunked_both_v6(const MENU_STATE& s);
 bool trunked_both_v7(const MENU_STATE& s);
 bool both(const MENU_STATE& s);                // F3
+bool model_numbers(const MENU_STATE& s);       // F3, or a model to choose
 bool both_v7(const MENU_STATE& s);
 bool conventional_both_v2(const MENU_STATE& s);  // K = 1 and F3
 bool network_or_personality(const MENU_STATE& s);

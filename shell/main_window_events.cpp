@@ -305,9 +305,19 @@ void C_MAIN_WINDOW::on_radio_read_done(int scope) {
 }
 
 void C_MAIN_WINDOW::on_model_chosen(unsigned long flags) {
-  const std::string model = current_codeplug().internal_model_number()->get_string();
+  C_CODEPLUG& cp = current_codeplug();
+  const std::string model = cp.internal_model_number()->get_string();
   set_edition_mask(*find_model_by_number(model));
   show_model_number(model);
+  // A radio-wide part held back by its model number alone is usable once
+  // the chosen model makes it pass.
+  CODEPLUG_FLAGS& f = cp.state_flags;
+  if (!f.radio_usable() && f.network_loaded && f.personality_loaded && cp.validate_internal_part(nullptr)) {
+    f.radio_loaded = 1;
+    f.radio_valid = 1;
+    update_personality_display();
+    update_main_menu(0);
+  }
   if (flags == 0) open_window_for_command(main_event::error_list);
 }
 

@@ -37,7 +37,7 @@ constexpr MENU_RULE menu_rules[] = {
     {"WFM_READ_RADIO", always},
     {"WFM_CONFIGURE", no_windows},
     {"WFM_CHANGE_NETWORK", network_v4},
-    {"WFM_MODEL_NUMBERS", both},
+    {"WFM_MODEL_NUMBERS", model_numbers},
     {"WFM_VOLTAGE_LIMIT", radio_read},
     {"WFM_RF_POWER_TUNING", radio_read},
     {"WFM_VCO_ATTENUATION", radio_read},
@@ -74,7 +74,7 @@ const DIALOG_ROW dialogs[] = {
     {20042, 20042, nullptr, C_RADIO_DIALOG::make},
     {20051, 20051, nullptr, make_inside<C_MODEL_WINDOW>, true},
     {20100, 20102, nullptr, C_RADIO_TRANSFER::make},
-    {20103, 20103, dialog_check::fits_radio, C_RADIO_TRANSFER::make},
+    {20103, 20103, dialog_check::write_allowed, C_RADIO_TRANSFER::make},
     {20104, 20106, dialog_check::write_confirmed, C_RADIO_TRANSFER::make},
     {30030, 30030, nullptr, make_inside<C_ERROR_LIST_WINDOW>, true},
 };
@@ -99,10 +99,12 @@ const EDITION_HOOKS hooks{
 }  // namespace
 
 namespace dialog_check {
-bool fits_radio(int) {
-  if (current_codeplug().get_external_size(1) < RADIO_EXTERNAL_LIMIT) return true;
-  show_message(156, 0);
-  return false;
+bool write_allowed(int id) {
+  if (current_codeplug().get_external_size(1) >= RADIO_EXTERNAL_LIMIT) {
+    show_message(156, 0);
+    return false;
+  }
+  return written_data_valid(id);
 }
 
 bool write_confirmed(int id) {
@@ -111,7 +113,7 @@ bool write_confirmed(int id) {
     show_message(125, 0);
     return false;
   }
-  return fits_radio(id) && show_message_titled(0, 117, 1);
+  return write_allowed(id) && show_message_titled(0, 117, 1);
 }
 }  // namespace dialog_check
 

@@ -10,8 +10,10 @@ EDITION dealer_program_edition();
 
 // The radio write commands' checks, each telling the user why it refuses.
 namespace dialog_check {
-// The whole codeplug fits the radio's memory (message 156).
-bool fits_radio(int id);
-// Network and personality loaded (125), fitting (156), and confirmed (117).
+// The whole codeplug fitting the radio's memory (message 156) and the data
+// written valid (its own message).
+bool write_allowed(int id);
+// Network and personality loaded (125), fitting (156), valid, and confirmed
+// (117).
 bool write_confirmed(int id);
 }  // namespace dialog_check

@@ -2,6 +2,8 @@
 
 #include "codeplug/codeplug.h"
 #include "codeplug/depend_list.h"
+#include "codeplug/window_table.h"
+#include "kit/ui/application.h"
 #include "services/messages.h"
 #include "shell/dealer/inside_window.h"
 #include "shell/loaded_data.h"
@@ -23,6 +25,12 @@ std::string error_list_text(std::string_view lines) {
     if (i + 1 < lines.size()) text += '\t';
   }
   return text;
+}
+
+void close_open_error_list() {
+  kit::WindowObject* open_list = find_window_by_id(ERROR_LIST_WINDOW)->open_window;
+  if (kit::Window* list = open_list ? open_list->as_window() : nullptr)
+    if (kit::Application* app = kit::Application::current()) app->windows().close(list);
 }
 
 C_ERROR_LIST_WINDOW::C_ERROR_LIST_WINDOW(C_MAIN_WINDOW& main_window, int window_id)

@@ -17,6 +17,10 @@ inline constexpr int ERROR_LIST_WINDOW = 30030;
 // after a TAB, with CR LF between lines.
 std::string error_list_text(std::string_view lines);
 
+// Closes the error list when it is open, so that the next one opened shows
+// the fields of the latest validation.
+void close_open_error_list();
+
 class C_ERROR_LIST_WINDOW : public C_BASE_WINDOW {
  public:
   // W_ERROR_LIST at the main window's top left corner, registered as the

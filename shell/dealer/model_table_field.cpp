@@ -4,8 +4,6 @@
 
 #include "codeplug/codeplug.h"
 #include "codeplug/depend_list.h"
-#include "codeplug/window_table.h"
-#include "kit/ui/application.h"
 #include "kit/ui/event_manager.h"
 #include "shell/dealer/error_list_window.h"
 #include "shell/main_window.h"
@@ -43,9 +41,7 @@ void choose_model(const MODEL_RECORD& model) {
   current.validate_network_parts(&invalid_field_list);
   current.validate_personality_parts(&invalid_field_list);
   // The list of an earlier choice goes: 30031 opens the list of this one.
-  kit::WindowObject* open_list = find_window_by_id(ERROR_LIST_WINDOW)->open_window;
-  if (kit::Window* list = open_list ? open_list->as_window() : nullptr)
-    if (kit::Application* app = kit::Application::current()) app->windows().close(list);
+  close_open_error_list();
   kit::post(
       kit::Event{.type = main_event::model_chosen, .flags = 0, .route = kit::Route::main_window});
 }

@@ -1,9 +1,12 @@
 #include "shell/dealer/transfer_checks.h"
 
 #include "codeplug/codeplug.h"
+#include "codeplug/depend_list.h"
 #include "codeplug/window_table.h"
+#include "kit/ui/event_manager.h"
 #include "services/fatal_error.h"
 #include "services/messages.h"
+#include "shell/dealer/error_list_window.h"
 #include "shell/loaded_data.h"
 #include "shell/main_window.h"
 
@@ -13,10 +16,31 @@ constexpr int LOSE_CHANGES = 4;
 constexpr int OPEN_WINDOW_CHANGES = 6;
 constexpr int NO_RADIO_WIDE_DATA = 153;
 constexpr int CONVENTIONAL_HAS_NO_NETWORK = 159;
+constexpr int RADIO_WIDE_NOT_WRITTEN = 920;
+constexpr int NETWORK_NOT_WRITTEN = 921;
+constexpr int PERSONALITY_NOT_WRITTEN = 922;
 
 bool changes_may_go(const C_MAIN_WINDOW& main_window) {
   return main_window.modified == 0 || show_message_titled(0, LOSE_CHANGES, 1);
 }
+
+constexpr unsigned scope_bit(int scope) { return 1u << scope; }
+
+// A part of the data a write carries: the scopes that carry it, and the
+// message that refuses it.
+struct WRITTEN_PART {
+  bool (C_CODEPLUG::*validate)(C_DEPEND_LIST*);
+  int refusal;
+  unsigned scopes;
+};
+
+const WRITTEN_PART WRITTEN_PARTS[] = {
+    {&C_CODEPLUG::validate_internal_part, RADIO_WIDE_NOT_WRITTEN, scope_bit(SCOPE_ALL)},
+    {&C_CODEPLUG::validate_network_parts, NETWORK_NOT_WRITTEN,
+     scope_bit(SCOPE_ALL) | scope_bit(SCOPE_NETWORK) | scope_bit(SCOPE_NETWORK_AND_PERSONALITY)},
+    {&C_CODEPLUG::validate_personality_parts, PERSONALITY_NOT_WRITTEN,
+     scope_bit(SCOPE_ALL) | scope_bit(SCOPE_PERSONALITY) | scope_bit(SCOPE_NETWORK_AND_PERSONALITY)},
+};
 
 }  // namespace
 
@@ -62,6 +86,22 @@ bool transfer_allowed(const C_MAIN_WINDOW& main_window, int id) {
     default:
       fatal_error("C_RADIO", 595);
   }
+}
+
+bool written_data_valid(int id) {
+  const int scope = transfer_kind(id).scope;
+  C_CODEPLUG& cp = current_codeplug();
+  for (const WRITTEN_PART& part : WRITTEN_PARTS) {
+    if (!(part.scopes & scope_bit(scope)) || (cp.*part.validate)(nullptr)) continue;
+    if (show_message_titled(0, part.refusal, 1)) {
+      close_open_error_list();
+      invalid_field_list.clear();
+      (cp.*part.validate)(&invalid_field_list);
+      kit::post(kit::Event{.type = main_event::error_list, .route = kit::Route::main_window});
+    }
+    return false;
+  }
+  return true;
 }
 
 bool open_changes_confirmed(const C_MAIN_WINDOW& main_window, const TRANSFER_KIND& kind) {

@@ -21,6 +21,12 @@ TRANSFER_KIND transfer_kind(int id);
 // personality data, prepare current_codeplug for the radio here.
 bool transfer_allowed(const C_MAIN_WINDOW& main_window, int id);
 
+// A write of command `id` whose data fails its validation, in the parts the
+// write's scope carries, is refused before the radio is asked: a message names
+// the first invalid part (radio-wide, network, personality) and its OK shows
+// that part's invalid fields in the error list.
+bool written_data_valid(int id);
+
 // A write that takes personality data while a personality window holds
 // changes not yet confirmed asks whether to go on (message 6).
 bool open_changes_confirmed(const C_MAIN_WINDOW& main_window, const TRANSFER_KIND& kind);

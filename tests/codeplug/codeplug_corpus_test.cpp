@@ -1,6 +1,8 @@
 // The codeplug corpus under tests/data/codeplugs: images the model builds at
-// version 7 and hand-made images of older versions, named "v<version>-...";
-// those named "v<version>-valid..." validate without an invalid field.
+// version 7 as a radio holds them (a known model number, the size word set;
+// v7-no-model-number.img lacks the model number) and hand-made images of older
+// versions, named "v<version>-..."; those named "v<version>-valid..." validate
+// without an invalid field.
 // One suite runs over every image found there. The images are made again by
 // CodeplugCorpus.ImagesAreCurrent, which writes them when QPA_WRITE_CORPUS is
 // set (also into the section fuzz target's seeds).
@@ -44,10 +46,23 @@ BYTES operator+(BYTES a, const BYTES& b) {
   return a;
 }
 
-// A model codeplug with personalities of these kinds (0 trunked, 1
-// conventional with `channels` channels), each with a value of its own; with
-// `limit`, only as many as keep the external part below it.
+// Both roots name this model; by default the first the model table knows.
+void set_model_number(C_CODEPLUG& cp, std::string_view model = model_by_index(0)->model_number) {
+  cp.internal.model_number().set_string(model);
+  cp.external.model_number().set_string(model);
+}
+
+// The image as a radio holds it: its size word tells how much to read.
+BYTES radio_held(C_CODEPLUG& cp) {
+  cp.external.external_size().set_value(cp.get_external_size(1));
+  return encode(cp);
+}
+
+// A model codeplug of a known model with personalities of these kinds (0
+// trunked, 1 conventional with `channels` channels), each with a value of its
+// own; with `limit`, only as many as keep the external part below it.
 void fill_model(C_CODEPLUG& cp, const std::vector<int>& kinds, int channels = 0, int limit = 0) {
+  set_model_number(cp);
   cp.internal.serial_number().set_string("123ABC4567");
   cp.external.serial_number().set_string("123ABC4567");
   for (std::size_t i = 0; i < kinds.size(); ++i) {
@@ -73,7 +88,16 @@ void fill_model(C_CODEPLUG& cp, const std::vector<int>& kinds, int channels = 0,
 BYTES model_image(const std::vector<int>& kinds, int channels = 0, int limit = 0) {
   C_CODEPLUG cp;
   fill_model(cp, kinds, channels, limit);
-  return encode(cp);
+  return radio_held(cp);
+}
+
+// A fresh trunked codeplug whose radio-wide part fails only through its
+// empty model number.
+BYTES no_model_number_image() {
+  C_CODEPLUG cp;
+  fill_model(cp, {TRUNKED_KIND});
+  set_model_number(cp, "");
+  return radio_held(cp);
 }
 
 // As many personalities of both kinds as fit below `bytes` of external part.
@@ -241,10 +265,7 @@ void fill_valid(C_CODEPLUG& cp, int variant) {
 // numbers one the model table knows: an image that validates clean.
 BYTES valid_image() {
   C_CODEPLUG cp;
-  const std::string model(model_by_index(0)->model_number);
-  for (C_CODE* item :
-       {&cp.internal.model_number(), cp.external.find_item(F_MODEL_NUMBER_IDENTIFIER)})
-    item->set_string(model);
+  set_model_number(cp);
   const int kinds[] = {TRUNKED_KIND, CONVENTIONAL_KIND, TRUNKED_KIND, CONVENTIONAL_KIND};
   for (std::size_t i = 0; i < std::size(kinds); ++i) {
     kinds[i] == CONVENTIONAL_KIND ? cp.add_conventional_personality(0)
@@ -253,7 +274,7 @@ BYTES valid_image() {
     fill_valid(cp, static_cast<int>(i));
   }
   cp.select_personality(1);
-  return encode(cp);
+  return radio_held(cp);
 }
 
 // The model cannot add tuning points: a fresh trunked codeplug of a known
@@ -262,13 +283,9 @@ BYTES valid_image() {
 BYTES tuning_points_image() {
   C_CODEPLUG cp;
   fill_model(cp, {TRUNKED_KIND});
-  const std::string model(model_by_index(0)->model_number);
-  for (C_CODE* item :
-       {&cp.internal.model_number(), cp.external.find_item(F_MODEL_NUMBER_IDENTIFIER)})
-    item->set_string(model);
   section_images::decode(cp.internal.section_02.softpot_table,
                          section_images::softpot_image(std::vector<bool>(7, true)));
-  return encode(cp);
+  return radio_held(cp);
 }
 
 std::map<std::string, BYTES> corpus_images() {
@@ -280,6 +297,7 @@ std::map<std::string, BYTES> corpus_images() {
       {"v7-empty.img", model_image({})},
       {"v7-large.img", large_image(EXTERNAL_PART_LIMIT - 400)},
       {"v7-valid.img", valid_image()},
+      {"v7-no-model-number.img", no_model_number_image()},
       {"v7-tuning-points.img", tuning_points_image()},
       {"v1-valid-one-trunked.img", old_image(1)},
       {"v4-valid-both-kinds.img", old_image(4)},

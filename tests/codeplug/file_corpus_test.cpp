@@ -1,6 +1,8 @@
 // The file corpus under tests/data/files: a file of every kind, most written
 // by the model's own stores, the old personality file and a version-5 radio
-// image file put together by hand. FileCorpus.FilesAreCurrent makes them
+// image file put together by hand. Each is of a known model, as a radio's
+// data is, but for no-model-number.rad, whose radio-wide part fails through
+// its empty model number. FileCorpus.FilesAreCurrent makes them
 // again and, with QPA_WRITE_CORPUS set, writes them and the seeds of the
 // file and image fuzz targets. One suite runs over every file found there,
 // with the store its kind calls for.
@@ -22,6 +24,7 @@
 #include "codeplug/field_ids.h"
 #include "codeplug/file_header.h"
 #include "codeplug/file_stores.h"
+#include "codeplug/model_table.h"
 #include "section_images.h"
 #include "services/c_error.h"
 #include "support/test_paths.h"
@@ -64,12 +67,16 @@ int kind_of(const BYTES& file) {
   return get_file_kind(stream);
 }
 
-// A codeplug made afresh at version 7: personalities of these kinds, each
-// with values of its own, the first one current.
-void make_codeplug(C_CODEPLUG& codeplug, std::initializer_list<int> kinds) {
+// A codeplug made afresh at version 7 for this model (by default the first
+// the model table knows): personalities of these kinds, each with values of
+// its own, the first one current.
+void make_codeplug(C_CODEPLUG& codeplug, std::initializer_list<int> kinds,
+                   std::string_view model = model_by_index(0)->model_number) {
   C_CODEPLUG fresh;
   codeplug.set_version(7);
   codeplug.assign(fresh);
+  codeplug.internal.model_number().set_string(model);
+  codeplug.external.model_number().set_string(model);
   codeplug.internal.serial_number().set_string("321CBA7654");
   codeplug.external.serial_number().set_string("321CBA7654");
   int index = 0;
@@ -92,9 +99,9 @@ void make_codeplug(C_CODEPLUG& codeplug, std::initializer_list<int> kinds) {
 // earlier tests left there; current_codeplug only gives the program's
 // version and the kind of personality the personality writer's flag tells.
 BYTES made(std::initializer_list<int> kinds, int kind, const char* description,
-           int version = 7) {
+           int version = 7, std::string_view model_number = model_by_index(0)->model_number) {
   C_CODEPLUG model;
-  make_codeplug(model, kinds);
+  make_codeplug(model, kinds, model_number);
   model.set_version(version);
   cp().assign(model);
   cp().set_version(version);
@@ -135,6 +142,7 @@ std::map<std::string, BYTES> corpus_files() {
       {"trunked.per", made({T, C}, FILE_KIND_PERSONALITY, "A trunked personality")},
       {"conventional.per", made({C}, FILE_KIND_PERSONALITY, "A conventional personality")},
       {"one-trunked.rad", made({T}, FILE_KIND_RADIO_IMAGE, "One trunked personality")},
+      {"no-model-number.rad", made({T}, FILE_KIND_RADIO_IMAGE, "No model number", 7, "")},
       {"several.rad", made({T, C, T, C}, FILE_KIND_RADIO_IMAGE, "Four personalities")},
       {"old-network.bin", made({T}, FILE_KIND_OLD_NETWORK, "", 4)},
       {"v5-both-kinds.rad", long_file(FILE_KIND_RADIO_IMAGE, 5, "Version 5", version_5_image())},

@@ -53,14 +53,8 @@ BYTES radio_memory(BYTES image) {
   return image;
 }
 
-// A corpus image as a radio holds it: with its size word set.
-BYTES radio_image(const char* name) {
-  BYTES image = load(CORPUS / name);
-  C_CODEPLUG cp;
-  EXPECT_TRUE(cp.decode_image(image));
-  cp.external.external_size().set_value(cp.get_external_size(1));
-  return encode(cp);
-}
+// A corpus image, which is as a radio holds it (its size word set).
+BYTES radio_image(const char* name) { return load(CORPUS / name); }
 
 class DsiRadioTest : public ::testing::Test {
  protected:

@@ -267,10 +267,13 @@ class DealertoolRoad : public DealertoolOnX {
   fs::path saved() const { return folder_ / "saved.img"; }
   void answer(const char* title, const std::string& besides = "") { x_->answer(title, besides); }
   void type(const std::string& window, const std::string& text) { x_->type(window, text); }
+  // The main window, found again at each step.
+  std::string main_window() { return window_titled(MAIN_TITLE); }
+
   // Radio, Read radio: all data is the choice the dialog starts with, and
   // Enter on it is OK.
-  void read_radio_by_keys() {
-    keys(window_titled(MAIN_TITLE), {"alt+r", "r"});
+  void read_all() {
+    keys(main_window(), {"alt+r", "r"});
     const std::string dialog = window_titled("^Read radio$");
     keys(dialog, {"Return"});
     // Done or not, a message follows: the read's report or a question.
@@ -284,21 +287,35 @@ class DealertoolRoad : public DealertoolOnX {
       keys(window_titled(QUESTION_TITLE), {"Return"});
       return;
     }
-    answer("^Read radio$", dialog);
+    answer("^Read radio$", dialog);  // the transfer completed
+  }
+  // File, Open and the name typed.
+  void open_typed(const std::string& name) {
+    keys(main_window(), {"alt+f", "o"});
+    const std::string open = window_titled("^Open file$");
+    keys(open, {"ctrl+a"});
+    type(open, name);
+    keys(open, {"Return"});
+  }
+  // Radio, Write radio, All data (the submenu opens on its first entry) until
+  // the transfer completed; then File, Exit, and the radio ends, saving its
+  // memory.
+  void write_all_and_exit() {
+    keys(main_window(), {"alt+r", "w", "Return"});
+    answer("^Write radio$");
+    exit_by_menu();
+    answer(QUESTION_TITLE);
+    EXPECT_EQ(wait_for_exit(dealertool_, DEADLINE), 0) << log();
+    dealertool_ = -1;
+    end_process(radiosim_);
+    radiosim_ = -1;
   }
 };
 
 TEST_F(DealertoolRoad, ReadSaveClearOpenEditAndWriteBackByKeys) {
-  ASSERT_FALSE(window_titled(MAIN_TITLE).empty()) << log();
-  // The main window, found again at each step.
-  const auto main = [&] { return window_titled(MAIN_TITLE); };
-
-  // Radio, Read radio: all data is the choice the dialog starts with, and
-  // Enter on it is OK.
-  keys(main(), {"alt+r", "r"});
-  const std::string dialog = window_titled("^Read radio$");
-  keys(dialog, {"Return"});
-  answer("^Read radio$", dialog);  // the transfer completed
+  ASSERT_FALSE(main_window().empty()) << log();
+  read_all();
+  const auto main = [&] { return main_window(); };
 
   // File, Save: a radio image file by its type's first letter, then its name.
   keys(main(), {"alt+f", "s"});
@@ -313,11 +330,7 @@ TEST_F(DealertoolRoad, ReadSaveClearOpenEditAndWriteBackByKeys) {
   // File, Clear all data, Yes; then File, Open and its name.
   keys(main(), {"alt+f", "c"});
   answer(QUESTION_TITLE);
-  keys(main(), {"alt+f", "o"});
-  const std::string open = window_titled("^Open file$");
-  keys(open, {"ctrl+a"});
-  type(open, "road.rad");
-  keys(open, {"Return"});
+  open_typed("road.rad");
   ASSERT_TRUE(eventually([&] { return !visible("^Open file$"); })) << log();
 
   // Personality, Timers, Call timers: a window inside the main window, with
@@ -328,38 +341,54 @@ TEST_F(DealertoolRoad, ReadSaveClearOpenEditAndWriteBackByKeys) {
   type(main(), "15");
   keys(main(), {"Tab", "space"});
 
-  // Radio, Write radio, All data: the submenu opens on its first entry.
-  keys(main(), {"alt+r", "w", "Return"});
-  answer("^Write radio$");
-
-  exit_by_menu();
-  answer(QUESTION_TITLE);
-  EXPECT_EQ(wait_for_exit(dealertool_, DEADLINE), 0) << log();
-  dealertool_ = -1;
-  end_process(radiosim_);
-  radiosim_ = -1;
+  write_all_and_exit();
   expect_written_back(folder_ / "read.img", saved(), "--set CALL_IN_ABSENCE_TIMER=15");
 }
+
+// After a read, a radio image file without a model number is opened and
+// written by keys: the program refuses it before the radio is asked, and its
+// OK opens the error list. Radio, Model number, the table's first model
+// (the radio's) with Enter: then the write goes through, and the radio holds
+// the file's one personality with that model.
+TEST_F(DealertoolRoad, DataWithoutAModelNumberIsWrittenOnlyOnceAModelIsChosen) {
+  fs::copy_file(fs::path(QPA_TEST_DATA_DIR) / "files" / "no-model-number.rad", program_ / "nomodel.rad");
+  ASSERT_FALSE(main_window().empty()) << log();
+  read_all();
+  open_typed("nomodel.rad");
+  // The radio-wide data is not valid: Cancel goes on without its fields.
+  keys(window_titled(QUESTION_TITLE), {"Escape"});
+  ASSERT_TRUE(eventually([&] { return !visible("^Open file$") && !visible(QUESTION_TITLE); })) << log();
+
+  // Radio, Write radio, All data: refused, and OK opens the error list.
+  keys(main_window(), {"alt+r", "w", "Return"});
+  answer(QUESTION_TITLE);
+  EXPECT_FALSE(fs::exists(saved())) << "the radio was written";
+
+  // The model window opens on its current model field; the table is next.
+  keys(main_window(), {"alt+r", "m"});
+  keys(main_window(), {"Tab", "Return"});
+  write_all_and_exit();
+  const std::string dump = cpdump_raw(saved(), 0);
+  EXPECT_NE(dump.find("\npersonalities=1\n"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("\nMODEL_NUMBER_IDENTIFIER=R01-V25-00\n"), std::string::npos);
+  EXPECT_NE(dump.find("\nvalidation=valid\n"), std::string::npos);
+}
+
 
 // An old network file whose network data does not pass, refused with Cancel,
 // leaves a radio as readable as before.
 TEST_F(DealertoolRoad, ARefusedOldNetworkFileLeavesTheRadioReadable) {
   // Under a name the open window takes typed.
   fs::copy_file(fs::path(QPA_TEST_DATA_DIR) / "files" / "old-network.bin", program_ / "oldnet.bin");
-  ASSERT_FALSE(window_titled(MAIN_TITLE).empty()) << log();
-  read_radio_by_keys();
-
-  keys(window_titled(MAIN_TITLE), {"alt+f", "o"});
-  const std::string open = window_titled("^Open file$");
-  keys(open, {"ctrl+a"});
-  type(open, "oldnet.bin");
-  keys(open, {"Return"});
+  ASSERT_FALSE(main_window().empty()) << log();
+  read_all();
+  open_typed("oldnet.bin");
   // "The network data is not valid ...": Cancel.
   keys(window_titled(QUESTION_TITLE), {"Escape"});
   ASSERT_TRUE(eventually([&] { return !visible(QUESTION_TITLE) && !visible("^Open file$"); }))
       << log();
 
-  read_radio_by_keys();
+  read_all();
   exit_by_menu();
   answer(QUESTION_TITLE);
   EXPECT_EQ(wait_for_exit(dealertool_, DEADLINE), 0) << log();

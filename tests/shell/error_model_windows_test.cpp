@@ -10,6 +10,7 @@
 #include "codeplug/model_table.h"
 #include "shell/dealer/error_list_window.h"
 #include "shell/dealer/model_window.h"
+#include "shell/loaded_data.h"
 #include "shell_windows.h"
 
 namespace {
@@ -126,6 +127,45 @@ TEST_F(ErrorModelWindows, AChosenModelIsTheCodeplugsAndTheErrorListOpens) {
   load("v7-valid.img");
   EXPECT_EQ(open_window(MODEL_NUMBERS_WINDOW), nullptr);
   EXPECT_NE(open_window(ERROR_LIST_WINDOW), nullptr);
+}
+
+// A radio-wide part that fails through its model number alone is mended in
+// the model window, which is open to it while the data windows, radio
+// information and print stay off; the model chosen there makes the part
+// usable. A part with another fault besides keeps the model window off.
+TEST_F(ErrorModelWindows, AMissingModelNumberIsChosenInTheModelWindow) {
+  const char* const needing_radio_wide_data[] = {"WFM_MPT_PERSONALITY", "WFM_TIMERS", "WFM_PRINT",
+                                                 "WFM_SPACE_USED"};
+  BYTES damaged = read_bytes(fs::path(QPA_TEST_DATA_DIR) / "codeplugs" / "v7-no-model-number.img");
+  damaged[4] ^= 0xFF;  // the serial number's first character
+  ASSERT_TRUE(current_codeplug().decode_image(damaged));
+  backup_codeplug().assign(current_codeplug());
+  main->on_data_loaded(SCOPE_ALL, SOURCE_FILE, "radio.rad");
+  pump();
+  EXPECT_FALSE(enabled("WFM_MODEL_NUMBERS"));
+
+  load("v7-no-model-number.img");
+  shown();
+  ASSERT_FALSE(current_codeplug().state_flags.radio_usable());
+  EXPECT_TRUE(enabled("WFM_MODEL_NUMBERS"));
+  for (const char* item : needing_radio_wide_data) EXPECT_FALSE(enabled(item)) << item;
+  command(MODEL_NUMBERS_WINDOW);
+  kit::Window* window = open_window(MODEL_NUMBERS_WINDOW);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->find("WFI_CURRENT_MODEL_NUMBER")->text(), "");
+  kit::Table& table = model_table(*window);
+  ASSERT_EQ(table.current_record(), 0);
+  QTest::keyClick(table.columns().front()->widget(), Qt::Key_Return);
+  pump();
+
+  const std::string chosen(model_by_index(0)->model_number);
+  EXPECT_EQ(model_of(current_codeplug()), chosen);
+  EXPECT_TRUE(current_codeplug().state_flags.radio_usable());
+  EXPECT_EQ(text_of("WFD_MODEL_NUMBER"), chosen);
+  EXPECT_NE(open_window(ERROR_LIST_WINDOW), nullptr);
+  EXPECT_EQ(shown(), std::vector<int>{});
+  for (const char* item : needing_radio_wide_data) EXPECT_TRUE(enabled(item)) << item;
+  EXPECT_TRUE(enabled("WFM_MODEL_NUMBERS"));
 }
 
 // The list shows the invalid fields; while it is open the data menus stay

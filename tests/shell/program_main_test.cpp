@@ -34,6 +34,7 @@
 #include "codeplug/field_ids.h"
 #include "codeplug/window_table.h"
 #include "kit/ui/application.h"
+#include "kit/ui/objects.h"
 #include "kit/ui/window.h"
 #include "netedition/network_hooks.h"
 #include "radiolink/radio_stream.h"
@@ -486,13 +487,14 @@ constexpr int READ_DIALOG = 20042;
 constexpr int WRITE_ALL = 20103;
 constexpr int CALL_TIMERS = 20008;
 constexpr int OWN_GROUP_NUMBERS = 20010;
+constexpr int MODEL_NUMBERS = 20051;
+constexpr int ERROR_LIST = 30030;
 constexpr const char* RADIO_MODEL = "R01-V25-00";
 
 void command(int id) { kit::post(kit::Event{.type = id, .route = kit::Route::main_window}); }
 
-// A radio that holds the corpus's valid codeplug, its size word set as a
-// radio keeps it and a value in every entry it carries without a field; a
-// write leaves its memory in saved.img.
+// A radio that holds the corpus's valid codeplug and a value in every entry
+// it carries without a field; a write leaves its memory in saved.img.
 class DealerRoad : public ProgramMain {
  protected:
   void SetUp() override {
@@ -741,6 +743,62 @@ TEST_F(DealerRoad, EveryKindOfFileLeavesTheRadioReadable) {
   steps.push_back([&] { expect_radio_read("a read after an old network file, a Clear, a .rad"); });
   steps.push_back(ask_to_exit);
   EXPECT_EQ(run(steps, true), 0);
+
+// After a read, a radio image file without a model number is opened: writing
+// it all is refused before the radio is asked, and OK lists the model number
+// in the error list. The model window mends it; then the write goes through
+// and the radio holds the file's one personality of that model.
+TEST_F(DealerRoad, DataWithoutAModelNumberIsNotWrittenUntilAModelIsChosen) {
+  fs::copy_file(fs::path(QPA_TEST_DATA_DIR) / "files" / "no-model-number.rad", folder_ / "nomodel.rad");
+  port.answers = {};  // every question answered Yes
+  const int result = run(
+      {
+          [] { command(READ_DIALOG); },
+          [] { click(open_window(READ_DIALOG), "BTN_OK"); },
+          [&] {
+            EXPECT_EQ(shown(), std::vector<int>{25});
+            port.boxes.clear();
+            port.answers = {NO};  // the radio-wide data is invalid: no walk through its fields
+            command(OPEN);
+          },
+          [] { choose(front(), "WFI_FILE_FILTERS", "WFB_FILTER_R"); },
+          [] { type_into(front(), "WFI_FILENAME", "nomodel.rad"); },
+          [&] {
+            EXPECT_EQ(shown(), std::vector<int>{22});
+            port.boxes.clear();
+            command(WRITE_ALL);
+          },
+          [&] {
+            EXPECT_EQ(shown(), std::vector<int>{920});
+            port.boxes.clear();
+            kit::WindowObject* text = object_in(open_window(ERROR_LIST), "WFI_ERROR_TEXT");
+            ASSERT_NE(text, nullptr);
+            EXPECT_NE(text->text().find("Model number"), std::string::npos) << text->text();
+            command(MODEL_NUMBERS);
+          },
+          [] {
+            auto* table = dynamic_cast<kit::Table*>(object_in(open_window(MODEL_NUMBERS), "WFI_MODEL_TABLE"));
+            ASSERT_NE(table, nullptr);
+            ASSERT_EQ(table->cell_text(table->current_record(), 0), RADIO_MODEL);
+            QTest::keyClick(table->columns().front()->widget(), Qt::Key_Return);
+          },
+          [&] {
+            EXPECT_EQ(shown(), std::vector<int>{});
+            command(WRITE_ALL);
+          },
+          [&] {
+            EXPECT_EQ(shown(), std::vector<int>{25});
+            port.boxes.clear();
+            ask_to_exit();
+          },
+      },
+      true);
+  EXPECT_EQ(result, 0);
+  stop_radio();
+  const std::string dump = cpdump_raw(folder_ / "saved.img", 0);
+  EXPECT_NE(dump.find("\npersonalities=1\n"), std::string::npos) << dump;
+  EXPECT_NE(dump.find(std::string("\nMODEL_NUMBER_IDENTIFIER=") + RADIO_MODEL + "\n"), std::string::npos);
+  EXPECT_NE(dump.find("\nvalidation=valid\n"), std::string::npos);
 }
 
 

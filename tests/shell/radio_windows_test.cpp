@@ -10,12 +10,14 @@
 #include <functional>
 #include <memory>
 
+#include "codeplug/field_def.h"
 #include "codeplug/field_ids.h"
 #include "codeplug/image_cursor.h"
 #include "codeplug/model_table.h"
 #include "radiolink/radio_stream.h"
 #include "services/busy.h"
 #include "services/c_error.h"
+#include "shell/dealer/error_list_window.h"
 #include "shell/dealer/radio_info.h"
 #include "shell/dealer/radio_transfer.h"
 #include "shell/dealer/serial_link.h"
@@ -30,7 +32,9 @@ constexpr int READ_ALL = 20100;
 constexpr int READ_NETWORK = 20101;
 constexpr int READ_PERSONALITY = 20102;
 constexpr int WRITE_ALL = 20103;
+constexpr int WRITE_NETWORK = 20104;
 constexpr int WRITE_PERSONALITY = 20105;
+constexpr int WRITE_BOTH = 20106;
 constexpr int RADIO_INFO = 20023;
 constexpr int CALL_TIMERS = 20008;
 constexpr int CLEAR = 20050;
@@ -47,16 +51,14 @@ BYTES encode(C_CODEPLUG& cp) {
   return image;
 }
 
-// A corpus image as a radio holds it: its size word set, and with another
-// current personality when one is given.
+// A corpus image, which is as a radio holds it, with another current
+// personality when one is given.
 BYTES radio_image(const char* name, int personality = 0) {
   BYTES bytes = read_bytes(fs::path(QPA_TEST_DATA_DIR) / "codeplugs" / name);
+  if (personality == 0) return bytes;
   C_CODEPLUG cp;
   EXPECT_TRUE(cp.decode_image(bytes)) << name;
-  if (personality > 0) {
-    EXPECT_TRUE(cp.select_personality(personality));
-  }
-  cp.external.external_size().set_value(cp.get_external_size(1));
+  EXPECT_TRUE(cp.select_personality(personality));
   return encode(cp);
 }
 
@@ -481,6 +483,53 @@ TEST_F(RadioWindows, AWriteChecksTheRadiosModelAndOpenChangesFirst) {
   EXPECT_EQ(shown(), (std::vector<int>{117, 146, 6}));
   EXPECT_EQ(open_window(WRITE_PERSONALITY), nullptr);
   EXPECT_EQ(main->modified, 1);
+  BYTES memory = stop_radio();
+  memory.resize(image.size());
+  EXPECT_EQ(memory, image);
+}
+
+// Data that fails the program's own validation, in a part that the write's
+// scope carries, is refused before the radio is asked (it does not answer
+// here): the message names the part, and its OK lists the part's invalid
+// fields in the error list. The radio keeps its memory.
+TEST_F(RadioWindows, InvalidDataIsRefusedBeforeTheRadioIsAskedAndItsFieldsListed) {
+  const BYTES image = radio_image("v7-valid.img");
+  start_radio(image);
+  silence_radio();
+  struct CASE {
+    const char* name;
+    const char* image;
+    int field;   // made invalid after the load, or the image's own invalid field
+    long value;  // what it is made, when made invalid
+    int id;
+    int message;
+  };
+  const CASE cases[] = {
+      {"all data without a model number", "v7-no-model-number.img", F_MODEL_NUMBER_IDENTIFIER, 0, WRITE_ALL, 920},
+      {"all data, a personality timer out of range", "v7-valid.img", F_CALL_IN_ABSENCE_TIMER, 99, WRITE_ALL, 922},
+      {"network data, a network timer out of range", "v7-valid.img", F_TA, 5, WRITE_NETWORK, 921},
+      {"personality data", "v7-valid.img", F_CALL_IN_ABSENCE_TIMER, 99, WRITE_PERSONALITY, 922},
+      {"network and personality data", "v7-valid.img", F_TA, 5, WRITE_BOTH, 921},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.name);
+    empty_codeplugs();
+    load(c.image);
+    if (c.field != F_MODEL_NUMBER_IDENTIFIER) item(c.field).set_value(c.value);
+    shown();
+    last_error.set(0, 0);
+    port.answers = {BOX_ANSWER_OK};
+    command(c.id);
+    EXPECT_EQ(shown(), std::vector<int>{c.message});
+    EXPECT_EQ(last_error.category, 0);
+    EXPECT_EQ(open_window(c.id), nullptr);
+    kit::Window* list = open_window(ERROR_LIST_WINDOW);
+    ASSERT_NE(list, nullptr);
+    const std::string text = list->find("WFI_ERROR_TEXT")->text();
+    EXPECT_NE(text.find(find_field_by_number(c.field)->label), std::string::npos) << text;
+    close_open_error_list();
+    pump();
+  }
   BYTES memory = stop_radio();
   memory.resize(image.size());
   EXPECT_EQ(memory, image);

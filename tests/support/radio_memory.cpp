@@ -84,13 +84,7 @@ void write_bytes(const fs::path& path, const BYTES& bytes) {
 }
 
 BYTES radio_held_image(const std::string& corpus_name) {
-  BYTES bytes = read_bytes(fs::path(QPA_TEST_DATA_DIR) / "codeplugs" / corpus_name);
-  C_CODEPLUG cp;
-  EXPECT_TRUE(cp.decode_image(bytes)) << corpus_name;
-  cp.external.external_size().set_value(cp.get_external_size(1));
-  BYTES image;
-  EXPECT_TRUE(cp.encode_whole_image(image));
-  return image;
+  return read_bytes(fs::path(QPA_TEST_DATA_DIR) / "codeplugs" / corpus_name);
 }
 
 BYTES radio_held_image_carrying(const std::string& corpus_name) {

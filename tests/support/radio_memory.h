@@ -13,7 +13,8 @@ using BYTES = std::vector<std::uint8_t>;
 BYTES read_bytes(const std::filesystem::path& path);
 void write_bytes(const std::filesystem::path& path, const BYTES& bytes);
 
-// The corpus image of that name as a radio holds it: its size word set.
+// The corpus image of that name, which is as a radio holds it: its size
+// word set.
 BYTES radio_held_image(const std::string& corpus_name);
 // The same with a value other than 0 in every entry the codeplug carries
 // without a field (those a copy of a part of it leaves alone), in the

@@ -360,7 +360,7 @@ TEST_F(Cpdump, ExitStatuses) {
   fs::create_directory(file("bare"));
   const std::string bare = file("bare/cpdump").string();
   fs::copy_file(CPDUMP_PATH, bare);
-  const std::string raw = (DATA / "codeplugs" / "v7-several.img").string();
+  const std::string raw = (DATA / "codeplugs" / "v7-no-model-number.img").string();
   const std::string out = file("out.rad").string();
 
   struct CASE {
