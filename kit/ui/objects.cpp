@@ -247,7 +247,7 @@ Field::Field(const ObjectSpec& spec) : WindowObject(spec.class_id, spec.class_na
   set_handle(e);
   if (spec.class_id != class_id::string) e->setAlignment(Qt::AlignRight);
   set_range(spec.range.value_or(""));
-  set_max_length(spec.length);
+  if (spec.length > 0) set_max_length(spec.length);
   set_password(spec.password);
   e->setText(q(spec.value.value_or(spec.text)));
   QObject::connect(e, &QLineEdit::returnPressed, [e] {
@@ -269,7 +269,7 @@ bool Field::in_range(double value) const {
 }
 
 void Field::set_max_length(int length) {
-  if (edit()) edit()->setMaxLength(length > 0 ? length : 32767);
+  if (edit()) edit()->setMaxLength(std::max(length, 0));
 }
 
 int Field::max_length() const {
