@@ -184,23 +184,26 @@ TEST_F(ProgramMain, OnlyAYesToTheExitQuestionEndsTheRun) {
   EXPECT_EQ(shown(), (std::vector<int>{9, 9}));
 }
 
-// Settings that name a language without its files, or that are damaged, are
-// told once and the run goes on in English with the defaults.
-TEST_F(ProgramMain, UnsoundSettingsAreToldOnceAndTheRunGoesOn) {
+// Settings that name English in capitals start the run in English as they
+// are; settings that name a language without its files, or that are damaged,
+// are told once and the run goes on in English with the defaults.
+TEST_F(ProgramMain, SettingsStartTheRunInEnglishTellingOnceWhatIsUnsound) {
   struct CASE {
     const char* what;
     std::function<void(const fs::path&)> settings;
     std::vector<int> messages;
   };
+  const auto language = [](std::string code) {
+    return [code](const fs::path& file) {
+      CONFIG_RECORD record;
+      record.language = code;
+      std::ofstream(file, std::ios::binary)
+          .write(reinterpret_cast<const char*>(record.encode().data()), CONFIG_RECORD_SIZE);
+    };
+  };
   const std::vector<CASE> cases = {
-      {"a language without a window file",
-       [](const fs::path& file) {
-         CONFIG_RECORD record;
-         record.language = "fr";
-         std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(record.encode().data()),
-                                                   CONFIG_RECORD_SIZE);
-       },
-       {119, 9}},
+      {"English in capitals", language("EN"), {9}},
+      {"a language without a window file", language("fr"), {119, 9}},
       {"a language code that is no code",
        [](const fs::path& file) {
          CONFIG_RECORD record;
