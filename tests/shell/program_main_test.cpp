@@ -594,5 +594,49 @@ TEST_F(DealerRoad, ReadSaveClearOpenEditAndWriteBack) {
   expect_written_back(folder_ / "read.img", folder_ / "saved.img", "--set CALL_IN_ABSENCE_TIMER=15");
 }
 
+// A print file named without a folder goes into the data folder of the
+// settings, wherever a file was saved since.
+TEST_F(NetplannerMain, ARelativePrintFileGoesIntoTheDataFolderOfTheSettings) {
+  constexpr int NEW_NETWORK = 20000, PRINT = 20005;
+  const fs::path elsewhere = folder_ / "elsewhere";
+  fs::create_directory(elsewhere);
+  port.answers = {YES, YES};  // the new network, the exit
+  const int result = run({
+      [] { command(NEW_NETWORK); },
+      [] { command(SAVE); },
+      [&] {
+        type_into(front(), "WFI_FILENAME",
+                  QString::fromStdString((elsewhere / "plan.net").string()));
+      },
+      [&] {
+        EXPECT_TRUE(fs::exists(elsewhere / "plan.net"));
+        EXPECT_EQ(data_folder(), elsewhere.string());
+        command(PRINT);
+      },
+      [] {
+        EXPECT_EQ(object_in(front(), "SECTION_PRN_LIST")->current()->name(), "WFB_0");
+        auto* to_file =
+            qobject_cast<QAbstractButton*>(object_in(front(), "WFI_PRN_TO_FILE_ENABLE")->widget());
+        ASSERT_NE(to_file, nullptr);
+        to_file->click();
+      },
+      [&] {
+        type_into(front(), "WFI_PRN_FILENAME", "plan.txt");
+        click(front(), "BTN_OK");
+        const auto until = program_process::CLOCK::now() + program_process::DEADLINE;
+        hold_ = [until] {
+          return front() && front()->name() == "W_PRINT_PROGRESS" &&
+                 program_process::CLOCK::now() < until;
+        };
+      },
+      [&] {
+        EXPECT_TRUE(fs::exists(folder_ / "plan.txt"));
+        EXPECT_FALSE(fs::exists(elsewhere / "plan.txt"));
+        ask_to_exit();
+      },
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(shown(), (std::vector<int>{39, 9}));
+}
 
 }  // namespace
