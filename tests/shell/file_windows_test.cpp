@@ -304,6 +304,48 @@ TEST_F(FileWindows, SavingAsksFirstWhileAChangedPersonalityWindowIsOpen) {
   save_asks_first_while_open(CALL_TIMERS);
 }
 
+// However the save is confirmed, the description typed before goes into the file.
+TEST_F(FileWindows, ATypedDescriptionIsSavedHoweverTheSaveIsConfirmed) {
+  open_file("bench.rad");
+  enum class CONFIRM { ENTER_IN_NAME, ENTER_IN_DESCRIPTION, OK_BUTTON };
+  struct CASE {
+    CONFIRM how;
+    const char* file;
+  };
+  for (const CASE& c : {CASE{CONFIRM::ENTER_IN_NAME, "by-name.rad"},
+                        CASE{CONFIRM::ENTER_IN_DESCRIPTION, "by-text.rad"},
+                        CASE{CONFIRM::OK_BUTTON, "by-ok.rad"}}) {
+    SCOPED_TRACE(c.file);
+    C_FILE_SAVE_WINDOW* window = open<C_FILE_SAVE_WINDOW>(SAVE);
+    ASSERT_NE(window, nullptr);
+    choose(*window, "WFI_FILE_FORMAT", "WFI_FILE_FORMAT_R");
+    auto* description = qobject_cast<QLineEdit*>(window->find("WFI_DESCRIPTION")->widget());
+    auto* name = qobject_cast<QLineEdit*>(window->find("WFI_FILENAME")->widget());
+    ASSERT_TRUE(description && name);
+    description->selectAll();
+    QTest::keyClicks(description, "Typed first");
+    name->selectAll();
+    QTest::keyClicks(name, c.file);
+    switch (c.how) {
+      case CONFIRM::ENTER_IN_NAME:
+        QTest::keyClick(name, Qt::Key_Return);
+        break;
+      case CONFIRM::ENTER_IN_DESCRIPTION:
+        QTest::keyClick(description, Qt::Key_Return);
+        break;
+      case CONFIRM::OK_BUTTON:
+        break;
+    }
+    pump();
+    if (c.how == CONFIRM::OK_BUTTON) press(*window, "BTN_OK");
+    EXPECT_FALSE(is_open(window));
+    std::string saved;
+    C_FILE_STREAM stream(files_ / c.file, FILE_OPEN::for_reading);
+    ASSERT_EQ(get_file_description(stream, saved), 0);
+    EXPECT_EQ(saved, "Typed first");
+  }
+}
+
 // The network program's rules, with the dealer program's main window: network
 // files only, and the old network format for codeplugs up to version 4.
 TEST_F(FileWindows, TheNetworkProgramOffersNetworkFilesOnly) {
