@@ -318,7 +318,9 @@ void C_SELECT_WINDOW::enter_file_name() {
 }
 
 void C_SELECT_WINDOW::choose_file(kit::WindowObject& item, int code) {
-  if (code == kit::event_code::select || code == kit::event_code::mouse_release) {
+  // The name follows the highlight, whether a click or a key moved it.
+  if (code == kit::event_code::select || code == kit::event_code::mouse_release ||
+      code == kit::event_code::made_current) {
     file_name_->set_text(item.text());
     if (!show_description()) {
       last_error.set(ERROR_CATEGORY_FILE, UNKNOWN_FILE_KIND);

@@ -414,6 +414,17 @@ WindowObject* entry_at(const QObject* h, int row) {
   return list->children()[static_cast<std::size_t>(row)].get();
 }
 
+// A key that moves the highlight (an arrow, paging, a letter) makes the
+// entry it reaches current, as the focus moving to it does.
+class KeyedList : public QListWidget {
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    const int before = currentRow();
+    QListWidget::keyPressEvent(e);
+    if (currentRow() != before) put_for(entry_at(this, currentRow()), event_code::made_current);
+  }
+};
+
 void connect_list(QListWidget* w) {
   auto item_at = [w](QListWidgetItem* item) { return entry_at(w, item ? w->row(item) : -1); };
   QObject::connect(w, &QListWidget::currentRowChanged, [w](int row) {
@@ -443,7 +454,7 @@ ListBox::ListBox(const ObjectSpec& spec) : WindowObject(spec.class_id, spec.clas
       put_for(object_of(c), event_code::select);
     });
   } else {
-    auto* w = new QListWidget;
+    auto* w = new KeyedList;
     fit_lines(w, spec, 5);
     set_handle(w);
     connect_list(w);

@@ -162,7 +162,8 @@ class Item : public WindowObject {
 
 // A vertical list (class 1012) or combo box (1008) whose children are Items.
 // A click on an entry gives it 1055 and then 1005, a double click 1012, Enter
-// 1002. 1004 sent to the list deletes every entry.
+// 1002; a key that moves a vertical list to an entry gives it -204. 1004 sent
+// to the list deletes every entry.
 class ListBox : public WindowObject {
  public:
   explicit ListBox(const ObjectSpec& spec);

@@ -346,6 +346,29 @@ TEST_F(FileWindows, ATypedDescriptionIsSavedHoweverTheSaveIsConfirmed) {
   }
 }
 
+// The arrow keys move the file name with the highlight, so OK opens the file
+// the list shows chosen.
+TEST_F(FileWindows, TheFileNameFollowsTheHighlightOfTheArrowKeys) {
+  open_file("bench.rad");
+  for (const char* file : {"first.per", "second.per"}) {
+    C_FILE_STREAM stream(files_ / file, FILE_OPEN::for_writing);
+    ASSERT_EQ(write_file_of_kind(FILE_KIND_PERSONALITY, stream, current_codeplug(), file), 0);
+  }
+  C_FILE_OPEN_WINDOW* window = open<C_FILE_OPEN_WINDOW>(OPEN);
+  ASSERT_NE(window, nullptr);
+  click(*window, "WFI_FILE_LIST", "first.per");
+  auto* list = qobject_cast<QListWidget*>(window->find("WFI_FILE_LIST")->widget());
+  QTest::keyClick(list, Qt::Key_Down);
+  pump();
+  EXPECT_EQ(window->find("WFI_FILE_LIST")->current()->text(), "second.per");
+  EXPECT_EQ(text(*window, "WFI_FILENAME"), "second.per");
+  EXPECT_EQ(text(*window, "WFI_DESCRIPTION"), "second.per");
+  press(*window, "BTN_OK");
+  EXPECT_EQ(shown(), std::vector<int>{});
+  EXPECT_FALSE(is_open(window));
+  EXPECT_EQ(text_of("WFD_PERSONALITY_SOURCE"), "second.per");
+}
+
 // The network program's rules, with the dealer program's main window: network
 // files only, and the old network format for codeplugs up to version 4.
 TEST_F(FileWindows, TheNetworkProgramOffersNetworkFilesOnly) {
