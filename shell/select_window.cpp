@@ -306,9 +306,9 @@ void C_SELECT_WINDOW::fill_file_list() {
 void C_SELECT_WINDOW::enter_file_name() {
   const std::string text = without_leading_blanks(file_name_->text());
   pending_path_.reset();
-  // Names typed are held to what every program that shares the files takes.
+  // A typed name follows the save window's rule, so that a file saved can be opened by its name.
   const std::string name = text.substr(text.rfind('/') == std::string::npos ? 0 : text.rfind('/') + 1);
-  if (name != "." && name != ".." && name_too_long(name)) {
+  if (extension_too_long(name)) {
     show_message(NAME_TOO_LONG, 0);
     return;
   }

@@ -95,9 +95,9 @@ TEST_F(FileWindows, TypedPathsGoToFoldersMasksAndFiles) {
   EXPECT_EQ(window->folder(), files_ / "sub");
   EXPECT_EQ(shown(), std::vector<int>{});
 
-  // A typed name longer than 8 and 3 characters changes nothing.
+  // A typed extension longer than 3 characters changes nothing.
   type_into(name, "..");
-  type_into(name, "toolongnm");
+  type_into(name, "radio.rads");
   EXPECT_EQ(shown(), std::vector<int>{128});
   EXPECT_EQ(window->folder(), files_);
   // "c:" is no drive here but a name, and a name is opened at once.
@@ -108,8 +108,7 @@ TEST_F(FileWindows, TypedPathsGoToFoldersMasksAndFiles) {
   EXPECT_TRUE(is_open(window));
 }
 
-// Only a name the user types is held to short names: folders of any length
-// are listed.
+// Folders and files of long names are listed and gone into.
 TEST_F(FileWindows, ADataFolderOfLongNamesIsListed) {
   const fs::path long_folder = folder_ / "Documents1" / "radio files";
   fs::create_directories(long_folder);
@@ -367,6 +366,24 @@ TEST_F(FileWindows, TheFileNameFollowsTheHighlightOfTheArrowKeys) {
   EXPECT_EQ(shown(), std::vector<int>{});
   EXPECT_FALSE(is_open(window));
   EXPECT_EQ(text_of("WFD_PERSONALITY_SOURCE"), "second.per");
+}
+
+// What the save window takes as a name, the open window takes typed.
+TEST_F(FileWindows, AFileSavedUnderALongNameIsOpenedByTypingItsName) {
+  open_file("bench.rad");
+  C_FILE_SAVE_WINDOW* save = open<C_FILE_SAVE_WINDOW>(SAVE);
+  ASSERT_NE(save, nullptr);
+  type_into(*save->find("WFI_FILENAME"), "averylongname.per");
+  EXPECT_EQ(shown(), std::vector<int>{});
+  EXPECT_FALSE(is_open(save));
+  ASSERT_TRUE(fs::exists(files_ / "averylongname.per"));
+
+  C_FILE_OPEN_WINDOW* window = open<C_FILE_OPEN_WINDOW>(OPEN);
+  ASSERT_NE(window, nullptr);
+  type_into(*window->find("WFI_FILENAME"), "averylongname.per");
+  EXPECT_EQ(shown(), std::vector<int>{});
+  EXPECT_FALSE(is_open(window));
+  EXPECT_EQ(text_of("WFD_PERSONALITY_SOURCE"), "averylongname.per");
 }
 
 // The network program's rules, with the dealer program's main window: network
