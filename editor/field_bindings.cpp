@@ -2,15 +2,18 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "codeplug/field_ids.h"
+#include "codeplug/text_codec.h"
 #include "codeplug/window_table.h"
 #include "editor/edit_flow.h"
 #include "editor/field_callbacks.h"
 #include "editor/field_state.h"
 #include "editor/field_text.h"
 #include "editor/table_field.h"
+#include "editor/text_fields.h"
 #include "kit/store/object_class.h"
 #include "kit/ui/application.h"
 #include "kit/ui/objects.h"
@@ -165,26 +168,30 @@ C_BIND_STRING::C_BIND_STRING(FIELD_DEF& record, bool show) {
 
 void C_BIND_STRING::display(FIELD_DEF& record) {
   apply_field_state(record);
-  if (record.item() && record.field_object) record.field_object->set_text(record.item()->get_string());
+  if (C_CODE* item = record.item(); item && record.field_object) {
+    hold_to_text_width(*record.field_object, item);
+    record.field_object->set_text(codeplug_to_utf8(item->get_string()));
+  }
 }
 
 int C_BIND_STRING::enter(FIELD_DEF& record, int) {
   C_CODE& item = *record.item();
-  const std::string text = record.field_object->text();
-  const int result = item.check_string(text, 1);
+  const std::optional<std::string> text =
+      entered_codeplug_text(*record.field_object, record.number);
+  const int result = text ? item.check_string(*text, 1) : CHECK_INVALID;
   if (result != 1 && result != 3) {
     display(record);
     return result;
   }
   const std::string old = item.get_string();
-  item.set_string(text);
+  item.set_string(*text);
   if (item.get_string() != old) post_to_window(*record.field_object, edit_event::modified);
   return result;
 }
 
 std::string C_BIND_STRING::print_text(const FIELD_DEF& record) {
   C_CODE* item = record.item();
-  return item ? item->get_string() : std::string();
+  return item ? codeplug_to_utf8(item->get_string()) : std::string();
 }
 
 // Frequencies.

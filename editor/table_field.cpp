@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "codeplug/codeplug.h"
 #include "codeplug/cp_table.h"
 #include "codeplug/field_ids.h"
+#include "codeplug/text_codec.h"
 #include "codeplug/unit_tables.h"
 #include "codeplug/window_table.h"
 #include "editor/data_window.h"
@@ -19,6 +21,7 @@
 #include "editor/field_text.h"
 #include "editor/line_output.h"
 #include "editor/main_window_link.h"
+#include "editor/text_fields.h"
 #include "kit/store/object_class.h"
 #include "kit/ui/event_manager.h"
 #include "services/fatal_error.h"
@@ -90,10 +93,10 @@ bool conventional_row(int row) {
   return personality && personality->kind == CONVENTIONAL_KIND;
 }
 
-// A text cell; the personality list's first column names each personality's kind.
+// A text cell as it is shown; the personality list's first column names each personality's kind.
 std::string cell_string(int table, C_CP_TABLE& rows, int row, int column) {
   if (table == F_MPTCONVENTIONAL_PERSONALITY && column == 0) return message(conventional_row(row) ? 163 : 162);
-  return rows.get_cell_string(row, column);
+  return codeplug_to_utf8(rows.get_cell_string(row, column));
 }
 
 void send(kit::WindowObject& target, int type, long data = 0) {
@@ -329,6 +332,8 @@ void C_BIND_TABLE::show_row(int row) {
         }
         break;
       case FIELD_KIND_STRING:
+        if (!view_only_column(record_.number, column_def->number))
+          hold_to_text_width(*field, rows->cell(row, column));
         field->set_text(cell_string(record_.number, *rows, row, column));
         break;
       case FIELD_KIND_FREQUENCY:
@@ -436,13 +441,13 @@ int C_BIND_TABLE::store_cell(kit::WindowObject& object, const kit::Event& event,
       break;
     }
     case FIELD_KIND_STRING: {
-      const std::string text = object.text();
-      result = rows->check_cell_string(text, row, column, 1);
+      const std::optional<std::string> text = entered_codeplug_text(object, table_record.number);
+      result = text ? rows->check_cell_string(*text, row, column, 1) : CHECK_INVALID;
       if (result == 1 || result == 3) {
-        rows->set_cell_string(text, row, column);
-        changed = text != old_text;
+        rows->set_cell_string(*text, row, column);
+        changed = *text != old_text;
       } else {
-        object.set_text(old_text);
+        object.set_text(codeplug_to_utf8(old_text));
       }
       break;
     }

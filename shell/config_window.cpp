@@ -169,6 +169,7 @@ void C_CONFIG_WINDOW::accept() {
   // the user is told only when a new folder is lost with the run.
   if (!settings.set_data_path(path) && path != stored_path) show_message(12, 0);
   data_folder() = path;
+  settings_data_folder() = path;
 }
 
 int C_CONFIG_WINDOW::event(const kit::Event& event) {

@@ -77,9 +77,8 @@ bool mask_matches(std::string_view mask, std::string_view name) {
 
 bool has_wildcard(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
 
-bool name_too_long(std::string_view name) {
-  const fs::path path{std::string(name)};
-  return path.stem().string().size() > 8 || path.extension().string().size() > 4;
+bool extension_too_long(std::string_view name) {
+  return fs::path{std::string(name)}.extension().string().size() > 4;
 }
 
 fs::path normal_path(const fs::path& path) {

@@ -1,7 +1,7 @@
 #pragma once
 // How the file windows see the file system: two drives, the root ("/") and
-// the user's home folder, file masks with "*" and "?", and the short names a
-// typed file name is held to.
+// the user's home folder, file masks with "*" and "?", and the extensions a
+// file name may have.
 
 #include <filesystem>
 #include <optional>
@@ -24,9 +24,9 @@ char drive_of(const std::filesystem::path& folder);
 // matches none.
 bool mask_matches(std::string_view mask, std::string_view name);
 bool has_wildcard(std::string_view name);
-// A name of more than 8 characters before its extension, or an extension of
-// more than 4 (the dot included).
-bool name_too_long(std::string_view name);
+// An extension of more than 3 characters after its dot; the name before it
+// may be as long as the file system takes.
+bool extension_too_long(std::string_view name);
 
 // An absolute path without "." and ".." steps and without a final "/"
 // (except the root itself).

@@ -14,6 +14,7 @@
 #include "services/c_error.h"
 #include "services/fatal_error.h"
 #include "services/messages.h"
+#include "shell/file_paths.h"
 #include "shell/file_window_rules.h"
 #include "shell/loaded_data.h"
 #include "shell/main_window.h"
@@ -173,8 +174,7 @@ void C_FILE_SAVE_WINDOW::save_file() {
   std::string path;
   if (!selected_path(path)) return;
   const std::string name = std::filesystem::path(path).filename().string();
-  if (name.find('.') != std::string::npos &&
-      std::filesystem::path(name).extension().string().size() > 4) {
+  if (file_paths::extension_too_long(name)) {
     show_message(NAME_TOO_LONG, 0);
     return;
   }

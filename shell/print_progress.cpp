@@ -162,7 +162,7 @@ void set_printer_maker(PRINTER_MAKER maker) { printer_maker() = std::move(maker)
 std::filesystem::path print_file_path(const std::string& name) {
   const std::filesystem::path path(name);
   if (path.empty() || path.is_absolute()) return path;
-  return std::filesystem::path(data_folder()) / path;
+  return std::filesystem::path(settings_data_folder()) / path;
 }
 
 // Output goes to the default printer only, so the port is not used.

@@ -43,7 +43,8 @@ using PRINTER_MAKER = std::function<std::unique_ptr<kit::Printer>(const std::fil
 // An empty maker puts back the default: the default printer, else a PDF.
 void set_printer_maker(PRINTER_MAKER maker);
 
-// Where a print file named `name` goes: a relative name lies in the data folder.
+// Where a print file named `name` goes: a relative name lies in the data
+// folder of the settings, wherever a file was opened or saved since.
 std::filesystem::path print_file_path(const std::string& name);
 
 // A window loaded only so that the engine can reach its fields; never shown.

@@ -70,6 +70,7 @@ int program_main(kit::Application& app) {
     if (hooks.start_radio_link) hooks.start_radio_link();
     open_serial_port(settings.com_port);
     data_folder() = settings.data_path;
+    settings_data_folder() = settings.data_path;
     C_STARTUP::open();
     run_event_loop(app);
   }

@@ -33,11 +33,6 @@ std::unique_ptr<kit::Window>& retired() {
   return window;
 }
 
-bool is_english(const std::string& code) {
-  return code.size() == 2 && std::tolower(static_cast<unsigned char>(code[0])) == 'e' &&
-         std::tolower(static_cast<unsigned char>(code[1])) == 'n';
-}
-
 // The window file of `code`, else of English; nullptr when neither opens.
 std::shared_ptr<const kit::Storage> open_window_file(kit::Application& app, std::string& code,
                                                      bool& fell_back) {
@@ -46,7 +41,7 @@ std::shared_ptr<const kit::Storage> open_window_file(kit::Application& app, std:
     auto storage = std::make_shared<const kit::Storage>(
         kit::Storage::open(WINDOW_FILE + code, app.search_folders()));
     if (storage->error() == kit::StorageError::none) return storage;
-    if (is_english(code)) return nullptr;
+    if (code == "en") return nullptr;
     fell_back = true;
     code = "en";
   }
@@ -58,7 +53,10 @@ int load_language(const char* code) {
   if (code == nullptr) return 1;
   kit::Application* app = kit::Application::current();
   if (!app) return 0;
+  // The settings take a code in either case; the language files are named in lower case.
   std::string use = code;
+  std::transform(use.begin(), use.end(), use.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   bool fell_back = false;
   std::shared_ptr<const kit::Storage> storage = open_window_file(*app, use, fell_back);
   if (!storage) {

@@ -10,6 +10,11 @@ std::string& data_folder() {
   return folder;
 }
 
+std::string& settings_data_folder() {
+  static std::string folder;
+  return folder;
+}
+
 std::string& selected_file_name() {
   static std::string name;
   return name;

@@ -231,6 +231,7 @@ void C_SELECT_WINDOW::apply_path() {
   } else if (is_folder(path.parent_path())) {
     target = normal_path(path.parent_path());
   }
+  const bool confirms = !name.empty() && !has_wildcard(name);
   if (target) {
     const char drive = drive_of(*target);
     if (drive != drive_ && !change_drive(drive)) target.reset();
@@ -245,12 +246,14 @@ void C_SELECT_WINDOW::apply_path() {
       mask_ = name;
     else
       file_name_->set_text(name);
-    show_description();
+    // A file name is confirmed at once: a description the user types goes with it as typed.
+    const bool typed_description = !(description_->flags() & kit::flag::view_only);
+    if (!(confirms && typed_description)) show_description();
   }
 
   empty(*file_list_);
   empty(*folder_list_);
-  if (!name.empty() && !has_wildcard(name)) post_to_self(kit::event_code::ok);
+  if (confirms) post_to_self(kit::event_code::ok);
   fill_folder_list();
   fill_file_list();
 }
@@ -303,9 +306,9 @@ void C_SELECT_WINDOW::fill_file_list() {
 void C_SELECT_WINDOW::enter_file_name() {
   const std::string text = without_leading_blanks(file_name_->text());
   pending_path_.reset();
-  // Names typed are held to what every program that shares the files takes.
+  // A typed name follows the save window's rule, so that a file saved can be opened by its name.
   const std::string name = text.substr(text.rfind('/') == std::string::npos ? 0 : text.rfind('/') + 1);
-  if (name != "." && name != ".." && name_too_long(name)) {
+  if (extension_too_long(name)) {
     show_message(NAME_TOO_LONG, 0);
     return;
   }
@@ -315,7 +318,9 @@ void C_SELECT_WINDOW::enter_file_name() {
 }
 
 void C_SELECT_WINDOW::choose_file(kit::WindowObject& item, int code) {
-  if (code == kit::event_code::select || code == kit::event_code::mouse_release) {
+  // The name follows the highlight, whether a click or a key moved it.
+  if (code == kit::event_code::select || code == kit::event_code::mouse_release ||
+      code == kit::event_code::made_current) {
     file_name_->set_text(item.text());
     if (!show_description()) {
       last_error.set(ERROR_CATEGORY_FILE, UNKNOWN_FILE_KIND);
@@ -366,6 +371,11 @@ void C_SELECT_WINDOW::choose_filter(const kit::WindowObject& item) {
 int C_SELECT_WINDOW::child_hook(kit::WindowObject& object, const kit::Event&, int code) {
   if (&object == file_name_) {
     if (code == kit::event_code::select) enter_file_name();
+    return 0;
+  }
+  // Enter in the description confirms the window, as in any dialog.
+  if (&object == description_) {
+    if (code == kit::event_code::select) post_to_self(kit::event_code::ok);
     return 0;
   }
   // A combo box tells of a choice itself: the choice is its current entry.

@@ -247,7 +247,7 @@ Field::Field(const ObjectSpec& spec) : WindowObject(spec.class_id, spec.class_na
   set_handle(e);
   if (spec.class_id != class_id::string) e->setAlignment(Qt::AlignRight);
   set_range(spec.range.value_or(""));
-  set_max_length(spec.length);
+  if (spec.length > 0) set_max_length(spec.length);
   set_password(spec.password);
   e->setText(q(spec.value.value_or(spec.text)));
   QObject::connect(e, &QLineEdit::returnPressed, [e] {
@@ -269,7 +269,7 @@ bool Field::in_range(double value) const {
 }
 
 void Field::set_max_length(int length) {
-  if (edit()) edit()->setMaxLength(length > 0 ? length : 32767);
+  if (edit()) edit()->setMaxLength(std::max(length, 0));
 }
 
 int Field::max_length() const {
@@ -414,6 +414,17 @@ WindowObject* entry_at(const QObject* h, int row) {
   return list->children()[static_cast<std::size_t>(row)].get();
 }
 
+// A key that moves the highlight (an arrow, paging, a letter) makes the
+// entry it reaches current, as the focus moving to it does.
+class KeyedList : public QListWidget {
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    const int before = currentRow();
+    QListWidget::keyPressEvent(e);
+    if (currentRow() != before) put_for(entry_at(this, currentRow()), event_code::made_current);
+  }
+};
+
 void connect_list(QListWidget* w) {
   auto item_at = [w](QListWidgetItem* item) { return entry_at(w, item ? w->row(item) : -1); };
   QObject::connect(w, &QListWidget::currentRowChanged, [w](int row) {
@@ -443,7 +454,7 @@ ListBox::ListBox(const ObjectSpec& spec) : WindowObject(spec.class_id, spec.clas
       put_for(object_of(c), event_code::select);
     });
   } else {
-    auto* w = new QListWidget;
+    auto* w = new KeyedList;
     fit_lines(w, spec, 5);
     set_handle(w);
     connect_list(w);

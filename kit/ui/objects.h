@@ -85,8 +85,9 @@ class Field : public WindowObject {
   void set_range(std::string_view text);
   // True without a range.
   bool in_range(double value) const;
-  // The most characters a string takes; 0 for no limit.
+  // The most characters a string takes; a field has no limit until it is given one.
   void set_max_length(int length);
+  // 0 for no limit.
   int max_length() const;
   // Hides what is typed (a password).
   void set_password(bool on);
@@ -161,7 +162,8 @@ class Item : public WindowObject {
 
 // A vertical list (class 1012) or combo box (1008) whose children are Items.
 // A click on an entry gives it 1055 and then 1005, a double click 1012, Enter
-// 1002. 1004 sent to the list deletes every entry.
+// 1002; a key that moves a vertical list to an entry gives it -204. 1004 sent
+// to the list deletes every entry.
 class ListBox : public WindowObject {
  public:
   explicit ListBox(const ObjectSpec& spec);

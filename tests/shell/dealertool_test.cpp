@@ -395,4 +395,71 @@ TEST_F(DealertoolRoad, ARefusedOldNetworkFileLeavesTheRadioReadable) {
   dealertool_ = -1;
 }
 
+// The file windows by keys: a description typed before the name is saved
+// whether Enter ends the name or the description; the arrow keys choose the
+// file that Enter in its name then opens; a long name saved opens typed.
+TEST_F(DealertoolRoad, FileWindowsByKeysKeepDescriptionsAndOpenWhatTheyShow) {
+  ASSERT_FALSE(window_titled(MAIN_TITLE).empty()) << log();
+  const auto main = [&] { return window_titled(MAIN_TITLE); };
+  // From the name past the lists and the type to the description, and back.
+  const std::vector<std::string> to_description(6, "Tab");
+  const std::vector<std::string> to_name(6, "shift+Tab");
+  const auto description_of = [&](const char* file) {
+    const RUN dump = run({CPDUMP_PATH, (program_ / file).string()}, {});
+    const auto at = dump.out.find("description=");
+    return at == std::string::npos ? dump.out + dump.err
+                                   : dump.out.substr(at, dump.out.find('\n', at) - at);
+  };
+  const auto closes = [&](const char* title) {
+    return eventually([&] { return !visible(title); });
+  };
+
+  keys(main(), {"alt+r", "r"});
+  const std::string dialog = window_titled("^Read radio$");
+  keys(dialog, {"Return"});
+  answer("^Read radio$", dialog);
+
+  // Personality files: the description typed first, then the name and Enter.
+  keys(main(), {"alt+f", "s"});
+  std::string save = window_titled("^Save file$");
+  keys(save, to_description);
+  type(save, "Typed first");
+  keys(save, to_name);
+  keys(save, {"ctrl+a"});
+  type(save, "second.per");
+  keys(save, {"Return"});
+  ASSERT_TRUE(closes("^Save file$")) << log();
+  EXPECT_EQ(description_of("second.per"), "description=Typed first");
+  // The name first, then the description and Enter.
+  keys(main(), {"alt+f", "s"});
+  save = window_titled("^Save file$");
+  keys(save, {"ctrl+a"});
+  type(save, "averylongname.per");
+  keys(save, to_description);
+  type(save, "Typed last");
+  keys(save, {"Return"});
+  ASSERT_TRUE(closes("^Save file$")) << log();
+  EXPECT_EQ(description_of("averylongname.per"), "description=Typed last");
+
+  // The list starts on the file saved last; Down moves to the other, whose
+  // name Enter opens.
+  keys(main(), {"alt+f", "o"});
+  std::string open = window_titled("^Open file$");
+  keys(open, {"Tab", "Down", "shift+Tab", "Return"});
+  EXPECT_TRUE(closes("^Open file$")) << log();
+  // The long name, typed.
+  keys(main(), {"alt+f", "o"});
+  open = window_titled("^Open file$");
+  keys(open, {"ctrl+a"});
+  type(open, "averylongname.per");
+  keys(open, {"Return"});
+  EXPECT_TRUE(closes("^Open file$")) << log();
+  EXPECT_FALSE(visible(QUESTION_TITLE));
+
+  exit_by_menu();
+  answer(QUESTION_TITLE);
+  EXPECT_EQ(wait_for_exit(dealertool_, DEADLINE), 0) << log();
+  dealertool_ = -1;
+}
+
 }  // namespace

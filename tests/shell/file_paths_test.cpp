@@ -28,13 +28,14 @@ TEST(FilePaths, MasksMatchLikeTheFileListsShowThem) {
   }
 }
 
-TEST(FilePaths, TypedNamesAreHeldToEightCharactersAndAnExtensionOfThree) {
-  EXPECT_FALSE(name_too_long("12345678.rad"));
-  EXPECT_TRUE(name_too_long("123456789.rad"));
-  EXPECT_TRUE(name_too_long("radio.rads"));
-  EXPECT_FALSE(name_too_long("*.*"));
-  EXPECT_FALSE(name_too_long("c:"));
-  EXPECT_TRUE(name_too_long("Documents"));
+TEST(FilePaths, OnlyTheExtensionOfANameIsHeldToThreeCharacters) {
+  EXPECT_FALSE(extension_too_long("12345678.rad"));
+  EXPECT_FALSE(extension_too_long("averylongname.per"));
+  EXPECT_FALSE(extension_too_long("Documents"));
+  EXPECT_FALSE(extension_too_long("*.*"));
+  EXPECT_FALSE(extension_too_long(".."));
+  EXPECT_TRUE(extension_too_long("radio.rads"));
+  EXPECT_TRUE(extension_too_long("old.radio.backup"));
 }
 
 TEST(FilePaths, FoldersBelowTheHomeFolderLieOnTheHomeDrive) {

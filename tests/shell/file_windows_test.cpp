@@ -95,9 +95,9 @@ TEST_F(FileWindows, TypedPathsGoToFoldersMasksAndFiles) {
   EXPECT_EQ(window->folder(), files_ / "sub");
   EXPECT_EQ(shown(), std::vector<int>{});
 
-  // A typed name longer than 8 and 3 characters changes nothing.
+  // A typed extension longer than 3 characters changes nothing.
   type_into(name, "..");
-  type_into(name, "toolongnm");
+  type_into(name, "radio.rads");
   EXPECT_EQ(shown(), std::vector<int>{128});
   EXPECT_EQ(window->folder(), files_);
   // "c:" is no drive here but a name, and a name is opened at once.
@@ -108,8 +108,7 @@ TEST_F(FileWindows, TypedPathsGoToFoldersMasksAndFiles) {
   EXPECT_TRUE(is_open(window));
 }
 
-// Only a name the user types is held to short names: folders of any length
-// are listed.
+// Folders and files of long names are listed and gone into.
 TEST_F(FileWindows, ADataFolderOfLongNamesIsListed) {
   const fs::path long_folder = folder_ / "Documents1" / "radio files";
   fs::create_directories(long_folder);
@@ -308,6 +307,89 @@ TEST_F(FileWindows, ASaveThatFailsKeepsTheOldFileAndTheWindow) {
 TEST_F(FileWindows, SavingAsksFirstWhileAChangedPersonalityWindowIsOpen) {
   open_file("bench.rad");
   save_asks_first_while_open(CALL_TIMERS);
+}
+
+// However the save is confirmed, the description typed before goes into the file.
+TEST_F(FileWindows, ATypedDescriptionIsSavedHoweverTheSaveIsConfirmed) {
+  open_file("bench.rad");
+  enum class CONFIRM { ENTER_IN_NAME, ENTER_IN_DESCRIPTION, OK_BUTTON };
+  struct CASE {
+    CONFIRM how;
+    const char* file;
+  };
+  for (const CASE& c : {CASE{CONFIRM::ENTER_IN_NAME, "by-name.rad"},
+                        CASE{CONFIRM::ENTER_IN_DESCRIPTION, "by-text.rad"},
+                        CASE{CONFIRM::OK_BUTTON, "by-ok.rad"}}) {
+    SCOPED_TRACE(c.file);
+    C_FILE_SAVE_WINDOW* window = open<C_FILE_SAVE_WINDOW>(SAVE);
+    ASSERT_NE(window, nullptr);
+    choose(*window, "WFI_FILE_FORMAT", "WFI_FILE_FORMAT_R");
+    auto* description = qobject_cast<QLineEdit*>(window->find("WFI_DESCRIPTION")->widget());
+    auto* name = qobject_cast<QLineEdit*>(window->find("WFI_FILENAME")->widget());
+    ASSERT_TRUE(description && name);
+    description->selectAll();
+    QTest::keyClicks(description, "Typed first");
+    name->selectAll();
+    QTest::keyClicks(name, c.file);
+    switch (c.how) {
+      case CONFIRM::ENTER_IN_NAME:
+        QTest::keyClick(name, Qt::Key_Return);
+        break;
+      case CONFIRM::ENTER_IN_DESCRIPTION:
+        QTest::keyClick(description, Qt::Key_Return);
+        break;
+      case CONFIRM::OK_BUTTON:
+        break;
+    }
+    pump();
+    if (c.how == CONFIRM::OK_BUTTON) press(*window, "BTN_OK");
+    EXPECT_FALSE(is_open(window));
+    std::string saved;
+    C_FILE_STREAM stream(files_ / c.file, FILE_OPEN::for_reading);
+    ASSERT_EQ(get_file_description(stream, saved), 0);
+    EXPECT_EQ(saved, "Typed first");
+  }
+}
+
+// The arrow keys move the file name with the highlight, so OK opens the file
+// the list shows chosen.
+TEST_F(FileWindows, TheFileNameFollowsTheHighlightOfTheArrowKeys) {
+  open_file("bench.rad");
+  for (const char* file : {"first.per", "second.per"}) {
+    C_FILE_STREAM stream(files_ / file, FILE_OPEN::for_writing);
+    ASSERT_EQ(write_file_of_kind(FILE_KIND_PERSONALITY, stream, current_codeplug(), file), 0);
+  }
+  C_FILE_OPEN_WINDOW* window = open<C_FILE_OPEN_WINDOW>(OPEN);
+  ASSERT_NE(window, nullptr);
+  click(*window, "WFI_FILE_LIST", "first.per");
+  auto* list = qobject_cast<QListWidget*>(window->find("WFI_FILE_LIST")->widget());
+  QTest::keyClick(list, Qt::Key_Down);
+  pump();
+  EXPECT_EQ(window->find("WFI_FILE_LIST")->current()->text(), "second.per");
+  EXPECT_EQ(text(*window, "WFI_FILENAME"), "second.per");
+  EXPECT_EQ(text(*window, "WFI_DESCRIPTION"), "second.per");
+  press(*window, "BTN_OK");
+  EXPECT_EQ(shown(), std::vector<int>{});
+  EXPECT_FALSE(is_open(window));
+  EXPECT_EQ(text_of("WFD_PERSONALITY_SOURCE"), "second.per");
+}
+
+// What the save window takes as a name, the open window takes typed.
+TEST_F(FileWindows, AFileSavedUnderALongNameIsOpenedByTypingItsName) {
+  open_file("bench.rad");
+  C_FILE_SAVE_WINDOW* save = open<C_FILE_SAVE_WINDOW>(SAVE);
+  ASSERT_NE(save, nullptr);
+  type_into(*save->find("WFI_FILENAME"), "averylongname.per");
+  EXPECT_EQ(shown(), std::vector<int>{});
+  EXPECT_FALSE(is_open(save));
+  ASSERT_TRUE(fs::exists(files_ / "averylongname.per"));
+
+  C_FILE_OPEN_WINDOW* window = open<C_FILE_OPEN_WINDOW>(OPEN);
+  ASSERT_NE(window, nullptr);
+  type_into(*window->find("WFI_FILENAME"), "averylongname.per");
+  EXPECT_EQ(shown(), std::vector<int>{});
+  EXPECT_FALSE(is_open(window));
+  EXPECT_EQ(text_of("WFD_PERSONALITY_SOURCE"), "averylongname.per");
 }
 
 // The network program's rules, with the dealer program's main window: network

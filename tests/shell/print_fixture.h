@@ -52,7 +52,7 @@ class PRINT_TEST : public EDITOR_WINDOWS {
              ("qpa-print-" + std::to_string(getpid()) + "-" + info->name());
     fs::remove_all(folder);
     fs::create_directories(folder);
-    data_folder() = folder.string();
+    settings_data_folder() = folder.string();
     load_field_labels();
     set_printer_maker([this](const fs::path& pdf) -> std::unique_ptr<kit::Printer> {
       pdf_asked = pdf;
@@ -65,7 +65,7 @@ class PRINT_TEST : public EDITOR_WINDOWS {
   void TearDown() override {
     EDITOR_WINDOWS::TearDown();
     set_printer_maker({});
-    data_folder().clear();
+    settings_data_folder().clear();
     fs::remove_all(folder);
   }
   void to_main_window(const kit::Event& event) override {

@@ -185,23 +185,26 @@ TEST_F(ProgramMain, OnlyAYesToTheExitQuestionEndsTheRun) {
   EXPECT_EQ(shown(), (std::vector<int>{9, 9}));
 }
 
-// Settings that name a language without its files, or that are damaged, are
-// told once and the run goes on in English with the defaults.
-TEST_F(ProgramMain, UnsoundSettingsAreToldOnceAndTheRunGoesOn) {
+// Settings that name English in capitals start the run in English as they
+// are; settings that name a language without its files, or that are damaged,
+// are told once and the run goes on in English with the defaults.
+TEST_F(ProgramMain, SettingsStartTheRunInEnglishTellingOnceWhatIsUnsound) {
   struct CASE {
     const char* what;
     std::function<void(const fs::path&)> settings;
     std::vector<int> messages;
   };
+  const auto language = [](std::string code) {
+    return [code](const fs::path& file) {
+      CONFIG_RECORD record;
+      record.language = code;
+      std::ofstream(file, std::ios::binary)
+          .write(reinterpret_cast<const char*>(record.encode().data()), CONFIG_RECORD_SIZE);
+    };
+  };
   const std::vector<CASE> cases = {
-      {"a language without a window file",
-       [](const fs::path& file) {
-         CONFIG_RECORD record;
-         record.language = "fr";
-         std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(record.encode().data()),
-                                                   CONFIG_RECORD_SIZE);
-       },
-       {119, 9}},
+      {"English in capitals", language("EN"), {9}},
+      {"a language without a window file", language("fr"), {119, 9}},
       {"a language code that is no code",
        [](const fs::path& file) {
          CONFIG_RECORD record;
@@ -801,5 +804,50 @@ TEST_F(DealerRoad, DataWithoutAModelNumberIsNotWrittenUntilAModelIsChosen) {
   EXPECT_NE(dump.find("\nvalidation=valid\n"), std::string::npos);
 }
 
+
+// A print file named without a folder goes into the data folder of the
+// settings, wherever a file was saved since.
+TEST_F(NetplannerMain, ARelativePrintFileGoesIntoTheDataFolderOfTheSettings) {
+  constexpr int NEW_NETWORK = 20000, PRINT = 20005;
+  const fs::path elsewhere = folder_ / "elsewhere";
+  fs::create_directory(elsewhere);
+  port.answers = {YES, YES};  // the new network, the exit
+  const int result = run({
+      [] { command(NEW_NETWORK); },
+      [] { command(SAVE); },
+      [&] {
+        type_into(front(), "WFI_FILENAME",
+                  QString::fromStdString((elsewhere / "plan.net").string()));
+      },
+      [&] {
+        EXPECT_TRUE(fs::exists(elsewhere / "plan.net"));
+        EXPECT_EQ(data_folder(), elsewhere.string());
+        command(PRINT);
+      },
+      [] {
+        EXPECT_EQ(object_in(front(), "SECTION_PRN_LIST")->current()->name(), "WFB_0");
+        auto* to_file =
+            qobject_cast<QAbstractButton*>(object_in(front(), "WFI_PRN_TO_FILE_ENABLE")->widget());
+        ASSERT_NE(to_file, nullptr);
+        to_file->click();
+      },
+      [&] {
+        type_into(front(), "WFI_PRN_FILENAME", "plan.txt");
+        click(front(), "BTN_OK");
+        const auto until = program_process::CLOCK::now() + program_process::DEADLINE;
+        hold_ = [until] {
+          return front() && front()->name() == "W_PRINT_PROGRESS" &&
+                 program_process::CLOCK::now() < until;
+        };
+      },
+      [&] {
+        EXPECT_TRUE(fs::exists(folder_ / "plan.txt"));
+        EXPECT_FALSE(fs::exists(elsewhere / "plan.txt"));
+        ask_to_exit();
+      },
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(shown(), (std::vector<int>{39, 9}));
+}
 
 }  // namespace

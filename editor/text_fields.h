@@ -1,0 +1,19 @@
+#pragma once
+// Codeplug texts typed into string fields and table cells: no more
+// characters than the text's item stores, taken as the item's bytes (shown
+// through codeplug_to_utf8).
+
+#include <optional>
+#include <string>
+
+class C_CODE;
+namespace kit {
+class WindowObject;
+}
+
+// Holds the field to as many characters as the text item stores, one byte
+// each; the field of any other item keeps what it takes.
+void hold_to_text_width(kit::WindowObject& field, const C_CODE* text_item);
+// The field's text as codeplug bytes. A character the radio's texts have no
+// byte for gives none, reported as an invalid entry of `field_number`.
+std::optional<std::string> entered_codeplug_text(const kit::WindowObject& field, int field_number);
