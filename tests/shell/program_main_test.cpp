@@ -804,7 +804,6 @@ TEST_F(DealerRoad, DataWithoutAModelNumberIsNotWrittenUntilAModelIsChosen) {
   EXPECT_NE(dump.find("\nvalidation=valid\n"), std::string::npos);
 }
 
-
 // A print file named without a folder goes into the data folder of the
 // settings, wherever a file was saved since.
 TEST_F(NetplannerMain, ARelativePrintFileGoesIntoTheDataFolderOfTheSettings) {
