@@ -746,6 +746,7 @@ TEST_F(DealerRoad, EveryKindOfFileLeavesTheRadioReadable) {
   steps.push_back([&] { expect_radio_read("a read after an old network file, a Clear, a .rad"); });
   steps.push_back(ask_to_exit);
   EXPECT_EQ(run(steps, true), 0);
+}
 
 // After a read, a radio image file without a model number is opened: writing
 // it all is refused before the radio is asked, and OK lists the model number
