@@ -15,6 +15,7 @@
 
 #include "codeplug/file_stream.h"
 #include "services/c_error.h"
+#include "support/ordinary_user.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -216,8 +217,7 @@ TEST_F(FileStream, WriteFailingPartWayLeavesTheOldFileWhole) {
 // A folder the user may not write to. Root may write anywhere, so a child run
 // by root takes an ordinary user's identity first.
 [[noreturn]] void save_into_a_read_only_folder(const fs::path& target, const BYTES& bytes) {
-  constexpr uid_t NOBODY = 65534;
-  if (::geteuid() == 0 && (::setgid(NOBODY) != 0 || ::setuid(NOBODY) != 0)) std::exit(2);
+  if (!ordinary_user::become(target.parent_path())) std::exit(2);
   C_FILE_STREAM stream(target, FILE_OPEN::for_writing);
   const bool refused = !stream.is_open() && last_error.category == 1 && last_error.code == 1 &&
                        stream.write(bytes) == 1 && stream.commit() == 1;

@@ -22,6 +22,7 @@
 
 #include "alignment/access_password.h"
 #include "shell/config_file.h"
+#include "support/ordinary_user.h"
 #include "support/program_process.h"
 #include "support/radio_memory.h"
 #include "support/test_paths.h"
@@ -126,14 +127,15 @@ TEST_F(Dealertool, ARefusedPasswordLeavesTheSettingAsItWas) {
     EXPECT_EQ(text_of(program_ / ACCESS_PASSWORD_FILE), before);
   }
   // A program folder the user cannot write to.
-  if (::geteuid() != 0) {
-    fs::permissions(program_, fs::perms::owner_write, fs::perm_options::remove);
+  fs::permissions(program_, fs::perms::owner_write, fs::perm_options::remove);
+  const auto checks = [&] {
     const RUN run = dealertool({"--set-access-password"}, "new\n");
-    fs::permissions(program_, fs::perms::owner_write, fs::perm_options::add);
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("cannot write in " + program_.string()), std::string::npos) << run.err;
-    EXPECT_EQ(text_of(program_ / ACCESS_PASSWORD_FILE), before);
-  }
+  };
+  EXPECT_TRUE(ordinary_user::run_checks(folder_, checks));
+  fs::permissions(program_, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(text_of(program_ / ACCESS_PASSWORD_FILE), before);
 }
 
 // On a terminal the password is asked twice and never shown; entries that
