@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 #include <filesystem>
@@ -269,6 +270,28 @@ TEST_F(FieldCallbacks, AConfigurationByteShowsInBothRadixes) {
   app().windows().close(window);
   pump();
   set_edition(dealer_edition());
+}
+
+// The transmit power and the low power to the dispatcher are one bit: a
+// change in either field shows in the other.
+TEST_F(FieldCallbacks, TransmitPowerAndLowPowerToTheDispatcherShowOneBit) {
+  current_item(F_LOW_POWER_DISPATCHER).set_value(0);
+  C_DATA_WINDOW* window = open(20013);
+  ASSERT_NE(window, nullptr);
+  auto* power = qobject_cast<QComboBox*>(find_field_by_number(F_TX_POWER_LEVEL)->field_object->widget());
+  kit::WindowObject& low = *find_field_by_number(F_LOW_POWER_DISPATCHER)->field_object;
+  ASSERT_NE(power, nullptr);
+  ASSERT_EQ(power->currentText(), "High");
+  click_box(F_LOW_POWER_DISPATCHER);
+  EXPECT_EQ(current_item(F_LOW_POWER_DISPATCHER).get_value(), 1);
+  EXPECT_EQ(power->currentText(), "Low");
+  QTest::keyClick(power, Qt::Key_Up);
+  pump();
+  EXPECT_EQ(current_item(F_LOW_POWER_DISPATCHER).get_value(), 0);
+  EXPECT_EQ(low.value(), 0);
+  QTest::keyClick(power, Qt::Key_Down);
+  pump();
+  EXPECT_EQ(low.value(), 1);
 }
 
 TEST_F(FieldCallbacks, OwnNumbersRedrawTheirSum) {
