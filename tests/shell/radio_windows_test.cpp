@@ -202,7 +202,7 @@ TEST_F(RadioInfoTexts, TheDescriptionNamesTheModelsOptionsAndBandsAreCutToWholeM
   EXPECT_EQ(band_text(136'999'999, 174'000'000), "136-174");
   EXPECT_EQ(band_text(0, 999'999), "0-0");
   const MODEL_RECORD& unknown = *find_model_by_number("no such model");
-  EXPECT_EQ(model_description_text(unknown), ".");
+  EXPECT_EQ(model_description_text(unknown), "");
   EXPECT_EQ(model_power_text(unknown), "0 - 0");
 }
 
@@ -257,6 +257,7 @@ TEST_F(RadioWindows, ReadingAllDataTakesTheRadiosCodeplug) {
   EXPECT_TRUE(enabled("WFM_RSSI"));
   EXPECT_EQ(text_of("WFD_PERSONALITY_SOURCE"), *message_text(110));
   EXPECT_EQ(text_of("WFD_MODEL_NUMBER"), VALID_MODEL);
+  EXPECT_EQ(text_of("WFD_SERIAL_NUMBER"), "0123456789");
   EXPECT_EQ(window_items(), std::vector<std::string>{});
   EXPECT_EQ(busy_count(), 0);
 }
@@ -490,7 +491,6 @@ TEST_F(RadioWindows, RadioInformationShowsTheRadioBesideTheCodeplug) {
   start_radio(radio_image("v7-valid.img"));
   load("v7-valid.img");
   C_CP_INTERNAL& internal = current_codeplug().internal;
-  internal.serial_number().set_string("4711000042");
   command(RADIO_INFO);
   EXPECT_EQ(shown(), std::vector<int>{});
   kit::Window* info = open_window(RADIO_INFO);
@@ -500,10 +500,10 @@ TEST_F(RadioWindows, RadioInformationShowsTheRadioBesideTheCodeplug) {
       {"WFD_MODEL_NUMBER", VALID_MODEL},
       {"WFD_SW_VER", "R07.12"},
       {"WFD_CP_VER", "CP7.0"},
-      {"WFD_SERIAL_NUMBER", "4711000042"},
+      {"WFD_SERIAL_NUMBER", "0123456789"},  // the codeplug's SERIAL_NUMBER
       {"WFD_ESN", internal.esn_text()},
       {"WFD_CODEPLUG_PART_NO", internal.part_number().get_string()},
-      {"WFD_DESCRIPTION", model_description_text(*find_model_by_number(VALID_MODEL))},
+      {"WFD_DESCRIPTION", ""},  // a model without options
       {"WFD_RAD_POWER", "1 - 25"},
       {"WFD_TX_FREQ", "136-174"},
       {"WFD_RX_FREQ", "136-174"},
