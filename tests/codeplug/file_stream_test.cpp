@@ -171,19 +171,21 @@ TEST_F(FileStream, SavesThatCannotBeMadeFailBeforeTouchingAnything) {
   struct CASE {
     const char* what;
     fs::path target;
+    int code;
   };
   fs::create_directory(folder / "taken");
   put(folder / "taken" / "inside", old_bytes);
   ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
   const CASE cases[] = {
-      {"folder does not exist", folder / "nowhere" / "a.net"},
-      {"a folder where the file should be", folder / "taken"},
-      {"no plain file where the file should be", folder / "pipe"},
+      {"folder does not exist", folder / "nowhere" / "a.net", FOLDER_MISSING},
+      {"a file where the folder should be", folder / "taken" / "inside" / "a.net", FOLDER_MISSING},
+      {"a folder where the file should be", folder / "taken", 1},
+      {"no plain file where the file should be", folder / "pipe", 1},
   };
   for (const CASE& c : cases) {
     last_error.set(0, 0);
     C_FILE_STREAM stream(c.target, FILE_OPEN::for_writing);
-    expect_error(1, 1, c.what);
+    expect_error(1, c.code, c.what);
     EXPECT_FALSE(stream.is_open()) << c.what;
     EXPECT_EQ(stream.write(new_bytes), 1) << c.what;
     EXPECT_EQ(stream.commit(), 1) << c.what;

@@ -272,11 +272,11 @@ TEST_F(FileWindows, SaveWritesTheChosenFormatAndAsksAboutTheName) {
 
 TEST_F(FileWindows, ASaveThatFailsKeepsTheOldFileAndTheWindow) {
   open_file("bench.rad");
-  // Into a folder that is not there: the stream's error, and the window stays.
+  // Into a folder that is not there: that is what it says, and the window stays.
   C_FILE_SAVE_WINDOW* window = open<C_FILE_SAVE_WINDOW>(SAVE);
   ASSERT_NE(window, nullptr);
   type_into(*window->find("WFI_FILENAME"), "missing/radio.per");
-  EXPECT_EQ(shown(), std::vector<int>{51});
+  EXPECT_EQ(shown(), std::vector<int>{904});
   EXPECT_TRUE(is_open(window));
   EXPECT_FALSE(fs::exists(files_ / "missing"));
   press(*window, "BTN_CANCEL");
