@@ -33,7 +33,10 @@ namespace {
 using namespace program_process;
 
 const char MAIN_TITLE[] = "^Dealer programmer$";
-const char QUESTION_TITLE[] = "^Attention$";  // message 0, the exit question's title
+// Every box has the title of its kind, the same in both programs.
+const char QUESTION_TITLE[] = "^Question$";
+const char ERROR_TITLE[] = "^Error$";
+const char INFORMATION_TITLE[] = "^Information$";
 
 class Dealertool : public ::testing::Test {
  protected:
@@ -280,7 +283,7 @@ TEST_F(DealertoolRoad, ReadSaveClearOpenEditAndWriteBackByKeys) {
   keys(main(), {"alt+r", "r"});
   const std::string dialog = window_titled("^Read radio$");
   keys(dialog, {"Return"});
-  answer("^Read radio$", dialog);  // the transfer completed
+  answer(INFORMATION_TITLE);  // the transfer completed
 
   // File, Save: a radio image file by its type's first letter, then its name.
   keys(main(), {"alt+f", "s"});
@@ -295,8 +298,13 @@ TEST_F(DealertoolRoad, ReadSaveClearOpenEditAndWriteBackByKeys) {
   // File, Clear all data, Yes; then File, Open and its name.
   keys(main(), {"alt+f", "c"});
   answer(QUESTION_TITLE);
+  // A name too long is refused in an error box, and the window stays.
   keys(main(), {"alt+f", "o"});
   const std::string open = window_titled("^Open file$");
+  keys(open, {"ctrl+a"});
+  type(open, "roadmap-2.rad");
+  keys(open, {"Return"});
+  answer(ERROR_TITLE);
   keys(open, {"ctrl+a"});
   type(open, "road.rad");
   keys(open, {"Return"});
@@ -312,7 +320,7 @@ TEST_F(DealertoolRoad, ReadSaveClearOpenEditAndWriteBackByKeys) {
 
   // Radio, Write radio, All data: the submenu opens on its first entry.
   keys(main(), {"alt+r", "w", "Return"});
-  answer("^Write radio$");
+  answer(INFORMATION_TITLE);
 
   exit_by_menu();
   answer(QUESTION_TITLE);

@@ -399,6 +399,8 @@ TEST_F(RadioWindows, ARadioThatFailsMidTransferGivesItsError) {
     command(c.id);
     // A write has reset what every write resets; a read leaves everything.
     const bool read = c.id == READ_ALL;
+    for (const SHOWN_BOX& box : port.boxes)  // only the question of losing the changes asks
+      EXPECT_EQ(box.ask, box.text_number == 4) << box.text_number;
     std::vector<int> boxes = shown();
     ASSERT_EQ(boxes.size(), c.first_boxes.size() + (c.radio_error ? 1 : 0));
     EXPECT_EQ(std::vector<int>(boxes.begin(), boxes.begin() + static_cast<long>(c.first_boxes.size())),
