@@ -427,7 +427,11 @@ TEST_F(DataWindow, LeavingAFieldWithAValueOutOfRangeRestoresItAndEmptiesTheRange
   ASSERT_EQ(window->current(), timer.field_object);
   QLineEdit* edit = edit_of(*timer.field_object);
   ASSERT_TRUE(edit->hasFocus());
-  EXPECT_NE(window->find("WFP_MIN")->text(), "");
+  long min = 0, max = 0, step = 0;
+  timer.item()->get_range(min, max, step, 0);
+  EXPECT_EQ(window->find("WFP_MIN")->text(), "Minimum: " + std::to_string(min));
+  EXPECT_EQ(window->find("WFP_MAX")->text(), "Maximum: " + std::to_string(max));
+  EXPECT_EQ(window->find("WFP_STEP")->text(), "Step: " + std::to_string(step));
   edit->selectAll();
   QTest::keyClicks(edit, "99999");
   QTest::keyClick(edit, Qt::Key_Tab);

@@ -212,8 +212,8 @@ TEST_F(TableField, AColumnShowsItsRangeForTheCurrentRow) {
   rows(F_ADDRESS_BOOK).get_cell_range(min, max, step, 0, 2, 0);
   kit::WindowObject& ring_tone = *shown(F_ADDRESS_BOOK).columns().at(2);
   ring_tone.event(kit::Event{.type = -204, .target = &ring_tone});
-  EXPECT_EQ(window->find("WFP_MIN")->text(), std::to_string(min));
-  EXPECT_EQ(window->find("WFP_MAX")->text(), std::to_string(max));
+  EXPECT_EQ(window->find("WFP_MIN")->text(), "Minimum: " + std::to_string(min));
+  EXPECT_EQ(window->find("WFP_MAX")->text(), "Maximum: " + std::to_string(max));
   // A text column has no range.
   name_field().event(kit::Event{.type = -204, .target = &name_field()});
   EXPECT_EQ(window->find("WFP_MIN")->text(), "");
