@@ -305,6 +305,8 @@ TEST_F(RadioWindows, ReadsRefusedBeforeTheRadioIsAsked) {
     const BYTES before = encode(current_codeplug());
     port.answers = {0};
     command(c.id);
+    for (const SHOWN_BOX& box : port.boxes)  // only the question of losing the changes asks
+      EXPECT_EQ(box.ask, box.text_number == 4) << box.text_number;
     EXPECT_EQ(shown(), c.boxes);
     EXPECT_EQ(open_window(c.id), nullptr);
     EXPECT_EQ(encode(current_codeplug()), before);
@@ -329,6 +331,8 @@ TEST_F(RadioWindows, ANetworkReadOfAConventionalRadioTakesNothing) {
   const BYTES before = encode(current_codeplug());
 
   read_through_dialog("WFP_NETWORK");
+  ASSERT_EQ(port.boxes.size(), 1u);
+  EXPECT_EQ(port.boxes[0].kind, BOX_KIND::error);  // it only informs
   EXPECT_EQ(shown(), std::vector<int>{159});
   EXPECT_EQ(encode(current_codeplug()), before);
   EXPECT_EQ(encode(backup_codeplug()), before);
