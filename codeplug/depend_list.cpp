@@ -47,7 +47,7 @@ std::string message(int number) {
 
 // A composed box without a title; `number` is the message it is built on.
 bool show_composed(int number, const std::string& text, bool ask) {
-  const int answer = user_port().show_numbered(-1, number, "", text, ask);
+  const int answer = user_port().show_numbered(-1, number, "", text, box_kind(number, ask));
   return answer == BOX_ANSWER_OK;
 }
 

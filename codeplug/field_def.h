@@ -67,6 +67,7 @@ enum class FIELD_CALLBACK : int {
   on_access_auth_cell,
   on_shortform_name_size,
   on_shortform_dial_size,
+  on_transmit_power,
 };
 
 struct FIELD_DEF {

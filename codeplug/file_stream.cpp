@@ -87,7 +87,7 @@ C_FILE_STREAM::C_FILE_STREAM(const fs::path& path, FILE_OPEN mode)
   }
   fd_ = create_temporary(target_, temporary_);
   if (fd_ < 0) {
-    fail(FILE_ERROR_OPEN);
+    fail(errno == ENOENT || errno == ENOTDIR ? FOLDER_MISSING : FILE_ERROR_OPEN);
     return;
   }
   if (exists) ::fchmod(fd_, st.st_mode & 07777);

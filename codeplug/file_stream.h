@@ -1,6 +1,7 @@
 #pragma once
 // A codeplug file as a data stream. Results: 0 on success, 1 on failure with
-// last_error set: (1, 1) open, (1, 3) read, (1, 4) write, (1, 7) seek.
+// last_error set: (1, 1) open, (1, 3) read, (1, 4) write, (1, 7) seek, and
+// (1, FOLDER_MISSING) when a file to be written has no folder to go into.
 //
 // A stream for writing never touches the target until commit(): it writes a
 // temporary file in the target's folder, and commit() flushes that to disk and
@@ -16,6 +17,8 @@
 #include "services/data_stream.h"
 
 enum class FILE_OPEN { for_reading, for_writing };
+
+inline constexpr int FOLDER_MISSING = 44;
 
 class C_FILE_STREAM : public C_DATA_STREAM {
  public:

@@ -10,6 +10,7 @@
 #include "kit/store/object_class.h"
 #include "kit/ui/event_manager.h"
 #include "kit/ui/registry.h"
+#include "services/messages.h"
 
 void C_FIELD_BINDING::copy_between(FIELD_DEF& record, bool accept) {
   C_CODE* current = record.item();
@@ -46,6 +47,17 @@ void install_editor() {
   kit::register_compare_function("compare_find_field", compare_find_field);
 }
 
+namespace {
+
+// A range value after its word ("Minimum: 200"); nothing shown stays empty.
+std::string worded(int message, std::string_view value) {
+  const std::string* words = message_text(message);
+  if (value.empty() || !words) return std::string(value);
+  return format_message(*words, {std::string(value)});
+}
+
+}  // namespace
+
 void show_field_range(kit::WindowObject& object, std::string_view min, std::string_view max,
                       std::string_view step) {
   kit::WindowObject* window = &object;
@@ -53,8 +65,10 @@ void show_field_range(kit::WindowObject& object, std::string_view min, std::stri
   if (!window) return;
   const std::string_view names[] = {"WFP_MIN", "WFP_MAX", "WFP_STEP"};
   const std::string_view texts[] = {min, max, step};
+  constexpr int RANGE_WORDS[] = {905, 906, 907};  // "Minimum: %s", "Maximum: %s", "Step: %s"
   for (int i = 0; i < 3; ++i)
-    if (kit::WindowObject* prompt = window->find(names[i])) prompt->set_text(texts[i]);
+    if (kit::WindowObject* prompt = window->find(names[i]))
+      prompt->set_text(worded(RANGE_WORDS[i], texts[i]));
 }
 
 void enable_field(int field, bool enable) {

@@ -35,7 +35,8 @@ int callback(kit::WindowObject& object, const kit::Event& event, int code);
 // Registers the editor's user functions and classes with the kit.
 void install_editor();
 
-// Puts the three texts into WFP_MIN, WFP_MAX and WFP_STEP of the object's window.
+// Puts the three texts into WFP_MIN, WFP_MAX and WFP_STEP of the object's
+// window, each after its word from the message table.
 void show_field_range(kit::WindowObject& object, std::string_view min, std::string_view max,
                       std::string_view step);
 // Makes the on-screen field of that record selectable or not.

@@ -101,6 +101,12 @@ void on_config_byte(kit::WindowObject&, const kit::Event& event, FIELD_DEF& reco
   }
 }
 
+// The transmit power choice and the low-power check box show one bit.
+void on_transmit_power(kit::WindowObject&, const kit::Event& event, FIELD_DEF& record) {
+  if (event.type == kit::event_code::create) return;
+  redisplay(record.number == F_TX_POWER_LEVEL ? F_LOW_POWER_DISPATCHER : F_TX_POWER_LEVEL);
+}
+
 void on_own_number(kit::WindowObject&, const kit::Event& event, FIELD_DEF& record) {
   if (event.type == kit::event_code::create) return;
   redisplay(record.number == F_OWN_PREFIX ? F_MPT1327_OWN_PREFIX : F_MPT1327_OWN_IDENT);
@@ -231,8 +237,9 @@ constexpr CALLBACK_FUNCTION CALLBACKS[] = {
     on_access_auth_cell,
     on_shortform_name_size,
     on_shortform_dial_size,
+    on_transmit_power,
 };
-static_assert(std::size(CALLBACKS) == static_cast<std::size_t>(FIELD_CALLBACK::on_shortform_dial_size) + 1);
+static_assert(std::size(CALLBACKS) == static_cast<std::size_t>(FIELD_CALLBACK::on_transmit_power) + 1);
 
 }  // namespace
 

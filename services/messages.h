@@ -9,6 +9,7 @@
 
 #include "services/format.h"
 #include "services/message_table.h"
+#include "services/user_port.h"
 
 inline constexpr const char* FALLBACK_MESSAGE =
     "QPA language file not found or incorrect version.";
@@ -18,6 +19,14 @@ std::shared_ptr<const MESSAGE_TABLE> message_table();
 
 // The text of message `number`, or nullptr when there is no table or no such entry.
 const std::string* message_text(int number);
+
+// A box that asks is a question; one that does not either reports what was
+// done (information) or what could not be done (error), by its message.
+BOX_KIND box_kind(int text_number, int ask);
+
+// The title every box of a kind has, in the language of the message table;
+// empty without the table.
+std::string box_title(BOX_KIND kind);
 
 // Shows message `text_number` formatted with `args`, with OK and Cancel when
 // `ask` is non-zero. True when the user chose OK. Without a table (or without

@@ -7,10 +7,10 @@ namespace {
 class C_STDERR_PORT final : public C_USER_PORT {
  public:
   int show_numbered(int, int, const std::string& title, const std::string& text,
-                    bool) override {
-    return show_text(title, text, false);
+                    BOX_KIND kind) override {
+    return show_text(title, text, kind);
   }
-  int show_text(const std::string& title, const std::string& text, bool) override {
+  int show_text(const std::string& title, const std::string& text, BOX_KIND) override {
     if (title.empty())
       std::fprintf(stderr, "%s\n", text.c_str());
     else

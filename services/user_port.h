@@ -7,18 +7,21 @@
 // Answer of a message box when the user chose OK; anything else is 0.
 inline constexpr int BOX_ANSWER_OK = 32;
 
+// What a message box is for: a question has OK and Cancel, the others OK alone.
+enum class BOX_KIND { information, error, question };
+
 class C_USER_PORT {
  public:
   virtual ~C_USER_PORT() = default;
 
   // A box whose title and text are numbered messages, already looked up and
   // formatted. A number is -1 when there is none (no title, or a composed text).
-  // `ask` adds Cancel to OK. Returns BOX_ANSWER_OK or 0.
+  // Returns BOX_ANSWER_OK or 0.
   virtual int show_numbered(int title_number, int text_number, const std::string& title,
-                            const std::string& text, bool ask) = 0;
+                            const std::string& text, BOX_KIND kind) = 0;
 
   // A box with a text composed by the caller.
-  virtual int show_text(const std::string& title, const std::string& text, bool ask) = 0;
+  virtual int show_text(const std::string& title, const std::string& text, BOX_KIND kind) = 0;
 
   // The fatal-error window with `info` in its place for the source position;
   // returns when the user closed it. Returns false when no window could be shown.

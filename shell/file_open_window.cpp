@@ -53,7 +53,7 @@ int C_FILE_OPEN_WINDOW::read_by_kind(C_FILE_STREAM& stream, int& scope) {
   }
   // Network data goes into the current personality, which must be trunked.
   if (rule.needs_trunked && current.current_kind == CONVENTIONAL_KIND) {
-    show_message_titled(0, PERSONALITY_CONVENTIONAL, 1);
+    show_message_titled(0, PERSONALITY_CONVENTIONAL, 0);
     return 0;
   }
   if (rule.asks_if_modified && main_window && main_window->modified &&
@@ -130,7 +130,7 @@ void C_FILE_OPEN_WINDOW::open_file() {
   const int status = read_by_kind(stream, scope);
   // A body that does not decode records no error of its own: its message says it all.
   if (get_decode_error() != 0) {
-    show_message_titled(0, DATA_NOT_DECODED, 1);
+    show_message_titled(0, DATA_NOT_DECODED, 0);
     current.assign(backup_codeplug());
     post_to_self(kit::event_code::close_window);
     return;

@@ -183,7 +183,7 @@ void C_FILE_SAVE_WINDOW::save_file() {
   if (chosen == OLD_NETWORK && !show_message_titled(0, OLD_FORMAT_QUESTION, 1)) return;
   // Network data is a trunked personality's.
   if ((chosen == OLD_NETWORK || chosen == NETWORK) && current.current_kind == CONVENTIONAL_KIND) {
-    show_message_titled(0, PERSONALITY_CONVENTIONAL, 1);
+    show_message_titled(0, PERSONALITY_CONVENTIONAL, 0);
     return;
   }
 

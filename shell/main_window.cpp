@@ -170,7 +170,10 @@ int C_MAIN_WINDOW::on_data_loaded(int scope, SOURCE_KIND kind, const std::string
   if (scope == SCOPE_ALL) set_all_sources(kind, name);
   if (network && f.network_loaded) set_network_source(kind, name, -1);
   if (personality && f.personality_loaded) set_personality_source(kind, name, -1);
-  if (f.radio_loaded) show_model_number(cp.internal_model_number()->get_string());
+  if (f.radio_loaded) {
+    show_model_number(cp.internal_model_number()->get_string());
+    show_serial_number(cp.external.serial_number().get_string());
+  }
   update_personality_display();
   update_main_menu(0);
   close_other_windows();

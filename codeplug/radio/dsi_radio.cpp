@@ -76,7 +76,7 @@ int C_DSI_RADIO::read(C_CODEPLUG* /*ignored*/, int scope) {
       break;
     case SCOPE_NETWORK:
       if (backup.current_kind == CONVENTIONAL_KIND) {
-        show_message_titled(0, 159, 1);  // its answer is not used
+        show_message_titled(0, 159, 0);
         return 0;
       }
       current.copy_network_parts(backup);

@@ -5,19 +5,29 @@
 #include <QMessageBox>
 
 #include "kit/ui/application.h"
+#include "services/messages.h"
 
 namespace kit {
 
 int QtUserPort::show_numbered(int, int, const std::string& title, const std::string& text,
-                              bool ask) {
-  return show_text(title, text, ask);
+                              BOX_KIND kind) {
+  return show_text(title, text, kind);
 }
 
-int QtUserPort::show_text(const std::string& title, const std::string& text, bool ask) {
+// Every box of a kind has the kind's title, so that a user tells a question
+// from a fault at a glance; the caller's title stands only where the language
+// has no title for the kind.
+int QtUserPort::show_text(const std::string& title, const std::string& text, BOX_KIND kind) {
+  const std::string kind_title = box_title(kind);
+  const bool ask = kind == BOX_KIND::question;
   QMessageBox box(QApplication::activeWindow());
-  box.setWindowTitle(QString::fromStdString(title));
+  box.setWindowTitle(QString::fromStdString(kind_title.empty() ? title : kind_title));
   box.setText(QString::fromStdString(text));
-  box.setIcon(ask ? QMessageBox::Question : QMessageBox::Information);
+  switch (kind) {
+    case BOX_KIND::question: box.setIcon(QMessageBox::Question); break;
+    case BOX_KIND::error: box.setIcon(QMessageBox::Warning); break;
+    case BOX_KIND::information: box.setIcon(QMessageBox::Information); break;
+  }
   box.setStandardButtons(ask ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok);
   box.setDefaultButton(QMessageBox::Ok);
   return box.exec() == QMessageBox::Ok ? BOX_ANSWER_OK : 0;

@@ -15,8 +15,8 @@ class QtUserPort : public C_USER_PORT {
   void set_window_storage(std::shared_ptr<const Storage> storage) { storage_ = std::move(storage); }
 
   int show_numbered(int title_number, int text_number, const std::string& title,
-                    const std::string& text, bool ask) override;
-  int show_text(const std::string& title, const std::string& text, bool ask) override;
+                    const std::string& text, BOX_KIND kind) override;
+  int show_text(const std::string& title, const std::string& text, BOX_KIND kind) override;
   bool show_fatal_window(const std::string& info) override;
   void set_wait_cursor(bool wait) override;
 

@@ -30,10 +30,12 @@ std::string message_or_empty(int number) {
 
 }  // namespace
 
+// A model with neither a description nor an option has nothing to say, not a lone ".".
 std::string model_description_text(const MODEL_RECORD& model) {
   const std::string first = model.variant1 == 1 ? message_or_empty(KEYPAD_OPTION) : std::string();
   std::string second;
   if (model.variant2 != 0) second = message_or_empty(model.variant1 == 1 ? AND_ENHANCED : ENHANCED);
+  if (model.description.empty() && first.empty() && second.empty()) return {};
   return format_message("%s%s%s.", {std::string(model.description), first, second});
 }
 
@@ -111,7 +113,7 @@ void C_RADIO_INFO::show_fields() {
   model_number_->set_text(model);
   codeplug_version_field_->set_text(codeplug_version_);
   software_version_field_->set_text(software_version_);
-  serial_number_->set_text(internal.serial_number().get_string());
+  serial_number_->set_text(current_codeplug().external.serial_number().get_string());
   esn_->set_text(internal.esn_text());
   part_number_->set_text(internal.part_number().get_string());
   description_->set_text(model_description_text(record));

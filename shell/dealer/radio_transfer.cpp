@@ -187,7 +187,7 @@ void C_RADIO_TRANSFER::report(int result, bool copied) {
     if (done && kind_.scope != SCOPE_NETWORK && main_window) main_window->modified = 0;
     events.push_back(to_main_window(done ? main_event::radio_write_done : main_event::radio_write_failed));
   } else if (!done) {
-    if (get_decode_error()) show_message_titled(0, NOT_DECODED, 1);  // its answer changes nothing
+    if (get_decode_error()) show_message_titled(0, NOT_DECODED, 0);
     events.push_back(to_main_window(main_event::radio_read_failed));
   } else if (!copied) {
     // Nothing was taken from the radio (its personality is conventional, as

@@ -39,7 +39,7 @@ void report_open_failure(C_SERIAL_PORT& port) {
     const std::string why = describe_open_failure(*driver);
     if (!why.empty()) shown += "\n\n" + why;
   }
-  user_port().show_text({}, shown, false);
+  user_port().show_text({}, shown, BOX_KIND::error);
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ bool transfer_allowed(const C_MAIN_WINDOW& main_window, int id) {
     case 20101:
       // Without personalities (cleared) the kind left behind means nothing.
       if (current_codeplug().personality_count() > 0 && current_codeplug().current_kind == CONVENTIONAL_KIND) {
-        show_message_titled(0, CONVENTIONAL_HAS_NO_NETWORK, 1);  // its answer changes nothing
+        show_message_titled(0, CONVENTIONAL_HAS_NO_NETWORK, 0);
         return false;
       }
       if (current_codeplug().state_flags.radio_usable()) return true;

@@ -44,7 +44,7 @@ TEST(FieldDictionary, CountsOfKindsItemsCallbacksAndLinks) {
   };
   EXPECT_EQ(kinds, expected);
   EXPECT_EQ(with_item, 196 + 26 + 18 + 9 + 1);
-  EXPECT_EQ(callbacks, 36);
+  EXPECT_EQ(callbacks, 36 + 2);  // and the two views of the low-power bit
   EXPECT_EQ(columns, 40);
   EXPECT_EQ(rows, 10);
   EXPECT_EQ(enabling, 8);

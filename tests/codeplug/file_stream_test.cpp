@@ -15,6 +15,7 @@
 
 #include "codeplug/file_stream.h"
 #include "services/c_error.h"
+#include "support/ordinary_user.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -170,19 +171,21 @@ TEST_F(FileStream, SavesThatCannotBeMadeFailBeforeTouchingAnything) {
   struct CASE {
     const char* what;
     fs::path target;
+    int code;
   };
   fs::create_directory(folder / "taken");
   put(folder / "taken" / "inside", old_bytes);
   ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
   const CASE cases[] = {
-      {"folder does not exist", folder / "nowhere" / "a.net"},
-      {"a folder where the file should be", folder / "taken"},
-      {"no plain file where the file should be", folder / "pipe"},
+      {"folder does not exist", folder / "nowhere" / "a.net", FOLDER_MISSING},
+      {"a file where the folder should be", folder / "taken" / "inside" / "a.net", FOLDER_MISSING},
+      {"a folder where the file should be", folder / "taken", 1},
+      {"no plain file where the file should be", folder / "pipe", 1},
   };
   for (const CASE& c : cases) {
     last_error.set(0, 0);
     C_FILE_STREAM stream(c.target, FILE_OPEN::for_writing);
-    expect_error(1, 1, c.what);
+    expect_error(1, c.code, c.what);
     EXPECT_FALSE(stream.is_open()) << c.what;
     EXPECT_EQ(stream.write(new_bytes), 1) << c.what;
     EXPECT_EQ(stream.commit(), 1) << c.what;
@@ -216,8 +219,7 @@ TEST_F(FileStream, WriteFailingPartWayLeavesTheOldFileWhole) {
 // A folder the user may not write to. Root may write anywhere, so a child run
 // by root takes an ordinary user's identity first.
 [[noreturn]] void save_into_a_read_only_folder(const fs::path& target, const BYTES& bytes) {
-  constexpr uid_t NOBODY = 65534;
-  if (::geteuid() == 0 && (::setgid(NOBODY) != 0 || ::setuid(NOBODY) != 0)) std::exit(2);
+  if (!ordinary_user::become(target.parent_path())) std::exit(2);
   C_FILE_STREAM stream(target, FILE_OPEN::for_writing);
   const bool refused = !stream.is_open() && last_error.category == 1 && last_error.code == 1 &&
                        stream.write(bytes) == 1 && stream.commit() == 1;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 #include <filesystem>
@@ -271,6 +272,28 @@ TEST_F(FieldCallbacks, AConfigurationByteShowsInBothRadixes) {
   set_edition(dealer_edition());
 }
 
+// The transmit power and the low power to the dispatcher are one bit: a
+// change in either field shows in the other.
+TEST_F(FieldCallbacks, TransmitPowerAndLowPowerToTheDispatcherShowOneBit) {
+  current_item(F_LOW_POWER_DISPATCHER).set_value(0);
+  C_DATA_WINDOW* window = open(20013);
+  ASSERT_NE(window, nullptr);
+  auto* power = qobject_cast<QComboBox*>(find_field_by_number(F_TX_POWER_LEVEL)->field_object->widget());
+  kit::WindowObject& low = *find_field_by_number(F_LOW_POWER_DISPATCHER)->field_object;
+  ASSERT_NE(power, nullptr);
+  ASSERT_EQ(power->currentText(), "High");
+  click_box(F_LOW_POWER_DISPATCHER);
+  EXPECT_EQ(current_item(F_LOW_POWER_DISPATCHER).get_value(), 1);
+  EXPECT_EQ(power->currentText(), "Low");
+  QTest::keyClick(power, Qt::Key_Up);
+  pump();
+  EXPECT_EQ(current_item(F_LOW_POWER_DISPATCHER).get_value(), 0);
+  EXPECT_EQ(low.value(), 0);
+  QTest::keyClick(power, Qt::Key_Down);
+  pump();
+  EXPECT_EQ(low.value(), 1);
+}
+
 TEST_F(FieldCallbacks, OwnNumbersRedrawTheirSum) {
   C_DATA_WINDOW* window = open(20007);
   ASSERT_NE(window, nullptr);
@@ -404,7 +427,11 @@ TEST_F(DataWindow, LeavingAFieldWithAValueOutOfRangeRestoresItAndEmptiesTheRange
   ASSERT_EQ(window->current(), timer.field_object);
   QLineEdit* edit = edit_of(*timer.field_object);
   ASSERT_TRUE(edit->hasFocus());
-  EXPECT_NE(window->find("WFP_MIN")->text(), "");
+  long min = 0, max = 0, step = 0;
+  timer.item()->get_range(min, max, step, 0);
+  EXPECT_EQ(window->find("WFP_MIN")->text(), "Minimum: " + std::to_string(min));
+  EXPECT_EQ(window->find("WFP_MAX")->text(), "Maximum: " + std::to_string(max));
+  EXPECT_EQ(window->find("WFP_STEP")->text(), "Step: " + std::to_string(step));
   edit->selectAll();
   QTest::keyClicks(edit, "99999");
   QTest::keyClick(edit, Qt::Key_Tab);

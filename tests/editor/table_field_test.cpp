@@ -38,6 +38,7 @@ namespace {
 constexpr int CALL_TIMERS = 20008;
 constexpr int CONVENTIONAL_CHANNELS = 20012;
 constexpr int ACCESS_AUTHORISATION = 20018;
+constexpr int PREFERENTIAL_NDD = 20112;
 constexpr int ANN_OWN_GROUPS = 20118;
 constexpr int ADDRESS_BOOK = 20201;
 constexpr int PERSONALITY_LIST = 20202;
@@ -211,8 +212,8 @@ TEST_F(TableField, AColumnShowsItsRangeForTheCurrentRow) {
   rows(F_ADDRESS_BOOK).get_cell_range(min, max, step, 0, 2, 0);
   kit::WindowObject& ring_tone = *shown(F_ADDRESS_BOOK).columns().at(2);
   ring_tone.event(kit::Event{.type = -204, .target = &ring_tone});
-  EXPECT_EQ(window->find("WFP_MIN")->text(), std::to_string(min));
-  EXPECT_EQ(window->find("WFP_MAX")->text(), std::to_string(max));
+  EXPECT_EQ(window->find("WFP_MIN")->text(), "Minimum: " + std::to_string(min));
+  EXPECT_EQ(window->find("WFP_MAX")->text(), "Maximum: " + std::to_string(max));
   // A text column has no range.
   name_field().event(kit::Event{.type = -204, .target = &name_field()});
   EXPECT_EQ(window->find("WFP_MIN")->text(), "");
@@ -257,6 +258,39 @@ TEST_F(TableField, AFrequencyEnteredOffTheGridShowsTheStoredValue) {
   EXPECT_NE(stored, off_grid);
   EXPECT_NEAR(stored, off_grid, 6250);
   EXPECT_DOUBLE_EQ(rx->real_value(), static_cast<double>(stored) * 0.000001);
+}
+
+// Rows made below codeplug version 6 may name networks 12 to 15: every row
+// shows the network it holds.
+TEST_F(TableField, NetworkColumnsShowEveryNetworkARowMayHold) {
+  struct CASE {
+    int window;
+    int table;
+    const char* column;
+  };
+  for (const CASE& c : {CASE{ACCESS_AUTHORISATION, F_ACCESS_AUTHORISATION, "WFI_ACCESS_AUTH_NETWORK"},
+                        CASE{PREFERENTIAL_NDD, F_PREFERENTIAL_NDD, "WFI_NDD_NETWORK"}}) {
+    SCOPED_TRACE(c.column);
+    C_CP_TABLE& table = rows(c.table);
+    const int cell = find_field_by_name(c.column)->link();
+    const std::vector<long> networks = {3, 12, 15, 0};
+    table.clear_rows();
+    const int count = static_cast<int>(networks.size());
+    for (int r = 0; r < count; ++r) table.create_row(r);
+    table.set_row_count(count);
+    for (int r = 0; r < count; ++r)  // as a file may hold them
+      table.set_cell_value(networks[static_cast<std::size_t>(r)], r, cell);
+    C_DATA_WINDOW* window = open(c.window);
+    ASSERT_NE(window, nullptr);
+    kit::Table& grid = shown(c.table);
+    int column = 0;
+    while (column < static_cast<int>(grid.columns().size()) && grid.columns()[column]->name() != c.column)
+      ++column;
+    for (int r = 0; r < count; ++r)
+      EXPECT_EQ(grid.cell_text(r, column), "Network " + std::to_string(networks[static_cast<std::size_t>(r)]));
+    app().windows().close(window);
+    pump();
+  }
 }
 
 TEST_F(TableField, TheAnnFleetTypeColumnIsOnlyShownNeverAskedCheckedOrStored) {

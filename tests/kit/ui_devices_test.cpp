@@ -96,7 +96,7 @@ TEST_F(KitDevices, QtsOwnTextsFollowTheLanguage) {
       box->button(QMessageBox::Cancel)->click();
     });
     QtUserPort port;
-    port.show_text("T", "Question?", true);
+    port.show_text("T", "Question?", BOX_KIND::question);
     return text.remove('&');
   };
   ASSERT_TRUE(app->set_language("de"))

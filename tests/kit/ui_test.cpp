@@ -16,6 +16,7 @@
 #include "kit/ui/qt_user_port.h"
 #include "services/busy.h"
 #include "services/fatal_error.h"
+#include "services/messages.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -187,28 +188,49 @@ TEST_F(KitUi, SubtractKeepsTheWindowAndDropsItsQueuedEvents) {
   EXPECT_FALSE(events().get(e, false));  // the event for a deleted field is gone
 }
 
-TEST_F(KitUi, MessageBoxAnswers32ForOkOnly) {
+// Each kind of box has one title, whatever title its caller had; only a
+// question has Cancel, and OK answers 32.
+TEST_F(KitUi, MessageBoxesHaveTheTitleOfTheirKindAndAnswer32ForOk) {
   QtUserPort port;
   struct CASE {
-    bool ask;
+    BOX_KIND kind;
+    bool with_table;
     QMessageBox::StandardButton press;
     int answer;
+    const char* title;
+    QMessageBox::Icon icon;
   };
-  for (CASE c : {CASE{false, QMessageBox::Ok, 32}, CASE{true, QMessageBox::Ok, 32},
-                 CASE{true, QMessageBox::Cancel, 0}}) {
-    QString shown_text;
+  const CASE cases[] = {
+      {BOX_KIND::information, true, QMessageBox::Ok, 32, "Information", QMessageBox::Information},
+      {BOX_KIND::error, true, QMessageBox::Ok, 32, "Error", QMessageBox::Warning},
+      {BOX_KIND::question, true, QMessageBox::Ok, 32, "Question", QMessageBox::Question},
+      {BOX_KIND::question, true, QMessageBox::Cancel, 0, "Question", QMessageBox::Question},
+      {BOX_KIND::error, false, QMessageBox::Ok, 32, "Radio error", QMessageBox::Warning},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.title);
+    set_message_table(c.with_table ? std::make_shared<const MESSAGE_TABLE>(MESSAGE_TABLE{
+                                         {930, "Information"}, {931, "Error"}, {932, "Question"}})
+                                   : nullptr);
+    QString shown_text, shown_title;
+    QMessageBox::Icon shown_icon = QMessageBox::NoIcon;
     bool has_cancel = false;
     QTimer::singleShot(0, [&] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       ASSERT_NE(box, nullptr);
       shown_text = box->text();
+      shown_title = box->windowTitle();
+      shown_icon = box->icon();
       has_cancel = box->button(QMessageBox::Cancel) != nullptr;
       QTest::mouseClick(box->button(c.press), Qt::LeftButton);
     });
-    EXPECT_EQ(port.show_text("Title", "Radio not answering", c.ask), c.answer);
+    EXPECT_EQ(port.show_text("Radio error", "Radio not answering", c.kind), c.answer);
     EXPECT_EQ(shown_text, "Radio not answering");
-    EXPECT_EQ(has_cancel, c.ask);
+    EXPECT_EQ(shown_title, c.title);
+    EXPECT_EQ(shown_icon, c.icon);
+    EXPECT_EQ(has_cancel, c.kind == BOX_KIND::question);
   }
+  set_message_table(nullptr);
 }
 
 TEST_F(KitUi, WaitCursorFollowsTheBusyCounter) {

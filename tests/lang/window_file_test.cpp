@@ -21,6 +21,7 @@
 #include "codeplug/edition.h"
 #include "codeplug/field_def.h"
 #include "codeplug/field_ids.h"
+#include "codeplug/network_items.h"
 #include "codeplug/value_items.h"
 #include "codeplug/window_table.h"
 #include "kit/store/storage.h"
@@ -622,8 +623,11 @@ TEST_F(WindowFileChoices, EveryValueOfAChoiceHasItsButtonOrItem) {
           record->kind != FIELD_KIND_ALARM)
         return;
       SCOPED_TRACE(std::string(def->name) + ": " + o.name);
-      const auto values = values_of(*record);
+      auto values = values_of(*record);
       ASSERT_FALSE(values.empty());
+      // A network number of a row made below codeplug version 6 goes higher.
+      if (record->number == F_ACCESS_AUTH_NETWORK || record->number == F_NDD_NETWORK)
+        for (long v = 0; v <= network_no_maximum(5); ++v) values.insert(v);
       std::set<long> offered;
       for (const auto& item : o.objects) {
         if (!starts_with(item.name, "WFB_")) continue;

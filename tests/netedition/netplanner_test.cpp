@@ -19,7 +19,9 @@ namespace {
 using namespace program_process;
 
 const char MAIN_TITLE[] = "^Network planner$";
-const char QUESTION_TITLE[] = "^Attention$";  // message 0, the exit question's title
+// Every box has the title of its kind, the same in both programs.
+const char QUESTION_TITLE[] = "^Question$";
+const char ERROR_TITLE[] = "^Error$";
 
 class Netplanner : public ::testing::Test {
  protected:
@@ -151,7 +153,13 @@ TEST_F(NetplannerRoad, ANetworkIsMadeSavedOpenedAgainAndPrintedByKeys) {
   // File, Clear all data, Yes; then File, Open and its name.
   x_->keys(main_window(), {"alt+f", "c"});
   x_->answer(QUESTION_TITLE);
+  // A name too long is refused in an error box, and the window stays.
   x_->keys(main_window(), {"alt+f", "o"});
+  const std::string open = x_->window_titled("^Open file$");
+  x_->keys(open, {"ctrl+a"});
+  x_->type(open, "planning.net1");
+  x_->keys(open, {"Return"});
+  x_->answer(ERROR_TITLE);
   name_file("^Open file$", "plan.net");
 
   // File, Print: network data is the first entry of the list, which has the

@@ -28,6 +28,7 @@
 #include "radiolink/radio_stream.h"
 #include "radiolink/serial_port.h"
 #include "services/c_error.h"
+#include "support/ordinary_user.h"
 #include "support/test_paths.h"
 
 extern char** environ;
@@ -176,10 +177,7 @@ TEST(RadiosimBadInput, RefusedWithOneLineThatSaysWhy) {
       {{"--softpot", "1=65536"}, "bad value for --softpot: 1=65536"},
       {{"--softpot", "=1"}, "bad value for --softpot: =1"},
   };
-  for (const CASE& c : cases) {
-    SCOPED_TRACE(c.err);
-    if (c.err.find("permission denied") != std::string::npos && geteuid() == 0)
-      continue;  // root reads every file
+  const auto check = [&](const CASE& c) {
     std::vector<std::string> args{RADIOSIM_PATH};
     args.insert(args.end(), c.args.begin(), c.args.end());
     std::vector<char*> argv;
@@ -210,6 +208,13 @@ TEST(RadiosimBadInput, RefusedWithOneLineThatSaysWhy) {
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
     EXPECT_EQ(text.rfind("radiosim: ", 0), 0u) << text;
     EXPECT_NE(text.find(c.err), std::string::npos) << text;
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.err);
+    if (c.err.find("permission denied") != std::string::npos)
+      EXPECT_TRUE(ordinary_user::run_checks(folder, [&] { check(c); }));  // root reads every file
+    else
+      check(c);
   }
   fs::remove_all(folder);
 }

@@ -45,7 +45,7 @@ TEST_F(ErrorTest, ShowLooksUpTitleAndTextAndKeepsThePair) {
 
 TEST_F(ErrorTest, TablesEndWithTheCatchAllRow) {
   EXPECT_EQ(ERROR_CATEGORY_TABLE.size(), 12u);
-  EXPECT_EQ(ERROR_CODE_TABLE.size(), 44u);
+  EXPECT_EQ(ERROR_CODE_TABLE.size(), 45u);
   EXPECT_EQ(ERROR_CATEGORY_TABLE.back().key, -1);
   EXPECT_EQ(ERROR_CODE_TABLE.back().key, -1);
   // A few rows out of numeric order in the table.
@@ -57,6 +57,7 @@ TEST_F(ErrorTest, TablesEndWithTheCatchAllRow) {
   EXPECT_EQ(error_message_for(ERROR_CODE_TABLE, 41), 901);
   EXPECT_EQ(error_message_for(ERROR_CODE_TABLE, 42), 902);
   EXPECT_EQ(error_message_for(ERROR_CODE_TABLE, 43), 903);
+  EXPECT_EQ(error_message_for(ERROR_CODE_TABLE, 44), 904);
   EXPECT_EQ(error_message_for(ERROR_CODE_TABLE, 7), 50);
 }
 

@@ -44,7 +44,8 @@ TEST_F(LanguageMessages, EveryErrorTableNumberHasAText) {
   ASSERT_NE(table, nullptr);
   for (auto rows : {ERROR_CATEGORY_TABLE, ERROR_CODE_TABLE})
     for (const auto& row : rows) EXPECT_TRUE(table->count(row.message)) << row.message;
-  for (int n : {27, 28, 29, 30, 31, 32, 33, 34, 121, 122, 123, 124, 133, 134})
+  for (int n : {27, 28, 29, 30, 31, 32, 33, 34, 121, 122, 123, 124, 133, 134, 905, 906, 907, 920,
+                921, 922, 930, 931, 932})
     EXPECT_TRUE(table->count(n)) << n;
 }
 
@@ -52,7 +53,7 @@ TEST_F(LanguageMessages, TextsCarryExactlyTheConversionsTheirCallersFill) {
   const std::map<int, std::string> filled = {
       {27, "s"},     {30, "s"},  {134, "s"}, {146, "ss"}, {150, "s"},
       {31, "sssss"}, {133, "sssss"},
-      {910, "s"},
+      {905, "s"},    {906, "s"}, {907, "s"}, {910, "s"},
   };
   auto table = storage.messages();
   ASSERT_NE(table, nullptr);

@@ -41,6 +41,32 @@ TEST_F(MessagesTest, FormatsTheTextLooksUpTheTitleAndReportsTheAnswer) {
   EXPECT_TRUE(port.boxes[1].ask);
 }
 
+// A box that asks is a question; one that does not reports what was done
+// (information) or, like every error, what could not be done.
+TEST_F(MessagesTest, EachBoxIsOfTheKindItsMessageIs) {
+  install({{13, "Port cannot be opened"}, {25, "Done"}, {150, "Uses %s%%"}, {9, "Exit?"},
+           {930, "Information"}, {931, "Error"}, {932, "Question"}});
+  struct CASE {
+    int text;
+    int ask;
+    BOX_KIND kind;
+  };
+  for (const CASE& c : {CASE{13, 0, BOX_KIND::error}, CASE{25, 0, BOX_KIND::information},
+                        CASE{150, 0, BOX_KIND::information}, CASE{9, 1, BOX_KIND::question},
+                        CASE{777, 0, BOX_KIND::error}}) {  // no such message: the fallback
+    SCOPED_TRACE(c.text);
+    port.boxes.clear();
+    show_message(c.text, c.ask, "80");
+    ASSERT_EQ(port.boxes.size(), 1u);
+    EXPECT_EQ(port.boxes[0].kind, c.kind);
+  }
+  EXPECT_EQ(box_title(BOX_KIND::information), "Information");
+  EXPECT_EQ(box_title(BOX_KIND::error), "Error");
+  EXPECT_EQ(box_title(BOX_KIND::question), "Question");
+  set_message_table(nullptr);
+  EXPECT_EQ(box_title(BOX_KIND::error), "");
+}
+
 TEST_F(MessagesTest, AnEntryMissingFromTheTableShowsTheFallback) {
   install({{46, "Radio"}});
   EXPECT_TRUE(show_message_titled(46, 999, 1));

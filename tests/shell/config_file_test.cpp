@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "shell/config_file.h"
+#include "support/ordinary_user.h"
 
 namespace {
 
@@ -43,8 +44,6 @@ BYTES record_bytes(std::uint32_t port, const std::string& code, const std::strin
   std::copy(folder.begin(), folder.end(), bytes.begin() + 39);
   return bytes;
 }
-
-bool running_as_root() { return ::geteuid() == 0; }
 
 // The three settings as the getters give them.
 struct SETTINGS {
@@ -130,15 +129,15 @@ TEST_F(ConfigFile, ValuesThatCannotBeStoredAreRefused) {
 }
 
 TEST_F(ConfigFile, AReadOnlyFileIsReadAndKept) {
-  if (running_as_root()) GTEST_SKIP() << "root writes every file";
   const BYTES stored = record_bytes(2, "fr", "/srv/radios", "SOME OTHER HEADER");
   write_bytes(file, stored);
   fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  {
+  const auto checks = [&] {
     C_CONFIG_FILE settings(folder);
     EXPECT_EQ(settings_of(settings), (SETTINGS{2, "fr", "/srv/radios"}));
     expect_setters_refuse(settings);
-  }
+  };
+  EXPECT_TRUE(ordinary_user::run_checks(folder, checks));
   EXPECT_EQ(read_bytes(file), stored);
 }
 
@@ -168,13 +167,16 @@ TEST_F(ConfigFile, WithoutAWritableFileTheDefaultsServeAndSettersRefuse) {
   };
   for (const CASE& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.needs_user && running_as_root()) continue;  // root writes every folder
     const fs::path program = c.program_folder(folder);
-    {
+    const auto check = [&] {
       C_CONFIG_FILE settings(program);
       EXPECT_EQ(settings_of(settings), (SETTINGS{1, "en", program.string()}));
       expect_setters_refuse(settings);
-    }
+    };
+    if (c.needs_user)
+      EXPECT_TRUE(ordinary_user::run_checks(folder, check));
+    else
+      check();
     EXPECT_FALSE(fs::is_regular_file(program / "qpa.cfg"));
   }
 }

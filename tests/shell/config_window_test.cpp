@@ -23,6 +23,7 @@
 #include "shell/config_file.h"
 #include "shell/dealer/dealer_hooks.h"
 #include "dialog_windows.h"
+#include "support/ordinary_user.h"
 
 namespace {
 
@@ -297,17 +298,19 @@ TEST_F(ConfigWindow, SettingsThatCannotBeStoredStillChangeTheFolderForThisRun) {
 }
 
 TEST_F(ConfigWindow, AReadOnlySettingsFileIsShownAndKept) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes every file";
   store({3, "de", folder.string()});
   fs::permissions(folder / "qpa.cfg", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  C_CONFIG_WINDOW* window = open_config();
-  ASSERT_NE(window, nullptr);
-  EXPECT_EQ(current_name(*window, "WFI_COMPORT"), "WFB_COM4");
-  EXPECT_EQ(current_name(*window, "WFI_LANGUAGE"), "WFB_DE");
-  type_folder(*window, (folder / "Radios").string());
-  click(*window, "BTN_OK");
-  EXPECT_EQ(numbers_shown(), std::vector<int>{12});
-  EXPECT_EQ(data_folder(), (folder / "Radios").string());
+  const auto checks = [&] {
+    C_CONFIG_WINDOW* window = open_config();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(current_name(*window, "WFI_COMPORT"), "WFB_COM4");
+    EXPECT_EQ(current_name(*window, "WFI_LANGUAGE"), "WFB_DE");
+    type_folder(*window, (folder / "Radios").string());
+    click(*window, "BTN_OK");
+    EXPECT_EQ(numbers_shown(), std::vector<int>{12});
+    EXPECT_EQ(data_folder(), (folder / "Radios").string());
+  };
+  EXPECT_TRUE(ordinary_user::run_checks(folder, checks));
   EXPECT_EQ(stored(), (SETTINGS{3, "de", folder.string()}));
 }
 

@@ -22,6 +22,7 @@
 
 #include "alignment/access_password.h"
 #include "shell/config_file.h"
+#include "support/ordinary_user.h"
 #include "support/program_process.h"
 #include "support/radio_memory.h"
 #include "support/test_paths.h"
@@ -32,7 +33,10 @@ namespace {
 using namespace program_process;
 
 const char MAIN_TITLE[] = "^Dealer programmer$";
-const char QUESTION_TITLE[] = "^Attention$";  // message 0, the exit question's title
+// Every box has the title of its kind, the same in both programs.
+const char QUESTION_TITLE[] = "^Question$";
+const char ERROR_TITLE[] = "^Error$";
+const char INFORMATION_TITLE[] = "^Information$";
 
 class Dealertool : public ::testing::Test {
  protected:
@@ -126,14 +130,15 @@ TEST_F(Dealertool, ARefusedPasswordLeavesTheSettingAsItWas) {
     EXPECT_EQ(text_of(program_ / ACCESS_PASSWORD_FILE), before);
   }
   // A program folder the user cannot write to.
-  if (::geteuid() != 0) {
-    fs::permissions(program_, fs::perms::owner_write, fs::perm_options::remove);
+  fs::permissions(program_, fs::perms::owner_write, fs::perm_options::remove);
+  const auto checks = [&] {
     const RUN run = dealertool({"--set-access-password"}, "new\n");
-    fs::permissions(program_, fs::perms::owner_write, fs::perm_options::add);
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("cannot write in " + program_.string()), std::string::npos) << run.err;
-    EXPECT_EQ(text_of(program_ / ACCESS_PASSWORD_FILE), before);
-  }
+  };
+  EXPECT_TRUE(ordinary_user::run_checks(folder_, checks));
+  fs::permissions(program_, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(text_of(program_ / ACCESS_PASSWORD_FILE), before);
 }
 
 // On a terminal the password is asked twice and never shown; entries that
@@ -276,18 +281,17 @@ class DealertoolRoad : public DealertoolOnX {
     keys(main_window(), {"alt+r", "r"});
     const std::string dialog = window_titled("^Read radio$");
     keys(dialog, {"Return"});
-    // Done or not, a message follows: the read's report or a question.
+    // Done or not, a message follows: the read's report, an error or a question.
     EXPECT_TRUE(eventually([&] {
-      for (const std::string& id : x_->windows_titled("^Read radio$"))
-        if (id != dialog) return true;
-      return visible(QUESTION_TITLE);
+      return visible(INFORMATION_TITLE) || visible(ERROR_TITLE) || visible(QUESTION_TITLE);
     })) << log();
-    if (visible(QUESTION_TITLE)) {
-      ADD_FAILURE() << "the read was not done";
-      keys(window_titled(QUESTION_TITLE), {"Return"});
-      return;
-    }
-    answer("^Read radio$", dialog);  // the transfer completed
+    for (const char* other : {ERROR_TITLE, QUESTION_TITLE})
+      if (visible(other)) {
+        ADD_FAILURE() << "the read was not done";
+        keys(window_titled(other), {"Return"});
+        return;
+      }
+    answer(INFORMATION_TITLE);  // the transfer completed
   }
   // File, Open and the name typed.
   void open_typed(const std::string& name) {
@@ -302,7 +306,7 @@ class DealertoolRoad : public DealertoolOnX {
   // memory.
   void write_all_and_exit() {
     keys(main_window(), {"alt+r", "w", "Return"});
-    answer("^Write radio$");
+    answer(INFORMATION_TITLE);
     exit_by_menu();
     answer(QUESTION_TITLE);
     EXPECT_EQ(wait_for_exit(dealertool_, DEADLINE), 0) << log();
@@ -330,7 +334,13 @@ TEST_F(DealertoolRoad, ReadSaveClearOpenEditAndWriteBackByKeys) {
   // File, Clear all data, Yes; then File, Open and its name.
   keys(main(), {"alt+f", "c"});
   answer(QUESTION_TITLE);
-  open_typed("road.rad");
+  // An extension too long is refused in an error box, and the window stays.
+  open_typed("road.rads");
+  answer(ERROR_TITLE);
+  const std::string open = window_titled("^Open file$");
+  keys(open, {"ctrl+a"});
+  type(open, "road.rad");
+  keys(open, {"Return"});
   ASSERT_TRUE(eventually([&] { return !visible("^Open file$"); })) << log();
 
   // Personality, Timers, Call timers: a window inside the main window, with
@@ -374,7 +384,6 @@ TEST_F(DealertoolRoad, DataWithoutAModelNumberIsWrittenOnlyOnceAModelIsChosen) {
   EXPECT_NE(dump.find("\nvalidation=valid\n"), std::string::npos);
 }
 
-
 // An old network file whose network data does not pass, refused with Cancel,
 // leaves a radio as readable as before.
 TEST_F(DealertoolRoad, ARefusedOldNetworkFileLeavesTheRadioReadable) {
@@ -414,10 +423,7 @@ TEST_F(DealertoolRoad, FileWindowsByKeysKeepDescriptionsAndOpenWhatTheyShow) {
     return eventually([&] { return !visible(title); });
   };
 
-  keys(main(), {"alt+r", "r"});
-  const std::string dialog = window_titled("^Read radio$");
-  keys(dialog, {"Return"});
-  answer("^Read radio$", dialog);
+  read_all();
 
   // Personality files: the description typed first, then the name and Enter.
   keys(main(), {"alt+f", "s"});

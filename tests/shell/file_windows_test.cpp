@@ -176,6 +176,8 @@ TEST_F(FileWindows, EachKindOfFileNeedsWhatItGoesInto) {
   for (const char* file : {"network.net", "old-network.bin"}) {
     SCOPED_TRACE(file);
     open_file(file);
+    ASSERT_EQ(port.boxes.size(), 1u);
+    EXPECT_EQ(port.boxes[0].kind, BOX_KIND::error);  // it only informs
     EXPECT_EQ(shown(), std::vector<int>{159});
     EXPECT_EQ(image_of(current_codeplug()), before);
     EXPECT_EQ(current_codeplug().codeplug_version(), 7);
@@ -207,6 +209,8 @@ TEST_F(FileWindows, ADamagedFileSaysOnlyThatItCannotBeDecodedAndKeepsTheData) {
   write_bytes(files_ / "damaged.rad", damaged);
 
   open_file("damaged.rad");
+  ASSERT_EQ(port.boxes.size(), 1u);
+  EXPECT_EQ(port.boxes[0].kind, BOX_KIND::error);  // it only informs
   EXPECT_EQ(shown(), std::vector<int>{157});
   EXPECT_EQ(image_of(current_codeplug()), before);
   EXPECT_EQ(text_of("WFD_PERSONALITY_SOURCE"), "bench.rad");
@@ -271,11 +275,11 @@ TEST_F(FileWindows, SaveWritesTheChosenFormatAndAsksAboutTheName) {
 
 TEST_F(FileWindows, ASaveThatFailsKeepsTheOldFileAndTheWindow) {
   open_file("bench.rad");
-  // Into a folder that is not there: the stream's error, and the window stays.
+  // Into a folder that is not there: that is what it says, and the window stays.
   C_FILE_SAVE_WINDOW* window = open<C_FILE_SAVE_WINDOW>(SAVE);
   ASSERT_NE(window, nullptr);
   type_into(*window->find("WFI_FILENAME"), "missing/radio.per");
-  EXPECT_EQ(shown(), std::vector<int>{51});
+  EXPECT_EQ(shown(), std::vector<int>{904});
   EXPECT_TRUE(is_open(window));
   EXPECT_FALSE(fs::exists(files_ / "missing"));
   press(*window, "BTN_CANCEL");
@@ -301,6 +305,19 @@ TEST_F(FileWindows, ASaveThatFailsKeepsTheOldFileAndTheWindow) {
   EXPECT_EQ(shown(), (std::vector<int>{7, 903}));
   EXPECT_TRUE(is_open(window));
   EXPECT_EQ(read_bytes(files_ / "one-trunked.rad"), old_file);
+  EXPECT_EQ(names_in(files_), names);
+  press(*window, "BTN_CANCEL");
+
+  // A conventional personality has no network data to save: that is only said.
+  command(10023);
+  ASSERT_EQ(current_codeplug().current_kind, CONVENTIONAL_KIND);
+  window = open<C_FILE_SAVE_WINDOW>(SAVE);
+  ASSERT_NE(window, nullptr);
+  choose(*window, "WFI_FILE_FORMAT", "WFI_FILE_FORMAT_N");
+  type_into(*window->find("WFI_FILENAME"), "plan.net");
+  ASSERT_EQ(port.boxes.size(), 1u);
+  EXPECT_EQ(port.boxes[0].kind, BOX_KIND::error);
+  EXPECT_EQ(shown(), std::vector<int>{159});
   EXPECT_EQ(names_in(files_), names);
 }
 

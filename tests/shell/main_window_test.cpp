@@ -101,6 +101,7 @@ TEST_F(MainWindow, ALoadIsValidatedAndAFailingPersonalityIsNotTaken) {
   EXPECT_EQ(text_of("WFD_NETWORK_SOURCE"), "radio.rad");
   EXPECT_EQ(text_of("WFD_PERSONALITY_NO"), "1");
   EXPECT_EQ(text_of("WFD_MODEL_NUMBER"), current_codeplug().internal_model_number()->get_string());
+  EXPECT_EQ(text_of("WFD_SERIAL_NUMBER"), "0123456789");  // the codeplug's SERIAL_NUMBER
   EXPECT_TRUE(enabled("WFB_PERSONALITY_NEXT"));
   EXPECT_FALSE(enabled("WFB_PERSONALITY_LAST"));
   main->widget()->resize(900, 640);

@@ -204,7 +204,7 @@ TEST_F(RadioInfoTexts, TheDescriptionNamesTheModelsOptionsAndBandsAreCutToWholeM
   EXPECT_EQ(band_text(136'999'999, 174'000'000), "136-174");
   EXPECT_EQ(band_text(0, 999'999), "0-0");
   const MODEL_RECORD& unknown = *find_model_by_number("no such model");
-  EXPECT_EQ(model_description_text(unknown), ".");
+  EXPECT_EQ(model_description_text(unknown), "");
   EXPECT_EQ(model_power_text(unknown), "0 - 0");
 }
 
@@ -259,6 +259,7 @@ TEST_F(RadioWindows, ReadingAllDataTakesTheRadiosCodeplug) {
   EXPECT_TRUE(enabled("WFM_RSSI"));
   EXPECT_EQ(text_of("WFD_PERSONALITY_SOURCE"), *message_text(110));
   EXPECT_EQ(text_of("WFD_MODEL_NUMBER"), VALID_MODEL);
+  EXPECT_EQ(text_of("WFD_SERIAL_NUMBER"), "0123456789");
   EXPECT_EQ(window_items(), std::vector<std::string>{});
   EXPECT_EQ(busy_count(), 0);
 }
@@ -306,6 +307,8 @@ TEST_F(RadioWindows, ReadsRefusedBeforeTheRadioIsAsked) {
     const BYTES before = encode(current_codeplug());
     port.answers = {0};
     command(c.id);
+    for (const SHOWN_BOX& box : port.boxes)  // only the question of losing the changes asks
+      EXPECT_EQ(box.ask, box.text_number == 4) << box.text_number;
     EXPECT_EQ(shown(), c.boxes);
     EXPECT_EQ(open_window(c.id), nullptr);
     EXPECT_EQ(encode(current_codeplug()), before);
@@ -330,6 +333,8 @@ TEST_F(RadioWindows, ANetworkReadOfAConventionalRadioTakesNothing) {
   const BYTES before = encode(current_codeplug());
 
   read_through_dialog("WFP_NETWORK");
+  ASSERT_EQ(port.boxes.size(), 1u);
+  EXPECT_EQ(port.boxes[0].kind, BOX_KIND::error);  // it only informs
   EXPECT_EQ(shown(), std::vector<int>{159});
   EXPECT_EQ(encode(current_codeplug()), before);
   EXPECT_EQ(encode(backup_codeplug()), before);
@@ -400,6 +405,8 @@ TEST_F(RadioWindows, ARadioThatFailsMidTransferGivesItsError) {
     command(c.id);
     // A write has reset what every write resets; a read leaves everything.
     const bool read = c.id == READ_ALL;
+    for (const SHOWN_BOX& box : port.boxes)  // only the question of losing the changes asks
+      EXPECT_EQ(box.ask, box.text_number == 4) << box.text_number;
     std::vector<int> boxes = shown();
     ASSERT_EQ(boxes.size(), c.first_boxes.size() + (c.radio_error ? 1 : 0));
     EXPECT_EQ(std::vector<int>(boxes.begin(), boxes.begin() + static_cast<long>(c.first_boxes.size())),
@@ -539,7 +546,6 @@ TEST_F(RadioWindows, RadioInformationShowsTheRadioBesideTheCodeplug) {
   start_radio(radio_image("v7-valid.img"));
   load("v7-valid.img");
   C_CP_INTERNAL& internal = current_codeplug().internal;
-  internal.serial_number().set_string("4711000042");
   command(RADIO_INFO);
   EXPECT_EQ(shown(), std::vector<int>{});
   kit::Window* info = open_window(RADIO_INFO);
@@ -549,10 +555,10 @@ TEST_F(RadioWindows, RadioInformationShowsTheRadioBesideTheCodeplug) {
       {"WFD_MODEL_NUMBER", VALID_MODEL},
       {"WFD_SW_VER", "R07.12"},
       {"WFD_CP_VER", "CP7.0"},
-      {"WFD_SERIAL_NUMBER", "4711000042"},
+      {"WFD_SERIAL_NUMBER", "0123456789"},  // the codeplug's SERIAL_NUMBER
       {"WFD_ESN", internal.esn_text()},
       {"WFD_CODEPLUG_PART_NO", internal.part_number().get_string()},
-      {"WFD_DESCRIPTION", model_description_text(*find_model_by_number(VALID_MODEL))},
+      {"WFD_DESCRIPTION", ""},  // a model without options
       {"WFD_RAD_POWER", "1 - 25"},
       {"WFD_TX_FREQ", "136-174"},
       {"WFD_RX_FREQ", "136-174"},

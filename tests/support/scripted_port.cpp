@@ -3,8 +3,9 @@
 #include <cstdio>
 
 int SCRIPTED_PORT::show_numbered(int title_number, int text_number, const std::string& title,
-                                 const std::string& text, bool ask) {
-  boxes.push_back({title_number, text_number, title, text, ask});
+                                 const std::string& text, BOX_KIND kind) {
+  const bool ask = kind == BOX_KIND::question;
+  boxes.push_back({title_number, text_number, title, text, ask, kind});
   std::fprintf(stderr, "box [%d/%d] %s: %s%s\n", title_number, text_number, title.c_str(),
                text.c_str(), ask ? " (OK/Cancel)" : "");
   if (answers.empty()) return BOX_ANSWER_OK;
@@ -13,8 +14,8 @@ int SCRIPTED_PORT::show_numbered(int title_number, int text_number, const std::s
   return answer;
 }
 
-int SCRIPTED_PORT::show_text(const std::string& title, const std::string& text, bool ask) {
-  return show_numbered(-1, -1, title, text, ask);
+int SCRIPTED_PORT::show_text(const std::string& title, const std::string& text, BOX_KIND kind) {
+  return show_numbered(-1, -1, title, text, kind);
 }
 
 bool SCRIPTED_PORT::show_fatal_window(const std::string& info) {

@@ -15,6 +15,7 @@ struct SHOWN_BOX {
   std::string title;
   std::string text;
   bool ask;
+  BOX_KIND kind;
 };
 
 class SCRIPTED_PORT : public C_USER_PORT {
@@ -25,8 +26,8 @@ class SCRIPTED_PORT : public C_USER_PORT {
   SCRIPTED_PORT& operator=(const SCRIPTED_PORT&) = delete;
 
   int show_numbered(int title_number, int text_number, const std::string& title,
-                    const std::string& text, bool ask) override;
-  int show_text(const std::string& title, const std::string& text, bool ask) override;
+                    const std::string& text, BOX_KIND kind) override;
+  int show_text(const std::string& title, const std::string& text, BOX_KIND kind) override;
   bool show_fatal_window(const std::string& info) override;
   void set_wait_cursor(bool wait) override;
 

@@ -24,6 +24,7 @@
 #include "codeplug/file_header.h"
 #include "codeplug/file_stores.h"
 #include "codeplug/section_images.h"
+#include "support/ordinary_user.h"
 #include "support/test_paths.h"
 
 extern char** environ;
@@ -417,10 +418,7 @@ TEST_F(Cpdump, ExitStatuses) {
       {"newer, without the language file", {file("newer.net").string()}, 2,
        "newer codeplug version", true},
   };
-  for (const CASE& c : cases) {
-    SCOPED_TRACE(c.what);
-    if (c.err.find("permission denied") != std::string::npos && geteuid() == 0)
-      continue;  // root reads every file
+  const auto check = [&](const CASE& c) {
     std::error_code ignored;
     fs::remove(out, ignored);
     const RUN run = c.without_language ? this->run(bare, c.args) : cpdump(c.args);
@@ -433,6 +431,13 @@ TEST_F(Cpdump, ExitStatuses) {
     } else {
       EXPECT_EQ(run.err, "");
     }
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.err.find("permission denied") != std::string::npos)
+      EXPECT_TRUE(ordinary_user::run_checks(folder_, [&] { check(c); }));  // root reads every file
+    else
+      check(c);
   }
   EXPECT_EQ(cpdump({"-h"}).out.rfind("usage: cpdump", 0), 0u);
 }

@@ -251,12 +251,12 @@ class CLI_PORT final : public C_USER_PORT {
 
   // A message the language file lacks is shown in its plain English fallback.
   int show_numbered(int title_number, int text_number, const std::string& title,
-                    const std::string& text, bool) override {
+                    const std::string& text, BOX_KIND) override {
     const bool known = text_number < 0 || message_text(text_number);
     return show_text(title.empty() && title_number >= 0 ? message(title_number) : title,
-                     known ? text : message(text_number), false);
+                     known ? text : message(text_number), BOX_KIND::error);
   }
-  int show_text(const std::string& title, const std::string& text, bool) override {
+  int show_text(const std::string& title, const std::string& text, BOX_KIND) override {
     err_ << "cpdump: " << (title.empty() ? "" : title + ": ") << text << '\n';
     return 0;
   }
