@@ -120,7 +120,6 @@ int C_FIND_FIELD::child_hook(kit::WindowObject& object, const kit::Event&, int c
   switch (code) {
     case kit::event_code::select:
       if (list_item) show_label_of(object);
-      if (&object == find_text_) post_to_window(*this, kit::event_code::ok);
       break;
     case kit::event_code::item_clicked:
       if (list_item) show_label_of(object);

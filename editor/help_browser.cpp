@@ -48,7 +48,7 @@ int button_cells(std::initializer_list<int> messages) {
 
 // An entry of the index: a topic's title, named like the topic and valued
 // with its number. Choosing it puts its title in the search field; a double
-// click also opens it.
+// click or Enter also opens it.
 class HELP_ITEM : public kit::Item {
  public:
   HELP_ITEM(std::string name, std::string title, long number)
@@ -56,10 +56,10 @@ class HELP_ITEM : public kit::Item {
 
   int event(const kit::Event& event) override {
     switch (event.kit_code()) {
-      case kit::event_code::select:
       case kit::event_code::item_clicked:
         post_to(help_event::item_chosen, window(), this);
         break;
+      case kit::event_code::select:
       case kit::event_code::double_click:
         post_to(help_event::item_chosen, window(), this);
         post_to(help_event::item_opened, window());
@@ -96,10 +96,13 @@ C_HELP_BROWSER::C_HELP_BROWSER(C_MAIN_WINDOW_LINK* main_window, int mode,
   topic_list_ = static_cast<kit::ListBox*>(add(make_part("vt_list", "WFI_TOPICS", {}, LIST_LINES)));
   index_.lines = {{typing, 0}, {choosing, 1}, {search_field_, 2}, {topic_list_, 3}};
   topic_.lines = C_HELP_WINDOW::lines();
-  // Enter in the search field does what the view button does.
-  if (auto* edit = qobject_cast<QLineEdit*>(search_field_->widget()))
-    QObject::connect(edit, &QLineEdit::returnPressed,
-                     [this] { post_to(help_event::show_typed, this); });
+  // The list follows what is typed, and Enter opens the entry it shows.
+  if (auto* edit = qobject_cast<QLineEdit*>(search_field_->widget())) {
+    QObject::connect(edit, &QLineEdit::textEdited, [this](const QString& text) {
+      if (kit::WindowObject* entry = entry_for(text.toStdString())) topic_list_->make_current(entry);
+    });
+    QObject::connect(edit, &QLineEdit::returnPressed, [this] { open_typed(); });
+  }
   // The file waits until the browser is first shown: the program's start need not read it.
   show_index_view();
 }
@@ -199,7 +202,8 @@ void C_HELP_BROWSER::show_window() {
   std::unique_ptr<kit::Window>* slot = home();
   if (!slot || slot->get() != this) return;  // not ours to show
   windows.add_child(std::move(*slot), mode_);
-  make_current(left_button);
+  // The index is for typing into; a topic for reading and the view button.
+  make_current(showing_topic() ? left_button : search_field_);
   if (parent())
     kit::post(
         kit::Event{.type = kit::event_code::child_placed, .region = region(), .target = parent()});
@@ -221,6 +225,25 @@ int C_HELP_BROWSER::topic_number(std::string_view name) {
   if (!names || name == "." || name == "..") return 0;
   const auto found = std::find(names->begin(), names->end(), name);
   return found == names->end() ? 0 : static_cast<int>(found - names->begin()) + 1;
+}
+
+kit::WindowObject* C_HELP_BROWSER::entry_for(std::string_view text) {
+  if (topic_list_->children().empty()) fill_index();
+  for (const auto& item : topic_list_->children()) {
+    const std::string& title = item->text();
+    const bool found = mode_ == HELP_BROWSER
+                           ? compare_no_case(title, text) >= 0
+                           : compare_no_case(std::string_view(title).substr(0, text.size()), text) == 0;
+    if (found) return item.get();
+  }
+  return nullptr;
+}
+
+void C_HELP_BROWSER::open_typed() {
+  kit::WindowObject* entry = entry_for(search_field_->text());
+  if (!entry) return;
+  post_to(help_event::item_chosen, this, entry);
+  post_to(help_event::item_opened, this);
 }
 
 void C_HELP_BROWSER::choose(kit::WindowObject& item) {

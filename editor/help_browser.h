@@ -27,7 +27,7 @@ inline constexpr int back_to_index = -2998;  // the view button in a topic
 inline constexpr int close = -2997;          // the close button
 inline constexpr int item_chosen =
     -2996;  // an entry clicked, double-clicked or entered; carries it
-inline constexpr int item_opened = -2995;  // an entry double-clicked
+inline constexpr int item_opened = -2995;  // an entry double-clicked or entered
 }  // namespace help_event
 
 class C_HELP_BROWSER : public C_HELP_WINDOW {
@@ -83,6 +83,11 @@ class C_HELP_BROWSER : public C_HELP_WINDOW {
   void show_view(VIEW& shown, VIEW& hidden);
   // Selects the entry, makes it current and puts its title in the search field.
   void choose(kit::WindowObject& item);
+  // The entry typing `text` leads to: in help the first title not below it,
+  // in the manual the first that begins with it; nullptr when none does.
+  kit::WindowObject* entry_for(std::string_view text);
+  // Opens the entry the search field leads to.
+  void open_typed();
   // The number of the topic of that name, 0 when there is none.
   int topic_number(std::string_view name);
   void switch_later(SWITCH to);

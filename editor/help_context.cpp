@@ -36,8 +36,10 @@ std::string window_help_topic(std::string_view window_name) {
 
 C_HELP_CONTEXT* C_HELP_CONTEXT::open(std::string topic) {
   auto window = std::make_unique<C_HELP_CONTEXT>(std::move(topic));
-  return static_cast<C_HELP_CONTEXT*>(
-      kit::Application::current()->windows().add(std::move(window)));
+  kit::WindowManager& windows = kit::Application::current()->windows();
+  // Over a modal window it is modal too, so that it takes input while the window waits.
+  return static_cast<C_HELP_CONTEXT*>(windows.modal() ? windows.add_modal(std::move(window))
+                                                      : windows.add(std::move(window)));
 }
 
 void C_HELP_CONTEXT::display_help(int context) {

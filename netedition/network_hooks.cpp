@@ -57,8 +57,10 @@ bool run_command(C_MAIN_WINDOW& window, int command) {
 
 // Kind-4 windows by id.
 const DIALOG_ROW dialogs[] = {
-    {20001, 20001, C_FILE_OPEN_WINDOW::clear_decode_error_first, make_dialog<C_FILE_OPEN_WINDOW>},
-    {20002, 20002, network_loaded, make_dialog<C_FILE_SAVE_WINDOW>},
+    {.first_id = 20001, .last_id = 20001, .check = C_FILE_OPEN_WINDOW::clear_decode_error_first,
+     .make = make_dialog<C_FILE_OPEN_WINDOW>, .modal = true},
+    {.first_id = 20002, .last_id = 20002, .check = network_loaded, .make = make_dialog<C_FILE_SAVE_WINDOW>,
+     .modal = true},
     {20005, 20005, nullptr, nullptr, false, open_print_window},
     {20034, 20034, nullptr, make_dialog<C_CONFIG_WINDOW>},
     {20037, 20037, nullptr, make_dialog<C_FIND_FIELD>},

@@ -47,6 +47,9 @@ struct DIALOG_ROW {
   // In place of `make`: opens the window the way its class shows itself (a
   // modal one, say) and returns it; nullptr when it failed, already shown.
   C_BASE_WINDOW* (*open)(C_MAIN_WINDOW& main_window, int id) = nullptr;
+  // A top-level dialog that keeps every other window from input while it is
+  // open.
+  bool modal = false;
 };
 
 // What the open window does with one kind of file.

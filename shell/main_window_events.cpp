@@ -145,11 +145,11 @@ int C_MAIN_WINDOW::event(const kit::Event& event) {
       if (kit::WindowObject* window = find_window_by_id(20011)->open_window) window->event(event);
       break;
     case edit_event::close_active:
-      if (kit::WindowObject* last = children().empty() ? nullptr : children().back().get())
-        if (kit::Window* window = last->as_window()) {
-          const WINDOW_DEF* def = find_window_by_object(window);
-          if (def->id != 0) remove_window_menu_item(def->id);
-        }
+      // -511 closes the active child, which need not be the last one added.
+      if (kit::Window* window = active_window()) {
+        const WINDOW_DEF* def = find_window_by_object(window);
+        if (def->id != 0) remove_window_menu_item(def->id);
+      }
       kit_event(kit::event_code::close_active_child, event);
       return event.type;
     case edit_event::commit_field:

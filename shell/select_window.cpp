@@ -127,6 +127,10 @@ C_SELECT_WINDOW::C_SELECT_WINDOW(std::string name) : C_BASE_WINDOW(std::move(nam
   if (!filter_list_) fatal_error("SELECT", 503);
   drive_list_ = dynamic_cast<kit::ListBox*>(find("WFI_DRIVE_LIST"));
   if (!drive_list_) fatal_error("SELECT", 504);
+  // Enter in the name goes to the path typed and OK follows from there;
+  // Enter on a folder opens it. Neither is the window's OK.
+  file_name_->set_enter_used(true);
+  folder_list_->set_enter_used(true);
   for (const LIST_ITEM_CUT& cut : file_window_rules().removed_filters) {
     kit::WindowObject* item = filter_list_->find(cut.name);
     if (!item) fatal_error("SELECT", cut.fatal_line);

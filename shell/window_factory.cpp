@@ -177,7 +177,7 @@ int C_MAIN_WINDOW::open_window_for_command(int command) {
       kit::Window::event(kit::Event{.type = kit::event_code::child_uncovered, .region = covered, .target = this});
   } else {
     made->centre();
-    shown = windows.add(std::move(made));
+    shown = row && row->modal ? windows.add_modal(std::move(made)) : windows.add(std::move(made));
   }
   list_in_window_menu(*this, shown, command);
   return command;

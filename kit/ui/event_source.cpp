@@ -45,14 +45,39 @@ bool key_pressed(WindowObject* object, QKeyEvent* key) {
   return vk != 0 && object->key(vk);
 }
 
+bool is_enter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
+
+// Enter and Escape, as in any dialog, decided where the key arrives: its
+// widget has it first (a field gives its 1002, a list its entry's, a text
+// takes a new line), then what the widget leaves goes to the object and its
+// window. Nothing around the widget sees the key again.
+bool dialog_key(WindowObject* object, QObject* widget, QKeyEvent* key) {
+  if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || (!is_enter(key) && key->key() != Qt::Key_Escape))
+    return false;
+  Window* window = object->window();
+  if (!window) return false;
+  key->accept();
+  widget->event(key);
+  if (!key->isAccepted()) {
+    if (is_enter(key))
+      window->enter_pressed(*object);
+    else
+      window->escape_pressed();
+  }
+  key->accept();
+  return true;
+}
+
 class Watcher : public QObject {
  public:
   bool eventFilter(QObject* watched, QEvent* e) override {
     WindowObject* object = object_of(watched);
     if (!object) {
       WindowObject* owner = property_object(watched, keys_property);
-      if (owner && e->type() == QEvent::KeyPress)
-        return key_pressed(owner, static_cast<QKeyEvent*>(e));
+      if (owner && e->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        return dialog_key(owner, watched, key) || key_pressed(owner, key);
+      }
       return false;
     }
     switch (e->type()) {
@@ -73,8 +98,10 @@ class Watcher : public QObject {
       case QEvent::MouseMove:
         if (object->class_id() == class_id::window) mouse_moved(object);
         break;
-      case QEvent::KeyPress:
-        return key_pressed(object, static_cast<QKeyEvent*>(e));
+      case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(e);
+        return dialog_key(object, watched, key) || key_pressed(object, key);
+      }
       default:
         break;
     }

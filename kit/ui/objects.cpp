@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -132,31 +131,6 @@ void Prompt::flags_changed() {
   if (QWidget* w = widget()) w->setEnabled(!(flags() & flag::not_selectable));
 }
 
-namespace {
-
-// Enter on a check box or a choice, which take no Enter themselves, presses
-// the OK of their window, as in any dialog.
-class EnterIsOk : public QObject {
- public:
-  using QObject::QObject;
-  bool eventFilter(QObject* watched, QEvent* e) override {
-    if (e->type() != QEvent::KeyPress) return false;
-    const auto* key = static_cast<QKeyEvent*>(e);
-    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
-        (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
-      return false;
-    WindowObject* object = object_of(watched);
-    Window* window = object ? object->window() : nullptr;
-    WindowObject* ok = window ? window->find("BTN_OK") : nullptr;
-    auto* button = ok ? qobject_cast<QPushButton*>(ok->widget()) : nullptr;
-    if (!button || !button->isEnabled() || !button->isVisible()) return false;
-    button->click();
-    return true;
-  }
-};
-
-}  // namespace
-
 Button::Button(const ObjectSpec& spec) : WindowObject(class_id::button, spec.class_name, spec.name) {
   QAbstractButton* b = nullptr;
   if (spec.class_name == "check_box")
@@ -165,10 +139,7 @@ Button::Button(const ObjectSpec& spec) : WindowObject(class_id::button, spec.cla
     b = new QRadioButton(q(spec.text));
   else
     b = new QPushButton(q(spec.text));
-  if (b->isCheckable()) {
-    b->setChecked(file_value(spec.value) != 0);
-    b->installEventFilter(new EnterIsOk(b));
-  }
+  if (b->isCheckable()) b->setChecked(file_value(spec.value) != 0);
   set_handle(b);
   QObject::connect(b, &QAbstractButton::clicked, [b] {
     WindowObject* o = object_of(b);
@@ -201,6 +172,18 @@ void Button::set_value(long value) {
     select(value != 0);
   else
     WindowObject::set_value(value);
+}
+
+void Button::flags_changed() {
+  if (checkable()) return WindowObject::flags_changed();
+  if (QWidget* w = widget()) w->setEnabled(!(flags() & flag::not_selectable));
+}
+
+bool Button::enter() {
+  auto* b = qobject_cast<QAbstractButton*>(handle());
+  if (!b || checkable()) return WindowObject::enter();
+  if (b->isEnabled()) b->click();
+  return true;
 }
 
 bool Button::is_selected() const {

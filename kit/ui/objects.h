@@ -43,7 +43,9 @@ class Prompt : public WindowObject {
 
 // A push button, check box or radio button (class 2). A check box or radio
 // button's value and selected state are whether it is checked; a click gives
-// 1005, or posts the button's command.
+// 1005, or posts the button's command. A push button is pressed by Enter
+// while it has the keyboard, and only not being selectable disables it: it
+// has nothing a view-only flag could keep from being changed.
 class Button : public WindowObject {
  public:
   explicit Button(const ObjectSpec& spec);
@@ -51,6 +53,11 @@ class Button : public WindowObject {
   void set_text(std::string_view text) override;
   long value() const override;
   void set_value(long value) override;
+  void flags_changed() override;
+  bool enter() override;
+  // A button that posts a command or tells of its click, not one that is
+  // checked.
+  bool is_push_button() const { return !checkable(); }
 
  protected:
   bool is_selected() const override;
@@ -252,6 +259,8 @@ class Table : public WindowObject {
   // raw page and arrow keys move between records.
   int event(const Event& event) override;
   bool key(long virtual_key) override;
+  // Enter is the table's own: it chooses a row, or enters a cell.
+  bool enter() override { return true; }
 
  private:
   QTableWidget* grid() const;

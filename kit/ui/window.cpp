@@ -1,5 +1,6 @@
 #include "kit/ui/window.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -136,6 +137,24 @@ QPoint cascade_place(QMdiArea* area, int index) {
     if (y + 5 * ch > area->viewport()->height()) y = 0;
   }
   return {x, y};
+}
+
+// The push buttons of `root` that show while it does, not looking into child
+// windows.
+void collect_push_buttons(WindowObject& root, const QWidget* shown, std::vector<Button*>& found) {
+  for (const auto& child : root.children()) {
+    if (child->as_window()) continue;
+    auto* button = dynamic_cast<Button*>(child.get());
+    if (button && button->is_push_button() && button->widget() && button->widget()->isVisibleTo(shown))
+      found.push_back(button);
+    collect_push_buttons(*child, shown, found);
+  }
+}
+
+// Presses the button when it may be pressed.
+void press(Button& button) {
+  auto* b = qobject_cast<QAbstractButton*>(button.widget());
+  if (b && b->isEnabled()) b->click();
 }
 
 }  // namespace
@@ -406,6 +425,36 @@ int Window::event(const Event& event) {
     default:
       return WindowObject::event(event);
   }
+}
+
+bool Window::enter_pressed(WindowObject& from) {
+  QWidget* own = widget();
+  if (!own || (status() & status::main_window)) return false;
+  for (WindowObject* o = &from; o && o != this; o = o->parent())
+    if (o->enter()) return true;
+  std::vector<Button*> buttons;
+  collect_push_buttons(*this, own, buttons);
+  const auto ok = std::find_if(buttons.begin(), buttons.end(), [](Button* b) { return b->name() == "BTN_OK"; });
+  Button* chosen = ok != buttons.end() ? *ok : buttons.size() == 1 ? buttons.front() : nullptr;
+  if (!chosen) return false;
+  press(*chosen);
+  return true;
+}
+
+bool Window::escape_pressed() {
+  QWidget* own = widget();
+  if (!own || (status() & status::main_window)) return false;
+  std::vector<Button*> buttons;
+  collect_push_buttons(*this, own, buttons);
+  const auto cancel =
+      std::find_if(buttons.begin(), buttons.end(), [](Button* b) { return b->name() == "BTN_CANCEL"; });
+  if (cancel != buttons.end()) {
+    press(**cancel);
+    return true;
+  }
+  if (!(frame_flags_ & frame::system_menu) || !frame()) return false;
+  frame()->close();
+  return true;
 }
 
 const WindowSpec* loadable_window(const Storage& storage, std::string_view name, std::string* why) {

@@ -68,6 +68,15 @@ class Window : public WindowObject {
   Window* as_window() override { return this; }
   int event(const Event& event) override;
 
+  // The keys every dialog takes, once the object that had them (`from`, an
+  // object of this window) and its widget left them. Enter presses the
+  // default button unless `from` or an object around it uses Enter itself:
+  // the window's OK, or the one push button it has. Escape presses its
+  // Cancel, or closes a window without one as its title bar's close does.
+  // The main window takes neither. True when the key was used.
+  bool enter_pressed(WindowObject& from);
+  bool escape_pressed();
+
  protected:
   QWidget* container() const override;
   void attach(WindowObject& child) override;

@@ -165,6 +165,14 @@ class WindowObject {
   // true when the object took it. By default the parent is asked.
   virtual bool key(long virtual_key);
 
+  // Enter pressed in the object's widget, after the widget gave its own
+  // event (a field's or a list entry's 1002): true when the object used it
+  // (a list that opens its entry, a button that presses itself, a table);
+  // false lets the window press its default button. An object uses it when
+  // the program said so (set_enter_used).
+  virtual bool enter() { return enter_used_; }
+  void set_enter_used(bool used) { enter_used_ = used; }
+
  protected:
   // Where the children's widgets go (the object's own widget by default).
   virtual QWidget* container() const;
@@ -204,6 +212,7 @@ class WindowObject {
   unsigned long flags_ = 0;
   unsigned long status_ = 0;
   long value_ = 0;
+  bool enter_used_ = false;
   WindowObject* parent_ = nullptr;
   WindowObject* current_ = nullptr;
   std::vector<std::unique_ptr<WindowObject>> children_;

@@ -60,8 +60,10 @@ constexpr MENU_RULE menu_rules[] = {
 // their classes; until then their commands open nothing.
 const DIALOG_ROW dialogs[] = {
     {20000, 20000, nullptr, nullptr},  // a new file: nothing in this program
-    {20001, 20001, C_FILE_OPEN_WINDOW::clear_decode_error_first, make_dialog<C_FILE_OPEN_WINDOW>},
-    {20002, 20002, C_FILE_SAVE_WINDOW::data_to_save, make_dialog<C_FILE_SAVE_WINDOW>},
+    {.first_id = 20001, .last_id = 20001, .check = C_FILE_OPEN_WINDOW::clear_decode_error_first,
+     .make = make_dialog<C_FILE_OPEN_WINDOW>, .modal = true},
+    {.first_id = 20002, .last_id = 20002, .check = C_FILE_SAVE_WINDOW::data_to_save,
+     .make = make_dialog<C_FILE_SAVE_WINDOW>, .modal = true},
     {20005, 20005, nullptr, nullptr, false,
      [](C_MAIN_WINDOW&, int id) -> C_BASE_WINDOW* {
        return C_PRINT_WINDOW::open(id, DEALER_PRINT_SECTIONS);

@@ -76,12 +76,20 @@ class ConvDetailsWindow : public EDITOR_WINDOWS {
     pump();
     return details;
   }
-  void type_into(int field, long value) {
-    EDITOR_WINDOWS::type_into(*find_field_by_number(field)->field_object, QString::number(value));
-  }
+  // Replaces the field's text by keys and leaves it with Tab, which takes the
+  // entry and keeps the window open (Enter would also be its OK).
+  void type_into(int field, long value) { type_and_leave(field, QString::number(value)); }
   void type_frequency(int field, long hz) {
-    EDITOR_WINDOWS::type_into(*find_field_by_number(field)->field_object,
-                              QString::number(static_cast<double>(hz) * 0.000001, 'f', 6));
+    type_and_leave(field, QString::number(static_cast<double>(hz) * 0.000001, 'f', 6));
+  }
+  void type_and_leave(int field, const QString& text) {
+    auto* edit = qobject_cast<QLineEdit*>(find_field_by_number(field)->field_object->widget());
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    pump();
   }
   static bool details_open() { return find_window_by_id(CONV_DETAILS_WINDOW)->open_window != nullptr; }
   // A channel number in range that no row holds yet.

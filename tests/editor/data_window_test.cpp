@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <filesystem>
@@ -84,12 +85,20 @@ TEST_F(DataWindow, EditsByKeysAndCopiesOnOkOrRestoresOnCancel) {
     ASSERT_NE(timer.binding, nullptr);
     EXPECT_EQ(timer.field_object->text(), "12");
 
-    type_into(*timer.field_object, "15");
-    EXPECT_EQ(current_item(F_CALL_IN_ABSENCE_TIMER).get_value(), 15);
-    EXPECT_EQ(backup_item(F_CALL_IN_ABSENCE_TIMER).get_value(), 12);
-    EXPECT_TRUE(window->modified());
-
-    command(*window, accept ? kit::event_code::ok : kit::event_code::cancel);
+    // Enter takes the entry and is OK; Tab takes it and Escape is Cancel.
+    QLineEdit* edit = edit_of(*timer.field_object);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, "15");
+    if (!accept) {
+      QTest::keyClick(edit, Qt::Key_Tab);
+      pump();
+      EXPECT_EQ(current_item(F_CALL_IN_ABSENCE_TIMER).get_value(), 15);
+      EXPECT_EQ(backup_item(F_CALL_IN_ABSENCE_TIMER).get_value(), 12);
+      EXPECT_TRUE(window->modified());
+    }
+    QTest::keyClick(QApplication::focusWidget(), accept ? Qt::Key_Return : Qt::Key_Escape);
+    pump();
     EXPECT_EQ(close_requests, 1);
     EXPECT_FALSE(window->modified());
     EXPECT_EQ(main_window_modified, accept);
@@ -160,6 +169,17 @@ TEST_F(DataWindow, NetworkWindowOnlyShowsItsData) {
   EXPECT_EQ(close_requests, 1);
   EXPECT_TRUE(port.boxes.empty());
   EXPECT_EQ(current_item(F_AUDIO_PATH).get_value(), min);
+  // Its fields are locked, its button is not: Cancel, Escape, and Enter
+  // (Cancel is its one button) close it.
+  EXPECT_TRUE(window->find("BTN_CANCEL")->widget()->isEnabled());
+  QWidget* keyboard = window->widget()->focusWidget();
+  ASSERT_NE(keyboard, nullptr);
+  for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+    const int before = close_requests;
+    QTest::keyClick(keyboard, key);
+    pump();
+    EXPECT_EQ(close_requests, before + 1) << key;
+  }
 }
 
 TEST_F(DataWindow, FocusStartsOnTheFirstSelectableFieldOfAFocusClass) {

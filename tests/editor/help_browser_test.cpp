@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPixmap>
@@ -214,10 +215,11 @@ TEST_F(HelpBrowser, InHelpTheViewButtonSelectsTheFirstTitleNotBelowTheTextAndOpe
   EXPECT_EQ(browser->view_button().text(), *message_text(87));
   save_picture(browser->frame(), "W_HELP_BROWSER_index");
 
-  // Past the last title nothing is selected; an empty field just shows the index.
+  // Past the last title the view button selects nothing: the list keeps the
+  // title typing led to. An empty field just shows the index.
   look_up(*browser, "zzz");
   EXPECT_FALSE(browser->showing_topic());
-  EXPECT_EQ(current_title(*browser), "alignment");
+  EXPECT_EQ(current_title(*browser), "Zones");
   look_up(*browser, "");
   EXPECT_FALSE(browser->showing_topic());
 }
@@ -228,10 +230,11 @@ TEST_F(HelpBrowser, InTheManualOnlyAnExactTitleInAnyCaseOpensAChapter) {
   pump();
   struct CASE {
     const char* typed;
-    const char* opened;  // nullptr: the index stays as it was
+    const char* opened;    // nullptr: the index stays
+    const char* followed;  // the title the list showed while the text was typed
   };
-  for (const CASE& c : {CASE{"Fields", nullptr}, CASE{"help and MANUAL", "Help and manual"},
-                        CASE{"Starting the program and more", nullptr}}) {
+  for (const CASE& c : {CASE{"Fields", nullptr, "Fields and tables"}, CASE{"help and MANUAL", "Help and manual", ""},
+                        CASE{"Starting the program and more", nullptr, "Starting the program"}}) {
     SCOPED_TRACE(c.typed);
     browser->display_help(0);
     look_up(*browser, c.typed);
@@ -240,15 +243,56 @@ TEST_F(HelpBrowser, InTheManualOnlyAnExactTitleInAnyCaseOpensAChapter) {
       EXPECT_EQ(browser->topic_title().text(), c.opened);
       EXPECT_EQ(browser->search_field().text(), c.opened);
     } else {
-      EXPECT_EQ(current_title(*browser), "Starting the program");
+      EXPECT_EQ(current_title(*browser), c.followed);
       EXPECT_EQ(browser->search_field().text(), c.typed);
     }
   }
-  // Enter in the search field does what the view button does.
+  // Enter in the search field opens the chapter the text leads to.
   browser->display_help(0);
   type_into(browser->search_field(), "fields and tables");
   pump_until_tick();
   EXPECT_EQ(browser->topic_title().text(), "Fields and tables");
+}
+
+// The index opens with the keyboard in its search field; the list follows
+// each key typed, and one Enter opens the topic it shows. Enter on an entry
+// of the list opens it too.
+TEST_F(HelpBrowser, TheListFollowsTypingAndOneEnterOpensTheTopicItShows) {
+  struct CASE {
+    int mode;
+    const char* typed;
+    const char* followed;
+  };
+  for (const CASE& c : {CASE{HELP_BROWSER, "ra", "Radio information"}, CASE{HELP_BROWSER, "co", "Conventional channel details"},
+                        CASE{MANUAL_BROWSER, "fie", "Fields and tables"}}) {
+    SCOPED_TRACE(c.typed);
+    C_HELP_BROWSER* browser = make_browser(c.mode);
+    browser->display_help(0);
+    pump();
+    ASSERT_EQ(QApplication::focusWidget(), browser->search_field().widget());
+    QTest::keyClicks(QApplication::focusWidget(), c.typed);
+    pump();
+    EXPECT_EQ(current_title(*browser), c.followed);
+    EXPECT_EQ(browser->search_field().text(), c.typed);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    pump_until_tick();
+    ASSERT_TRUE(browser->showing_topic());
+    EXPECT_EQ(browser->topic_title().text(), c.followed);
+
+    click(*browser, "BTN_VIEW");
+    pump_until_tick();
+    auto* list = qobject_cast<QListWidget*>(browser->topic_list().widget());
+    ASSERT_NE(list, nullptr);
+    list->setFocus();
+    list->setCurrentRow(list->count() - 1);
+    const std::string last = list->currentItem()->text().toStdString();
+    QTest::keyClick(list, Qt::Key_Return);
+    pump_until_tick();
+    ASSERT_TRUE(browser->showing_topic());
+    EXPECT_EQ(browser->topic_title().text(), last);
+    app().windows().close(browser);
+    pump();
+  }
 }
 
 TEST_F(HelpBrowser, AClickPutsATitleInTheSearchFieldAndADoubleClickOpensIt) {

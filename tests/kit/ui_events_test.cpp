@@ -154,6 +154,103 @@ TEST_F(KitEvents, ListItemsTellClicksDoubleClicksAndEnter) {
   EXPECT_EQ(rows->currentRow(), 2);
 }
 
+// Enter, as in any dialog: the object that has the keyboard has it first (a
+// field or list entry its 1002), then the window's OK is pressed, unless the
+// object uses Enter itself.
+TEST_F(KitEvents, EnterPressesOkOnceTheObjectHadItUnlessTheObjectUsesIt) {
+  Window* window = show("W_ALL_CLASSES");
+  struct CASE {
+    const char* object;
+    std::vector<Call> queued;  // (target, type) from the key on
+  };
+  const std::vector<CASE> cases = {
+      {"WFI_STRING", {{"WFI_STRING", event_code::select}, {"W_ALL_CLASSES", event_code::ok}}},
+      {"WFI_CHECK", {{"W_ALL_CLASSES", event_code::ok}}},
+      {"WFI_COMBO", {{"W_ALL_CLASSES", event_code::ok}}},
+      {"WFI_SPIN_FIELD", {{"WFI_SPIN_FIELD", event_code::select}, {"W_ALL_CLASSES", event_code::ok}}},
+      {"WFI_LIST", {{"WFB_A", event_code::select}, {"W_ALL_CLASSES", event_code::ok}}},
+      // A cell being edited, a multi-line text and a button take Enter themselves.
+      {"WFI_CELL", {{"WFI_CELL", event_code::select}}},
+      {"WFI_TEXT", {}},
+      {"BTN_CANCEL", {{"W_ALL_CLASSES", event_code::cancel}}},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.object);
+    QWidget* widget = window->find(c.object)->widget();
+    widget->setFocus();
+    drain();
+    QTest::keyClick(widget, Qt::Key_Return);
+    std::vector<Call> queued;
+    for (const Call& call : drain())
+      if (call.code != event_code::made_current && call.code != event_code::field_left) queued.push_back(call);
+    EXPECT_EQ(queued, c.queued);
+  }
+  EXPECT_EQ(window->find("WFI_TEXT")->text(), "\nMulti-line text,\nsecond line.");
+
+  // A field whose Enter the program acts on alone.
+  WindowObject* field = window->find("WFI_STRING");
+  field->set_enter_used(true);
+  field->widget()->setFocus();
+  drain();
+  QTest::keyClick(field->widget(), Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(drain(), (std::vector<Call>{{"WFI_STRING", event_code::select}}));
+  // A disabled OK is not pressed.
+  field->set_enter_used(false);
+  window->find("BTN_OK")->set_flags(flag::not_selectable);
+  QTest::keyClick(field->widget(), Qt::Key_Return);
+  EXPECT_EQ(drain(), (std::vector<Call>{{"WFI_STRING", event_code::select}}));
+}
+
+// The one push button of a window without OK is its default; a window with
+// none has no default, and the main window takes neither key.
+TEST_F(KitEvents, EnterPressesTheOneButtonOfAWindowWithoutOk) {
+  Window* child = show("W_CHILD");
+  QTest::keyClick(child->widget(), Qt::Key_Return);
+  EXPECT_EQ(drain(), (std::vector<Call>{{"W_CHILD", event_code::cancel}}));
+  Window* grid = show("W_GRID");
+  QTest::keyClick(grid->find("WFI_A")->widget(), Qt::Key_Return);
+  EXPECT_EQ(drain(), (std::vector<Call>{{"WFI_A", event_code::select}}));
+  Window* main = show("W_MAIN");
+  main->set_status(status::main_window);
+  QTest::keyClick(main->widget(), Qt::Key_Escape);
+  QTest::keyClick(main->widget(), Qt::Key_Return);
+  EXPECT_EQ(drain(), std::vector<Call>{});
+}
+
+// Escape presses Cancel wherever the keyboard is; a window without Cancel is
+// closed as its title bar closes it, and one without a close button stays.
+TEST_F(KitEvents, EscapeIsCancelOrTheCloseOfTheTitleBar) {
+  Window* window = show("W_ALL_CLASSES");
+  for (const char* object : {"WFI_STRING", "WFI_LIST", "WFI_COMBO", "WFI_TEXT", "WFI_CELL", "BTN_OK"}) {
+    SCOPED_TRACE(object);
+    QWidget* widget = window->find(object)->widget();
+    widget->setFocus();
+    drain();
+    QTest::keyClick(widget, Qt::Key_Escape);
+    EXPECT_EQ(types_for(drain(), "W_ALL_CLASSES"), std::vector<int>{event_code::cancel});
+  }
+  Window* grid = show("W_GRID");
+  QTest::keyClick(grid->find("WFI_A")->widget(), Qt::Key_Escape);
+  EXPECT_EQ(drain(), (std::vector<Call>{{"W_GRID", event_code::close_window}}));
+  grid->set_frame_flags(frame::border);
+  drain();
+  QTest::keyClick(grid->find("WFI_A")->widget(), Qt::Key_Escape);
+  EXPECT_EQ(types_for(drain(), "W_GRID", event_code::close_window), std::vector<int>{});
+}
+
+// A view-only push button has nothing to change and can still be pressed: a
+// window whose fields are all locked can be closed. A check box cannot.
+TEST_F(KitEvents, AViewOnlyButtonCanBePressedAViewOnlyCheckBoxCannotBeChanged) {
+  Window* window = show("W_ALL_CLASSES");
+  for (const char* object : {"BTN_CANCEL", "WFI_CHECK"}) window->find(object)->set_flags(flag::view_only);
+  EXPECT_TRUE(window->find("BTN_CANCEL")->widget()->isEnabled());
+  EXPECT_FALSE(window->find("WFI_CHECK")->widget()->isEnabled());
+  QTest::keyClick(window->find("WFI_STRING")->widget(), Qt::Key_Escape);
+  EXPECT_EQ(types_for(drain(), "W_ALL_CLASSES"), std::vector<int>{event_code::cancel});
+  window->find("BTN_CANCEL")->set_flags(flag::not_selectable);
+  EXPECT_FALSE(window->find("BTN_CANCEL")->widget()->isEnabled());
+}
+
 TEST_F(KitEvents, ScrollBarsTellTheirActionsAndTakeSteps) {
   Window* window = show("W_ALL_CLASSES");
   auto* bar = dynamic_cast<ScrollBar*>(window->find("NUMID_HZ_SCROLL"));

@@ -135,12 +135,10 @@ TEST_F(NetplannerRoad, ANetworkIsMadeSavedOpenedAgainAndPrintedByKeys) {
   x_->answer(QUESTION_TITLE);
 
   // Network, Timers: a window inside the main window with the keyboard on
-  // its first field, TA; OK is fourteen fields on.
+  // its first field, TA; Enter takes the entry and is the window's OK.
   x_->keys(main_window(), {"alt+n", "t", "ctrl+a"});
   x_->type(main_window(), "60");
-  std::vector<std::string> to_ok(14, "Tab");
-  to_ok.push_back("space");
-  x_->keys(main_window(), to_ok);
+  x_->keys(main_window(), {"Return"});
 
   // File, Save: a network file is the type the window starts with.
   x_->keys(main_window(), {"alt+f", "s"});

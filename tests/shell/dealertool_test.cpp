@@ -17,6 +17,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -201,6 +202,7 @@ class DealertoolOnX : public Dealertool {
     x_ = std::make_unique<X_SERVER>(folder_ / "x");
     ASSERT_FALSE(x_->display().empty()) << "Xvfb cannot be started: scripts/install-deps installs it";
 
+    prepare_program_folder();
     // COM2, the first run's port, is a simulated radio.
     const RADIOSIM_PROCESS sim = start_radiosim(RADIOSIM_PATH, radio_options());
     radiosim_ = sim.pid;
@@ -220,6 +222,8 @@ class DealertoolOnX : public Dealertool {
   bool visible(const char* title) { return x_->visible(title); }
   // radiosim's options: a radio of its defaults unless a test says otherwise.
   virtual std::vector<std::string> radio_options() { return {}; }
+  // What the program folder holds beyond the program's own files when it starts.
+  virtual void prepare_program_folder() {}
   void exit_by_menu() {
     keys(window_titled(MAIN_TITLE), {"alt+f", "x"});
   }
@@ -466,6 +470,78 @@ TEST_F(DealertoolRoad, FileWindowsByKeysKeepDescriptionsAndOpenWhatTheyShow) {
   answer(QUESTION_TITLE);
   EXPECT_EQ(wait_for_exit(dealertool_, DEADLINE), 0) << log();
   dealertool_ = -1;
+}
+
+// --- Enter and Escape ----------------------------------------------------------
+
+// The radio of the dealer's road, and an access password in the program folder.
+class DealertoolKeys : public DealertoolRoad {
+ protected:
+  static constexpr const char* PASSWORD = "Tune-Me";
+  void prepare_program_folder() override { ASSERT_EQ(write_access_password(program_, PASSWORD), ""); }
+
+  std::string main() { return window_titled(MAIN_TITLE); }
+  // Presses the keys in the window of that title, and waits until it has gone.
+  void close_by(const char* title, const std::vector<std::string>& names) {
+    keys(window_titled(title), names);
+    EXPECT_TRUE(eventually([&] { return !visible(title); })) << title << "\n" << log();
+  }
+  // File, Settings opens, which it does only while no window is open inside
+  // the main window; Enter is its OK.
+  void settings_open_and_take_enter() {
+    keys(main(), {"alt+f", "t"});
+    EXPECT_TRUE(eventually([&] { return visible("^Settings$"); })) << log();
+    if (visible("^Settings$")) close_by("^Settings$", {"Return"});
+  }
+};
+
+// Enter presses a window's OK and Escape its Cancel, or closes it; Open and
+// Save keep the menu from opening them twice; closing the older of two data
+// windows leaves the Window menu and the settings as they should be.
+TEST_F(DealertoolKeys, WindowsTakeEnterAndEscapeAndTheWindowMenuFollows) {
+  ASSERT_FALSE(main().empty()) << log();
+  close_by("^Program version$", {"Return"});
+  keys(main(), {"alt+f", "t"});
+  close_by("^Settings$", {"Escape"});
+
+  // Radio, Read radio, and Enter is its OK.
+  keys(main(), {"alt+r", "r"});
+  const std::string dialog = window_titled("^Read radio$");
+  keys(dialog, {"Return"});
+  answer("^Read radio$", dialog);
+
+  // File, Save, and again from the menu: still one window, which Escape closes.
+  keys(main(), {"alt+f", "s"});
+  ASSERT_FALSE(window_titled("^Save file$").empty()) << log();
+  keys(main(), {"alt+f", "s"});
+  std::this_thread::sleep_for(1s);
+  EXPECT_EQ(x_->windows_titled("^Save file$").size(), 1u);
+  close_by("^Save file$", {"Escape"});
+  keys(main(), {"alt+f", "o"});
+  close_by("^Open file$", {"Escape"});
+
+  // Call timers, then Call enable; the older one, chosen in the Window menu
+  // (two up from its end), is cancelled first, then the other one.
+  keys(main(), {"alt+p", "t", "Down", "Return"});
+  keys(main(), {"alt+p", "t", "e"});
+  keys(main(), {"alt+w", "Up", "Up", "Return"});
+  keys(main(), {"Escape"});
+  keys(main(), {"alt+w", "Up", "Return"});
+  keys(main(), {"Escape"});
+  settings_open_and_take_enter();
+
+  // A network window only shows its data, and Escape is its Cancel; the help
+  // index and the radio information close by Escape and Enter.
+  keys(main(), {"alt+n", "t", "Escape"});
+  keys(main(), {"alt+h", "h", "Escape"});
+  keys(main(), {"alt+r", "i", "Return"});
+  settings_open_and_take_enter();
+
+  // The access password before the first alignment window: Enter is its OK.
+  keys(main(), {"alt+s", "v"});
+  const std::string password = window_titled("^Access password$");
+  x_->type(password, PASSWORD);
+  close_by("^Access password$", {"Return"});
 }
 
 }  // namespace

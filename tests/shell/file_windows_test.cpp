@@ -1,6 +1,8 @@
 // The open and save windows through the main window's commands, on real
 // widgets: the lists and typed paths, what each kind of file needs before it
 // is read, damaged files, and saves that fail or are refused.
+#include <QApplication>
+
 #include "file_windows.h"
 
 namespace {
@@ -407,6 +409,31 @@ TEST_F(FileWindows, AFileSavedUnderALongNameIsOpenedByTypingItsName) {
   EXPECT_EQ(shown(), std::vector<int>{});
   EXPECT_FALSE(is_open(window));
   EXPECT_EQ(text_of("WFD_PERSONALITY_SOURCE"), "averylongname.per");
+}
+
+// Open and Save keep every other window from input while they are open, so
+// the menu cannot open a second one over the first. The Help of one is
+// modal over it in turn, and Escape closes each.
+TEST_F(FileWindows, OpenAndSaveAreModalAndTheirHelpIsModalOverThem) {
+  open_file("bench.rad");
+  for (int id : {OPEN, SAVE}) {
+    SCOPED_TRACE(id);
+    auto* window = open<C_SELECT_WINDOW>(id);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(app().windows().modal(), window);
+    EXPECT_EQ(QApplication::activeModalWidget(), window->widget());
+    press(*window, "BTN_HELP");
+    auto* help = dynamic_cast<C_HELP_CONTEXT*>(app().windows().modal());
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget(), help->widget());
+    for (kit::Window* closing : {static_cast<kit::Window*>(help), static_cast<kit::Window*>(window)}) {
+      QWidget* keyboard = closing->widget()->focusWidget();
+      QTest::keyClick(keyboard ? keyboard : closing->widget(), Qt::Key_Escape);
+      pump();
+      EXPECT_FALSE(is_open(closing)) << closing->name();
+    }
+    EXPECT_EQ(app().windows().modal(), nullptr);
+  }
 }
 
 // The network program's rules, with the dealer program's main window: network

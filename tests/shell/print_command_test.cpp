@@ -57,9 +57,9 @@ TEST_F(PrintCommand, PrintingThePersonalityToAFileLeavesTheFileAndNoWindow) {
   choose(*setup->find("SECTION_PRN_LIST"), "WFB_1");
   click(*setup, "WFI_PRN_TO_FILE_ENABLE");
   const fs::path file = folder_ / "personality.txt";
-  type_into(*setup->find("WFI_PRN_FILENAME"), QString::fromStdString(file.string()));
   setup->find("WFI_HEADER")->set_text("Workshop copy");
-  click(*setup, "BTN_OK");
+  // Enter after the name is OK.
+  type_into(*setup->find("WFI_PRN_FILENAME"), QString::fromStdString(file.string()));
 
   std::ifstream in(file);
   std::vector<std::string> lines;

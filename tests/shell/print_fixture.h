@@ -110,18 +110,20 @@ class PRINT_TEST : public EDITOR_WINDOWS {
     }
     FAIL() << "no section " << section;
   }
-  // The whole way from the set-up window: the section, a print file when
-  // `file` is given, the header, OK; the run to its end.
+  // The whole way from the set-up window: the section, the header, a print
+  // file when `file` is given (Enter after its name is OK), else OK; the run
+  // to its end.
   void print(int section, const std::string& header, const std::string& file = {}) {
     C_PRINT_WINDOW* window = open_setup();
     ASSERT_NE(window, nullptr);
     choose(*window, section);
-    if (!file.empty()) {
-      click(*window, "WFI_PRN_TO_FILE_ENABLE");
-      type_into(*window->find("WFI_PRN_FILENAME"), QString::fromStdString(file));
-    }
     window->find("WFI_HEADER")->set_text(header);
-    click(*window, "BTN_OK");
+    if (file.empty()) {
+      click(*window, "BTN_OK");
+      return;
+    }
+    click(*window, "WFI_PRN_TO_FILE_ENABLE");
+    type_into(*window->find("WFI_PRN_FILENAME"), QString::fromStdString(file));
   }
   std::vector<std::string> file_lines(const std::string& name) const {
     std::ifstream in(folder / name, std::ios::binary);

@@ -126,8 +126,7 @@ TEST_F(PRINT_TEST, AlignmentValuesAreAskedForThenPrintedOnceForEveryTuningPoint)
   ASSERT_NE(window, nullptr);
   choose(*window, PRINT_ALIGNMENT);
   click(*window, "WFI_PRN_TO_FILE_ENABLE");
-  type_into(*window->find("WFI_PRN_FILENAME"), "align.txt");
-  click(*window, "BTN_OK");
+  type_into(*window->find("WFI_PRN_FILENAME"), "align.txt");  // Enter is OK
   ASSERT_EQ(port.boxes.size(), 1u);
   EXPECT_EQ(port.boxes[0].text_number, 126);
   EXPECT_TRUE(port.boxes[0].ask);

@@ -366,9 +366,8 @@ TEST_F(NetplannerMain, ANetworkIsMadeSavedOpenedAgainAndPrinted) {
       },
       [&] {
         ASSERT_NE(timers(), nullptr);
-        type_into(timers()->find("WFI_TA"), "60");
         pictured(timers(), "netplanner_W_TIMERS");
-        press(timers(), "BTN_OK");
+        type_into(timers()->find("WFI_TA"), "60");  // Enter is OK
       },
       [&] {
         EXPECT_EQ(timers(), nullptr);
@@ -409,8 +408,7 @@ TEST_F(NetplannerMain, ANetworkIsMadeSavedOpenedAgainAndPrinted) {
       },
       [&] {
         kit::Window* setup = front();
-        type_into(setup->find("WFI_PRN_FILENAME"), printed.string());
-        press(setup, "BTN_OK");
+        type_into(setup->find("WFI_PRN_FILENAME"), printed.string());  // Enter is OK
         // The printout runs in steps of its own while its progress window shows.
         const auto until = program_process::CLOCK::now() + program_process::DEADLINE;
         hold_ = [&front, until] {
@@ -622,8 +620,8 @@ TEST_F(DealerRoad, ReadSaveClearOpenEditAndWriteBack) {
           save_picture(table->widget(), "dealertool_road_table");
           command(CALL_TIMERS);
         },
+        // Enter takes the entry and is the window's OK.
         [] { type_into(open_window(CALL_TIMERS), "WFI_CALL_IN_ABSENCE_TIMER", "15"); },
-        [] { click(open_window(CALL_TIMERS), "BTN_OK"); },
         [&] {
           EXPECT_EQ(open_window(CALL_TIMERS), nullptr);
           EXPECT_EQ(shown(), std::vector<int>{});

@@ -328,7 +328,12 @@ TEST_F(RadioWindows, ANetworkReadOfAConventionalRadioTakesNothing) {
   ASSERT_NE(field, nullptr);
   const long typed = item(F_CALL_IN_ABSENCE_TIMER).get_value() == 15 ? 16 : 15;
   timers->make_current(field);
-  type_into(*field, QString::number(typed));
+  auto* edit = qobject_cast<QLineEdit*>(field->widget());
+  ASSERT_NE(edit, nullptr);
+  edit->selectAll();
+  QTest::keyClicks(edit, QString::number(typed));
+  QTest::keyClick(edit, Qt::Key_Tab);  // leaving the field takes the entry
+  pump();
   ASSERT_EQ(item(F_CALL_IN_ABSENCE_TIMER).get_value(), typed);
   const BYTES before = encode(current_codeplug());
 

@@ -2,12 +2,14 @@
 // pairs of windows the data decides between, the conventional details, the
 // dialogs and the checks of the radio write commands.
 #include <QMdiSubWindow>
+#include <algorithm>
 
 #include "codeplug/cp_table.h"
 #include "codeplug/field_def.h"
 #include "codeplug/field_ids.h"
 #include "editor/conv_details_window.h"
 #include "editor/find_field.h"
+#include "editor/help_browser.h"
 #include "editor/row_bindings.h"
 #include "shell/config_window.h"
 #include "shell/loaded_data.h"
@@ -79,6 +81,58 @@ TEST_F(WindowFactory, ClosingAnEditedDataWindowByItsTitleBarUndoesTheEditAndEmpt
   EXPECT_TRUE(enabled("WFM_CONFIGURE"));
   EXPECT_EQ(main->modified, 0);
   EXPECT_EQ(window_of_kind_open(WINDOW_KIND_PERSONALITY), 0);
+}
+
+// Two or three windows inside the main window (data windows and the help),
+// closed in every order, each by a button or by its title bar: every close
+// takes out the Window-menu item of its own window, whichever window was
+// opened last, and the settings wait until the last one has gone.
+TEST_F(WindowFactory, ClosingAnyWindowTakesOutItsOwnWindowMenuItem) {
+  constexpr int CALL_ENABLE = 20009;
+  enum class WAY { own_button, cancel_button, title_bar };
+  load("v7-valid.img");
+  const std::vector<std::vector<int>> sets = {
+      {CALL_TIMERS, CALL_ENABLE}, {CALL_TIMERS, HELP_BROWSER}, {CALL_TIMERS, CALL_ENABLE, HELP_BROWSER}};
+  const auto window_of = [this](int id) {
+    return id == HELP_BROWSER ? (main->help_browser()->shown() ? main->help_browser() : nullptr)
+                              : open_window(id);
+  };
+  for (const std::vector<int>& opened : sets) {
+    std::vector<std::size_t> order(opened.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    do {
+      for (WAY way : {WAY::own_button, WAY::cancel_button, WAY::title_bar}) {
+        SCOPED_TRACE(::testing::Message() << "windows " << ::testing::PrintToString(opened) << " closed in order "
+                                          << ::testing::PrintToString(order) << " way " << static_cast<int>(way));
+        std::vector<std::string> titles;
+        for (int id : opened) {
+          command(id == HELP_BROWSER ? 20036 : id);
+          ASSERT_NE(window_of(id), nullptr);
+          titles.push_back(window_of(id)->title());
+        }
+        ASSERT_EQ(window_items(), titles);
+        std::vector<std::string> open_titles = titles;
+        for (std::size_t index : order) {
+          kit::Window* window = window_of(opened[index]);
+          ASSERT_NE(window, nullptr);
+          app().windows().bring_to_front(window);
+          pump();
+          const bool help = opened[index] == HELP_BROWSER;
+          if (way == WAY::title_bar) {
+            window->frame()->close();
+          } else {
+            const char* button = help ? "BTN_CLOSE" : way == WAY::own_button ? "BTN_OK" : "BTN_CANCEL";
+            qobject_cast<QAbstractButton*>(window->find(button)->widget())->click();
+          }
+          pump();
+          EXPECT_EQ(window_of(opened[index]), nullptr);
+          std::erase(open_titles, titles[index]);
+          EXPECT_EQ(window_items(), open_titles);
+          EXPECT_EQ(enabled("WFM_CONFIGURE"), open_titles.empty());
+        }
+      }
+    } while (std::next_permutation(order.begin(), order.end()));
+  }
 }
 
 TEST_F(WindowFactory, ThePairedCommandsOpenTheWindowTheDataNeeds) {
