@@ -460,14 +460,15 @@ void click(kit::Window* window, const char* button) {
   QTest::mouseClick(widget, Qt::LeftButton);
 }
 
-// Replaces a field's text by keys and leaves it with Enter.
-void type_into(kit::Window* window, const char* field, const QString& text) {
+// Replaces a field's text by keys and leaves it with Enter (the window's OK)
+// or another key.
+void type_into(kit::Window* window, const char* field, const QString& text, Qt::Key leave = Qt::Key_Return) {
   kit::WindowObject* object = object_in(window, field);
   auto* edit = object ? qobject_cast<QLineEdit*>(object->widget()) : nullptr;
   ASSERT_NE(edit, nullptr) << field;
   edit->selectAll();
   QTest::keyClicks(edit, text);
-  QTest::keyClick(edit, Qt::Key_Return);
+  QTest::keyClick(edit, leave);
 }
 
 // Steps a combo box with the arrow keys to the entry of that object's text.
@@ -655,7 +656,7 @@ TEST_F(DealerRoad, CancelAndThePersonalityListKeepTheWholeCodeplug) {
     expect_radio_read("the read");
     command(CALL_TIMERS);
   });
-  steps.push_back([] { type_into(open_window(CALL_TIMERS), "WFI_CALL_IN_ABSENCE_TIMER", "15"); });
+  steps.push_back([] { type_into(open_window(CALL_TIMERS), "WFI_CALL_IN_ABSENCE_TIMER", "15", Qt::Key_Tab); });
   steps.push_back([] { click(open_window(CALL_TIMERS), "BTN_CANCEL"); });
   steps.push_back([&] {
     EXPECT_EQ(open_window(CALL_TIMERS), nullptr);

@@ -144,12 +144,15 @@ class SHELL_WINDOWS : public ::testing::Test {
     return open ? open->as_window() : nullptr;
   }
   // Replaces the field's text by keys and leaves it with Enter.
-  static void type_into(kit::WindowObject& field, const QString& text) {
+  static void type_into(kit::WindowObject& field, const QString& text, Qt::Key leave = Qt::Key_Return) {
     auto* edit = qobject_cast<QLineEdit*>(field.widget());
     ASSERT_NE(edit, nullptr) << field.name();
+    // Keys reach a field as typed only in the active window.
+    QApplication::setActiveWindow(edit->window());
+    edit->setFocus();
     edit->selectAll();
     QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::keyClick(edit, leave);
     pump();
   }
   static void save_picture(QWidget* widget, const std::string& name) {

@@ -30,14 +30,16 @@ class TypedTexts : public SHELL_WINDOWS {
     return find_field_by_number(field)->item()->get_string();
   }
   // Replaces the field's text by a key for each character, letters beyond
-  // ASCII too, and presses Enter.
+  // ASCII too, and leaves the field with Tab (Enter would also be the window's OK).
   static void keys_into(kit::WindowObject& field, const QString& text) {
     auto* edit = qobject_cast<QLineEdit*>(field.widget());
     ASSERT_NE(edit, nullptr) << field.name();
+    QApplication::setActiveWindow(edit->window());
+    edit->setFocus();
     edit->selectAll();
     for (const QChar c : text)
       QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::keyClick(edit, Qt::Key_Tab);
     pump();
   }
 };
@@ -90,7 +92,8 @@ TEST_F(TypedTexts, ATableCellTakesAsManyCharactersAsItsColumnIsWide) {
 
   for (const int width : {14, 5}) {
     SCOPED_TRACE(width);
-    type_into(*window->find("WFI_SHORTFORM_ALPHNUM_NAME_SIZE"), QString::number(width));
+    type_into(*window->find("WFI_SHORTFORM_ALPHNUM_NAME_SIZE"), QString::number(width), Qt::Key_Tab);
+    ASSERT_EQ(find_field_by_number(F_SHORTFORM_ALPHNUM_NAME_SIZE)->item()->get_value(), width);
     type_into(name, "Harbourmaster's office");
     const std::string kept =
         std::string("Harbourmaster's office").substr(0, static_cast<std::size_t>(width));
