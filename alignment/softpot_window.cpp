@@ -393,22 +393,21 @@ void C_SOFTPOT_WINDOW::toggle_transmit() {
     return;
   }
   int state = transmitting_;
-  int done = 0;
-  if (transmitting_) {
-    if (!tuning_link()->test_mode_off(TEST_MODE_ARGUMENT)) {
-      show_tuning_failure();
-      return;
-    }
+  bool done = true;
+  if (!transmitting_) {
+    done = procedure_(TUNE_TRANSMIT_ON, current_field_);
+    if (done) state = 1;
+  } else if (tuning_link()->test_mode_off(TEST_MODE_ARGUMENT)) {
     state = 0;
     done = procedure_(TUNE_TRANSMIT_OFF, current_field_);
   } else {
-    done = procedure_(TUNE_TRANSMIT_ON, current_field_);
-    if (done) state = 1;
+    done = false;
   }
-  if (!done)
-    show_tuning_failure();
-  else if (TUNE_FIELD_DEF* field = current_field_; field && field->accessor &&
-           !field->accessor->set_live(field->point, field->high, field->accessor->get(field->high, field->point)))
+  if (!done) show_tuning_failure();
+  // The radio hears the current value again whatever the switch did; a radio
+  // that already failed is told once.
+  if (TUNE_FIELD_DEF* field = current_field_; field && field->accessor &&
+      !field->accessor->set_live(field->point, field->high, field->accessor->get(field->high, field->point)) && done)
     show_tuning_failure();
   if (state == transmitting_) return;
   transmitting_ = state;

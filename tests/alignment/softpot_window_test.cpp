@@ -47,6 +47,7 @@ class SoftpotWindow : public EDITOR_WINDOWS {
   void attach_radio(SIM_OPTIONS options = {}) {
     radio = std::make_unique<SIM_RADIO>(std::move(options));
     line.radio = radio.get();
+    taken_ = 0;
   }
   C_SOFTPOT_WINDOW* open_window(int id) {
     C_SOFTPOT_WINDOW* window = C_SOFTPOT_WINDOW::open(&main_window, id);
@@ -275,6 +276,33 @@ TEST_F(SoftpotWindow, TheTransmitterIsSwitchedOffBeforeTheWindowGoesOrLosesTheFo
   EXPECT_EQ(frames(), (std::vector<BYTES>{{0x19, 0}, {0x20, 2, 2, 10}, {0x10}}));
   EXPECT_FALSE(radio->test_mode());
   EXPECT_TRUE(port.boxes.empty());
+}
+
+// Whether the switch worked or not, the radio hears the current value again.
+TEST_F(SoftpotWindow, TheValueIsSentAgainAfterAFailedSwitchOnOrOff) {
+  attach_radio({.reading = per_point()});
+  C_SOFTPOT_WINDOW* window = open_window(VCO_ATTENUATION);
+  ASSERT_NE(window, nullptr);
+  frames();
+  const BYTES nak_five_times[] = {{0x19, 1}, {0x19, 0}};
+  for (const BYTES& refused : nak_five_times) {
+    SCOPED_TRACE(static_cast<int>(refused[1]));
+    const int was = window->transmitting();
+    attach_radio({.nak_count = 5, .reading = per_point()});
+    click(*window, "BTN_TRANSMIT");
+    std::vector<BYTES> expected(5, refused);
+    if (refused[1] == 1) expected.push_back({0x19, 0});  // the procedure leaves test mode
+    expected.push_back({0x20, 2, 2, 10});
+    EXPECT_EQ(frames(), expected);
+    expect_one_box(46, 63);
+    EXPECT_EQ(window->transmitting(), was);
+    // Switched on for the next round.
+    if (!was) {
+      click(*window, "BTN_TRANSMIT");
+      ASSERT_EQ(window->transmitting(), 1);
+      frames();
+    }
+  }
 }
 
 TEST_F(SoftpotWindow, HelpShowsTheWindowsTopicAboveIt) {
