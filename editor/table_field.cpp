@@ -256,6 +256,8 @@ C_BIND_TABLE::C_BIND_TABLE(FIELD_DEF& record) : record_(record) {
     });
   }
   fill_rows();
+  // The table told its header the first row before this binding was there to number it.
+  if (shown && shown->current_record() >= 0) show_row_number(shown->current_record());
 }
 
 C_BIND_TABLE::~C_BIND_TABLE() {
