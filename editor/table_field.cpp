@@ -551,7 +551,7 @@ void C_BIND_TABLE::print_table(const FIELD_DEF& record, kit::WindowObject& windo
   output.new_line();
   for (int row = 0; row < count; ++row) {
     line.clear();
-    append_padded(line, std::to_string(row), 3);
+    append_padded(line, std::to_string(row + 1), 3);
     for (kit::WindowObject* field : fields) {
       const FIELD_DEF& column = *column_record(*field);
       const int col = column.link();
