@@ -221,11 +221,7 @@ QScrollArea* Window::content_area() const {
 
 Region Window::region() const {
   QWidget* f = frame();
-  if (!f) return Region{};
-  // A window nobody has sized or shown yet is as large as its objects need.
-  if (f == widget() && !f->isVisible() && !f->testAttribute(Qt::WA_Resized))
-    return region_of(QRect(f->pos(), f->sizeHint().expandedTo(f->minimumSizeHint())));
-  return region_of(f->geometry());
+  return f ? region_of(f->geometry()) : Region{};
 }
 
 void Window::set_region(const Region& r) {
