@@ -31,6 +31,7 @@ constexpr int WINDOW_NOT_LOADED = 11;
 constexpr int READING_TOO_LOW = 111;
 constexpr int SIGNAL_TOO_LOW = 142;
 constexpr int VALUE_OUT_OF_RANGE = 13;
+constexpr int BIAS_OUT_OF_RANGE = 941;
 
 // The tuning point whose frequency the power-factor and supply-current windows show.
 constexpr int SHOWN_POINT = 3;
@@ -84,6 +85,11 @@ kit::WindowObject& replace_with_spin(kit::Window& window, const char* name, cons
   return *made;
 }
 
+// The window opens with the keyboard in its value field.
+void put_keyboard_on(kit::WindowObject& field) {
+  if (kit::WindowObject* holder = field.parent()) holder->make_current(&field);
+}
+
 // The number typed into a field, or nothing for anything else.
 template <typename T>
 std::optional<T> entered(const kit::WindowObject& field) {
@@ -130,7 +136,8 @@ C_POWER_FACTOR_WINDOW::C_POWER_FACTOR_WINDOW(int window_id)
 int C_POWER_FACTOR_WINDOW::event(const kit::Event& event) {
   switch (event.type) {
     case kit::event_code::create:
-      replace_with_spin(*this, "WFI_POWER_FACTOR", "C_TUNE_SPIN_FP", kit::class_id::real, "1..2", "1.3", 194);
+      put_keyboard_on(
+          replace_with_spin(*this, "WFI_POWER_FACTOR", "C_TUNE_SPIN_FP", kit::class_id::real, "1..2", "1.3", 194));
       show_transmit_state(*this, 0, test_channel_frequency(tuning_test_channel(SHOWN_POINT)));
       break;
     case kit::event_code::cancel:
@@ -174,7 +181,6 @@ C_RSSI_WINDOW::C_RSSI_WINDOW(int window_id) : C_TUNE_WINDOW(window_id) {
     show_message(WINDOW_NOT_LOADED, 0);
     creation_failed = true;
   } else if (BUSY busy; !move_to_signal_point()) {
-    last_error.show();
     creation_failed = true;
   }
   // The threshold reads are a few bytes each: no progress to draw.
@@ -183,14 +189,19 @@ C_RSSI_WINDOW::C_RSSI_WINDOW(int window_id) : C_TUNE_WINDOW(window_id) {
 
 bool C_RSSI_WINDOW::move_to_signal_point() {
   C_RADIO_LINK* link = tuning_link();
-  if (!link || !link->set_test_selector(0, 1)) return false;
-  const TEST_CHANNEL channel = tuning_test_channel(SIGNAL_POINT);
-  if (!channel.present) {
-    // The radio's own data lacks the point: not a radio this window knows.
-    last_error.set(ERROR_CATEGORY_RADIO, RADIO_ERROR_ANSWER);
+  if (!link || !link->set_test_selector(0, 1)) {
+    last_error.show();
     return false;
   }
-  if (!link->set_test_channel(channel.word >> 15 & 1, channel.word & 0x7FFF)) return false;
+  const TEST_CHANNEL channel = tuning_test_channel(SIGNAL_POINT);
+  if (!channel.present) {
+    show_missing_tuning_point(SIGNAL_POINT);
+    return false;
+  }
+  if (!link->set_test_channel(channel.word >> 15 & 1, channel.word & 0x7FFF)) {
+    last_error.show();
+    return false;
+  }
   current_test_channel = SIGNAL_POINT;
   return true;
 }
@@ -270,6 +281,9 @@ C_SUPPLY_CURRENT_WINDOW::C_SUPPLY_CURRENT_WINDOW(int window_id) : C_TUNE_WINDOW(
   kit::WindowObject& field = replace_with_spin(*this, "WFI_SUPPLY_CURRENT_TARGET", "C_TUNE_SPIN_INT",
                                                kit::class_id::integer, "0..63", "0", 746);
   creation_failed = !prepare_radio(field);
+  if (creation_failed) return;
+  put_keyboard_on(field);
+  if (accepted_ < 0 || accepted_ > BIAS_MAX) show_message(BIAS_OUT_OF_RANGE, 0, accepted_);
 }
 
 bool C_SUPPLY_CURRENT_WINDOW::prepare_radio(kit::WindowObject& field) {

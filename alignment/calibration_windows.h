@@ -37,6 +37,8 @@ class C_RSSI_WINDOW : public C_TUNE_WINDOW {
   int child_hook(kit::WindowObject&, const kit::Event&, int code) override { return code; }
 
  private:
+  // Moves the radio to the signal's tuning point; false when it could not,
+  // with the reason shown.
   bool move_to_signal_point();
   void show_levels();
   void record_threshold(int n);
@@ -44,7 +46,8 @@ class C_RSSI_WINDOW : public C_TUNE_WINDOW {
 };
 
 // W_BIAS_VOLTAGE_TUNING: sets the bias softpot live while the technician
-// watches the supply current, and stores it.
+// watches the supply current, and stores it. A bias the radio holds outside
+// 0..63 is told when the window opens.
 class C_SUPPLY_CURRENT_WINDOW : public C_TUNE_WINDOW {
  public:
   explicit C_SUPPLY_CURRENT_WINDOW(int window_id);

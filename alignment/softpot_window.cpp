@@ -117,6 +117,14 @@ void post_close(kit::WindowObject& window) {
   kit::post(kit::Event{.type = kit::event_code::close_window, .target = &window});
 }
 
+// A read records no error when the codeplug lacks the point: the user is told which.
+void show_read_failure(const C_SOFTPOT& accessor, int point) {
+  if (last_error.category == 0 && !accessor.test_channels[static_cast<std::size_t>(point)].present)
+    show_missing_tuning_point(point);
+  else
+    show_tuning_failure();
+}
+
 }  // namespace
 
 const TUNE_WINDOW_DEF& find_tune_window_def(int window_id) {
@@ -199,7 +207,7 @@ int C_SOFTPOT_WINDOW::setup_fields() {
       if (!give_accessor(record)) return 0;
       if (C_SOFTPOT* accessor = record.accessor;
           accessor && !(accessor->select_test_condition() && accessor->read(record.point))) {
-        show_tuning_failure();
+        show_read_failure(*accessor, record.point);
         return 0;
       }
     }
@@ -227,8 +235,9 @@ int C_SOFTPOT_WINDOW::setup_fields() {
         break;
     }
   }
+  // The keyboard goes where a value can be typed; a field without one offers its scroll bar.
   if (current_field_) {
-    kit::WindowObject* first = current_field_->scroll_bar ? current_field_->scroll_bar : current_field_->value_field;
+    kit::WindowObject* first = current_field_->value_field ? current_field_->value_field : current_field_->scroll_bar;
     if (first && first->parent()) first->parent()->make_current(first);
   }
   show_transmit_state(*this, 0, 0);
@@ -384,22 +393,21 @@ void C_SOFTPOT_WINDOW::toggle_transmit() {
     return;
   }
   int state = transmitting_;
-  int done = 0;
-  if (transmitting_) {
-    if (!tuning_link()->test_mode_off(TEST_MODE_ARGUMENT)) {
-      show_tuning_failure();
-      return;
-    }
+  bool done = true;
+  if (!transmitting_) {
+    done = procedure_(TUNE_TRANSMIT_ON, current_field_);
+    if (done) state = 1;
+  } else if (tuning_link()->test_mode_off(TEST_MODE_ARGUMENT)) {
     state = 0;
     done = procedure_(TUNE_TRANSMIT_OFF, current_field_);
   } else {
-    done = procedure_(TUNE_TRANSMIT_ON, current_field_);
-    if (done) state = 1;
+    done = false;
   }
-  if (!done)
-    show_tuning_failure();
-  else if (TUNE_FIELD_DEF* field = current_field_; field && field->accessor &&
-           !field->accessor->set_live(field->point, field->high, field->accessor->get(field->high, field->point)))
+  if (!done) show_tuning_failure();
+  // The radio hears the current value again whatever the switch did; a radio
+  // that already failed is told once.
+  if (TUNE_FIELD_DEF* field = current_field_; field && field->accessor &&
+      !field->accessor->set_live(field->point, field->high, field->accessor->get(field->high, field->point)) && done)
     show_tuning_failure();
   if (state == transmitting_) return;
   transmitting_ = state;

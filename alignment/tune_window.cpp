@@ -8,6 +8,7 @@
 #include "editor/help_context.h"
 #include "kit/ui/application.h"
 #include "radiolink/radio_link.h"
+#include "services/busy.h"
 #include "services/c_error.h"
 #include "services/format.h"
 #include "services/messages.h"
@@ -17,6 +18,7 @@ namespace {
 constexpr int TRANSMITTING_TEXT = 100;
 constexpr int TRANSMITTER_OFF_TEXT = 101;
 constexpr long CHANNEL_STEP_HZ = 5000;
+constexpr int MISSING_TUNING_POINT = 940;
 
 std::string window_name_of(int window_id) { return std::string(find_window_by_id(window_id)->name); }
 
@@ -40,6 +42,12 @@ int C_TUNE_WINDOW::event(const kit::Event& event) {
 
 void show_tuning_failure() {
   if (last_error.category != 0) last_error.show();
+}
+
+void show_missing_tuning_point(int point) {
+  busy_reset();  // as an error box does
+  show_message_titled(error_message_for(ERROR_CATEGORY_TABLE, ERROR_CATEGORY_TUNING), MISSING_TUNING_POINT, 0,
+                      point + 1);
 }
 
 int radio_link_ready() { return tuning_link() != nullptr; }

@@ -29,6 +29,10 @@ int radio_link_ready();
 // last_error before each action, so nothing older is shown.
 void show_tuning_failure();
 
+// Says that the window cannot open because current_codeplug lacks tuning
+// point `point` (0..6, shown from 1 as the windows number them).
+void show_missing_tuning_point(int point);
+
 // The transmit frequency of a test channel word in Hz: the band base of
 // current_codeplug's band code plus the whole word in 5 kHz steps; 0 for a
 // tuning point the codeplug lacks.

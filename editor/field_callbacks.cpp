@@ -48,6 +48,11 @@ bool is_entry_or_leave(int code) {
   return code == 1002 || code == kit::event_code::made_current || code == kit::event_code::field_left;
 }
 
+// A group view follows its table's current row, which an added or deleted row moves too.
+bool row_may_have_moved(int code) {
+  return is_entry_or_leave(code) || code == edit_event::add_row || code == edit_event::delete_row;
+}
+
 // The current row of the record's table on screen, -1 without one.
 int current_row(const FIELD_DEF& record) {
   auto* table = dynamic_cast<kit::Table*>(record.field_object);
@@ -152,7 +157,7 @@ void on_open_channel_mode(kit::WindowObject&, const kit::Event&, FIELD_DEF&) {
 }
 
 void on_ann_own_group_numbers(kit::WindowObject&, const kit::Event& event, FIELD_DEF& record) {
-  if (!is_entry_or_leave(code_of(event))) return;
+  if (!row_may_have_moved(code_of(event))) return;
   require_kind(F_ANN_GROUP_PREFIX, FIELD_KIND_SUM, 1778);
   require_kind(F_ANN_GROUP_IDENT, FIELD_KIND_SUM, 1781);
   require_kind(F_ANN_OWN_GROUP_PREFIX, FIELD_KIND_INTEGER, 1790);
@@ -176,7 +181,7 @@ void on_ann_own_group_numbers(kit::WindowObject&, const kit::Event& event, FIELD
 }
 
 void on_own_group_numbers(kit::WindowObject&, const kit::Event& event, FIELD_DEF& record) {
-  if (!is_entry_or_leave(code_of(event))) return;
+  if (!row_may_have_moved(code_of(event))) return;
   require_kind(F_MPT1327_GROUP_PREFIX, FIELD_KIND_SUM, 1852);
   require_kind(F_MPT1327_GROUP_IDENT, FIELD_KIND_SUM, 1853);
   require_kind(F_OWN_GROUP_PREFIX, FIELD_KIND_INTEGER, 1854);

@@ -259,6 +259,8 @@ C_BIND_TABLE::C_BIND_TABLE(FIELD_DEF& record) : record_(record) {
     });
   }
   fill_rows();
+  // The table told its header the first row before this binding was there to number it.
+  if (shown && shown->current_record() >= 0) show_row_number(shown->current_record());
 }
 
 C_BIND_TABLE::~C_BIND_TABLE() {
@@ -554,7 +556,7 @@ void C_BIND_TABLE::print_table(const FIELD_DEF& record, kit::WindowObject& windo
   output.new_line();
   for (int row = 0; row < count; ++row) {
     line.clear();
-    append_padded(line, std::to_string(row), 3);
+    append_padded(line, std::to_string(row + 1), 3);
     for (kit::WindowObject* field : fields) {
       const FIELD_DEF& column = *column_record(*field);
       const int col = column.link();

@@ -61,7 +61,7 @@ class C_BIND_TABLE : public C_FIELD_BINDING {
   void skip_next_store() { skip_ = true; }
   int column_count() const { return column_count_; }
 
-  // The table's label, its column headings and every row.
+  // The table's label, its column headings and every row, numbered from 1 as the window numbers them.
   static void print_table(const FIELD_DEF& record, kit::WindowObject& window, C_LINE_OUTPUT& output);
 
  private:

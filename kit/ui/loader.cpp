@@ -209,6 +209,8 @@ void lay_out(const std::vector<ObjectSpec>& specs, WindowObject& parent, QWidget
     } else if (fit_width(*o)) {
       rows->addWidget(w, row++, 0, 1, 2, Qt::AlignLeft);
     } else {
+      // A table's rows take the room the window has to spare.
+      if (spec.class_id == class_id::table) rows->setRowStretch(row, 1);
       rows->addWidget(w, row++, 0, 1, 2);
     }
   }

@@ -600,10 +600,15 @@ void TablePart::set_text(std::string_view text) {
 namespace {
 
 // The grid of a table's records; it tells when its cells moved, so that the
-// editors of the current row follow them.
+// editors of the current row follow them, and when the room for its columns
+// changed. It asks for the height of the rows it shows at first.
 class RecordGrid : public QTableWidget {
  public:
   std::function<void()> moved;
+  std::function<void()> room_changed;
+  int wanted_height = 0;
+
+  QSize sizeHint() const override { return {minimumWidth(), std::max(wanted_height, minimumHeight())}; }
 
  protected:
   void scrollContentsBy(int dx, int dy) override {
@@ -614,14 +619,26 @@ class RecordGrid : public QTableWidget {
     QTableWidget::resizeEvent(e);
     if (moved) moved();
   }
+  bool viewportEvent(QEvent* e) override {
+    if (e->type() == QEvent::Resize && room_changed) room_changed();
+    return QTableWidget::viewportEvent(e);
+  }
   void updateGeometries() override {
     QTableWidget::updateGeometries();
     if (moved) moved();
   }
 };
 
-// The most rows a table shows without scrolling.
+// The most rows a table shows at first without scrolling, and the fewest it
+// keeps room for when its window is made smaller.
 constexpr int visible_rows = 12;
+constexpr int fewest_rows = 3;
+
+// What a line edit needs besides its text: its frame and margins.
+int line_edit_frame() {
+  static const int frame = QLineEdit().minimumSizeHint().width();
+  return frame;
+}
 
 // Tells of a double click on a field that lies over a table's current row.
 class DoubleClickWatch : public QObject {
@@ -654,7 +671,6 @@ Table::Table(const ObjectSpec& spec) : WindowObject(class_id::table, "table", sp
   grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid->setSelectionMode(QAbstractItemView::SingleSelection);
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid->horizontalHeader()->setStretchLastSection(true);
   grid->verticalHeader()->setDefaultSectionSize(QLineEdit().sizeHint().height() + 2);
 
   auto part_spec = [&](const char* class_name, int id) {
@@ -674,6 +690,8 @@ Table::Table(const ObjectSpec& spec) : WindowObject(class_id::table, "table", sp
     WindowObject* made = add(std::move(object));
     if (part == &header) {
       header_ = made;
+      // Room to spare goes to the rows, not to the line above them.
+      made->widget()->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
       column->addWidget(made->widget());
       if (!part->objects.empty()) build_children(part->objects, *made, made->widget());
     } else {
@@ -703,22 +721,31 @@ Table::Table(const ObjectSpec& spec) : WindowObject(class_id::table, "table", sp
   }
   grid->setColumnCount(static_cast<int>(columns_.size()));
   grid->setHorizontalHeaderLabels(captions);
-  // Wide enough for every column: the grid never scrolls sideways.
-  int width = grid->verticalHeader()->sizeHint().width() + 2 * grid->frameWidth() + 4;
-  for (int c = 0; c < static_cast<int>(columns_.size()); ++c) {
-    const QWidget* w = columns_[static_cast<std::size_t>(c)]->widget();
-    const int caption =
-        grid->fontMetrics().horizontalAdvance(captions.at(c)) + 2 * cell_width();
-    grid->setColumnWidth(c, std::max(caption, w ? w->sizeHint().width() : 0));
-    width += grid->columnWidth(c);
-  }
-  grid->setMinimumWidth(width);
   grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  grid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  const Watched<Table> self(this);
+  // A column needs room for its caption and editor; a line edit's texts widen it as they come.
+  needs_.assign(columns_.size(), 0);
+  for (std::size_t c = 0; c < columns_.size(); ++c) {
+    QWidget* w = columns_[c]->widget();
+    const int caption = grid->fontMetrics().horizontalAdvance(captions.at(static_cast<int>(c))) + 2 * cell_width();
+    auto* edit = qobject_cast<QLineEdit*>(w);
+    needs_[c] = std::max(caption, w && !edit ? w->sizeHint().width() : 0);
+    if (edit) {
+      need(static_cast<int>(c), edit->text());
+      QObject::connect(edit, &QLineEdit::textChanged, [self, c](const QString& text) {
+        if (Table* t = self.get()) t->need(static_cast<int>(c), text);
+      });
+    }
+  }
+  fit_columns();
 
   pass_keys(grid, *this);
-  const Watched<Table> self(this);
   grid->moved = [self] {
     if (Table* t = self.get()) t->place_editors();
+  };
+  grid->room_changed = [self] {
+    if (Table* t = self.get()) t->spread_columns();
   };
   QObject::connect(grid, &QTableWidget::currentCellChanged, [self](int row, int col, int, int) {
     Table* t = self.get();
@@ -768,6 +795,7 @@ void Table::set_current_record(int row) {
   // Sent at once: the fields show the new row before anything else happens.
   for (WindowObject* part : {record_, header_})
     if (alive(part)) part->event(Event{.type = event_code::row_changed, .data = row, .target = part});
+  place_editors();  // the row's fields may take typing or not now
 }
 
 bool Table::insert_record(int at) {
@@ -816,6 +844,40 @@ void Table::set_cell_text(int row, int column, std::string_view text) {
     g->setItem(row, column, item);
   }
   g->item(row, column)->setText(q(text));
+  need(column, q(text));
+}
+
+void Table::need(int column, const QString& text) {
+  QTableWidget* g = grid();
+  if (!g || column < 0 || static_cast<std::size_t>(column) >= needs_.size()) return;
+  const int width = g->fontMetrics().horizontalAdvance(text) + line_edit_frame();
+  if (width <= needs_[static_cast<std::size_t>(column)]) return;
+  needs_[static_cast<std::size_t>(column)] = width;
+  fit_columns();
+}
+
+void Table::fit_columns() {
+  QTableWidget* g = grid();
+  if (!g) return;
+  // Room for every column beside the row numbers and a vertical scroll bar:
+  // the grid never scrolls sideways.
+  int width = g->verticalHeader()->sizeHint().width() + 2 * g->frameWidth() +
+              g->verticalScrollBar()->sizeHint().width();
+  for (int n : needs_) width += n;
+  g->setMinimumWidth(width);
+  spread_columns();
+}
+
+void Table::spread_columns() {
+  QTableWidget* g = grid();
+  if (!g) return;
+  long total = 0;
+  for (int n : needs_) total += n;
+  // Room beyond what the columns need is shared among them by their needs.
+  const long spare = std::max(0L, static_cast<long>(g->viewport()->width()) - total);
+  for (std::size_t c = 0; c < needs_.size(); ++c)
+    g->setColumnWidth(static_cast<int>(c),
+                      needs_[c] + static_cast<int>(total > 0 ? spare * needs_[c] / total : 0));
 }
 
 std::string Table::cell_text(int row, int column) const {
@@ -846,6 +908,8 @@ void Table::place_editors() {
       w->setGeometry(cell);
       w->show();
     }
+    // A field that takes no typing looks like the cells around it: no frame.
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setFrame(!edit->isReadOnly());
   }
 }
 
@@ -859,12 +923,14 @@ void Table::show_rows() {
     } else {
       g->clearSelection();
     }
-    // Every row at once, up to a screenful; the grid scrolls beyond.
-    const int rows = std::clamp(count_, 1, visible_rows);
-    const int height = g->horizontalHeader()->sizeHint().height() +
-                       rows * g->verticalHeader()->defaultSectionSize() + 2 * g->frameWidth() + 2;
-    g->setMinimumHeight(height);
-    g->setMaximumHeight(height);
+    // Every row at once at first, up to a screenful; the grid takes the room
+    // its window gives it and scrolls beyond.
+    const int rows_height = g->horizontalHeader()->sizeHint().height() + 2 * g->frameWidth() + 2;
+    const int row = g->verticalHeader()->defaultSectionSize();
+    g->setMinimumHeight(rows_height + std::clamp(count_, 1, fewest_rows) * row);
+    static_cast<RecordGrid*>(g)->wanted_height = rows_height + std::clamp(count_, 1, visible_rows) * row;
+    g->updateGeometry();
+    fit_columns();  // the row numbers may have grown a digit
     place_editors();
   }
   // A header with objects of its own is the program's to fill.

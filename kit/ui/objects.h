@@ -267,12 +267,18 @@ class Table : public WindowObject {
   void show_rows();
   void keep_row_texts();
   void place_editors();
+  // Widens the column to show `text` whole.
+  void need(int column, const QString& text);
+  // The grid is as wide as its columns need; room beyond goes to them.
+  void fit_columns();
+  void spread_columns();
 
   int count_ = 0;
   int current_ = -1;
   WindowObject* record_ = nullptr;
   WindowObject* header_ = nullptr;
   std::vector<WindowObject*> columns_;
+  std::vector<int> needs_;  // each column's width before room is shared out
   bool made_ = false;  // nothing is told while the table is being made
 };
 

@@ -300,6 +300,10 @@ void Window::attach(WindowObject& child) {
   }
   QMdiArea* area = mdi_area_of(widget());
   QWidget* content = inner->widget();
+  // A window never shown has layouts that missed what changed since they were
+  // last asked: they measure afresh.
+  for (QWidget* object : content->findChildren<QWidget*>()) object->updateGeometry();
+  for (QLayout* layout : content->findChildren<QLayout*>()) layout->invalidate();
   // Its own size when it was given one, else what its objects need.
   const QSize wanted = content->testAttribute(Qt::WA_Resized)
                            ? content->size().expandedTo(content->minimumSizeHint())
@@ -322,19 +326,24 @@ void Window::attach(WindowObject& child) {
   content->show();
   // Placed where the program put it, else in the cascade; never Qt's own placement.
   const int index = static_cast<int>(area->subWindowList().size()) - 1;
+  const QSize frame_size = sub->size() - sub->contentsRect().size();
   QRect place(inner->placed_ ? QPoint(inner->placed_->left, inner->placed_->top)
                              : cascade_place(area, index),
               inner->placed_ ? QSize(inner->placed_->width(), inner->placed_->height())
-                             : wanted + (sub->size() - sub->contentsRect().size()));
-  if (!inner->placed_) {
+                             : wanted + frame_size);
+  if (inner->placed_) {
+    // The program's size, unless its objects ask for more: they may have
+    // grown since it was placed (a table's rows come once it is made).
+    place.setSize(place.size().expandedTo(content->sizeHint().expandedTo(content->minimumSizeHint()) + frame_size));
+  } else {
     // Room for the title beside the frame's buttons.
     place.setWidth(std::max(place.width(),
                             sub->fontMetrics().horizontalAdvance(sub->windowTitle()) + 12 * cell_width()));
-    const QSize room = area->viewport()->size();
-    place.setWidth(std::min(place.width(), std::max(room.width() - place.left(), 8 * cell_width())));
-    place.setHeight(
-        std::min(place.height(), std::max(room.height() - place.top(), 4 * cell_height())));
   }
+  // Within the area while it has room.
+  const QSize room = area->viewport()->size();
+  place.setWidth(std::min(place.width(), std::max(room.width() - place.left(), 8 * cell_width())));
+  place.setHeight(std::min(place.height(), std::max(room.height() - place.top(), 4 * cell_height())));
   sub->setGeometry(place);
   sub->show();
 }

@@ -299,9 +299,9 @@ TEST_F(Calibration, EachWindowsTitleBecomesATuningWindowRecord) {
   free_field_labels();
 }
 
-// The radio's own data lacks a tuning point only when it is damaged: the
-// power-factor calibration takes channel 0 there, the RSSI window refuses.
-TEST_F(Calibration, AMissingTuningPointIsChannel0OrTheRadiosWrongAnswer) {
+// A codeplug without a tuning point: the power-factor calibration takes
+// channel 0 there, the RSSI window does not open and says which point it lacks.
+TEST_F(Calibration, AMissingTuningPointIsChannel0OrKeepsTheRssiWindowShut) {
   std::vector<bool> rows(TUNING_POINTS, true);
   rows[4] = false;
   section_images::decode(current_codeplug().internal.section_02.softpot_table, section_images::softpot_image(rows));
@@ -311,7 +311,9 @@ TEST_F(Calibration, AMissingTuningPointIsChannel0OrTheRadiosWrongAnswer) {
   attach_radio({.reading = scripted(script)});
   EXPECT_TRUE(C_RSSI_WINDOW(RSSI_WINDOW).creation_failed);
   EXPECT_EQ(frames(), (std::vector<BYTES>{{0x22, 0, 1}}));
-  EXPECT_EQ(boxes(), (std::vector{radio_box(76)}));
+  ASSERT_EQ(port.boxes.size(), 1u);
+  EXPECT_NE(port.boxes[0].text.find("tuning point 5"), std::string::npos) << port.boxes[0].text;
+  EXPECT_EQ(boxes(), (std::vector<std::pair<int, int>>{{50, 940}}));
 
   auto* window = open_window<C_POWER_FACTOR_WINDOW>(POWER_FACTOR_WINDOW);
   ASSERT_NE(window, nullptr);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QScrollBar>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,6 +12,7 @@
 
 #include "alignment/power_conversion.h"
 #include "alignment/softpot_window.h"
+#include "codeplug/section_images.h"
 #include "editor/help_context.h"
 #include "tests/editor/editor_windows.h"
 #include "tests/radiolink/sim_line.h"
@@ -45,6 +47,7 @@ class SoftpotWindow : public EDITOR_WINDOWS {
   void attach_radio(SIM_OPTIONS options = {}) {
     radio = std::make_unique<SIM_RADIO>(std::move(options));
     line.radio = radio.get();
+    taken_ = 0;
   }
   C_SOFTPOT_WINDOW* open_window(int id) {
     C_SOFTPOT_WINDOW* window = C_SOFTPOT_WINDOW::open(&main_window, id);
@@ -115,7 +118,7 @@ TEST_F(SoftpotWindow, VcoAttenuationReadsEveryPointOnceAndShowsTheFirstPoint) {
   EXPECT_EQ(std::vector<BYTES>(sent.begin() + static_cast<long>(expected.size()), sent.end()),
             (std::vector<BYTES>{move_to_point(0), {0x20, 2, 2, 10}}));
   EXPECT_EQ(window->current_field(), find_tune_field("WFI_TUNEFP1L"));
-  EXPECT_EQ(window->current(), window->find("WFI_SCRLFP1L"));
+  EXPECT_EQ(window->current(), window->find("WFI_TUNEFP1L"));
   EXPECT_EQ(text(*window, "WFP_MIN"), "0");
   EXPECT_EQ(text(*window, "WFP_MAX"), "255");
   EXPECT_EQ(text(*window, "WFP_STEP"), "1");
@@ -275,6 +278,33 @@ TEST_F(SoftpotWindow, TheTransmitterIsSwitchedOffBeforeTheWindowGoesOrLosesTheFo
   EXPECT_TRUE(port.boxes.empty());
 }
 
+// Whether the switch worked or not, the radio hears the current value again.
+TEST_F(SoftpotWindow, TheValueIsSentAgainAfterAFailedSwitchOnOrOff) {
+  attach_radio({.reading = per_point()});
+  C_SOFTPOT_WINDOW* window = open_window(VCO_ATTENUATION);
+  ASSERT_NE(window, nullptr);
+  frames();
+  const BYTES nak_five_times[] = {{0x19, 1}, {0x19, 0}};
+  for (const BYTES& refused : nak_five_times) {
+    SCOPED_TRACE(static_cast<int>(refused[1]));
+    const int was = window->transmitting();
+    attach_radio({.nak_count = 5, .reading = per_point()});
+    click(*window, "BTN_TRANSMIT");
+    std::vector<BYTES> expected(5, refused);
+    if (refused[1] == 1) expected.push_back({0x19, 0});  // the procedure leaves test mode
+    expected.push_back({0x20, 2, 2, 10});
+    EXPECT_EQ(frames(), expected);
+    expect_one_box(46, 63);
+    EXPECT_EQ(window->transmitting(), was);
+    // Switched on for the next round.
+    if (!was) {
+      click(*window, "BTN_TRANSMIT");
+      ASSERT_EQ(window->transmitting(), 1);
+      frames();
+    }
+  }
+}
+
 TEST_F(SoftpotWindow, HelpShowsTheWindowsTopicAboveIt) {
   attach_radio({.reading = per_point()});
   C_SOFTPOT_WINDOW* window = open_window(VCO_ATTENUATION);
@@ -310,6 +340,21 @@ TEST_F(SoftpotWindow, ARadioThatFailsAtOpeningLeavesNoWindowAndNoBoundRecord) {
     EXPECT_EQ(find_tune_field("WFI_TUNEFP1L")->scroll_bar, nullptr);
     EXPECT_EQ(busy_count(), 0);
   }
+}
+
+// The reads stop at the first point the codeplug lacks, and the user is told which.
+TEST_F(SoftpotWindow, ACodeplugWithoutAPointTheWindowReadsNamesItAndOpensNothing) {
+  std::vector<bool> rows(TUNING_POINTS, true);
+  rows[3] = false;
+  section_images::decode(current_codeplug().internal.section_02.softpot_table, section_images::softpot_image(rows));
+  attach_radio({.reading = per_point()});
+  EXPECT_EQ(open_window(VCO_ATTENUATION), nullptr);
+  const std::vector<BYTES> sent = frames();
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), BYTES{0x20, 2, 0}), 3);
+  ASSERT_EQ(port.boxes.size(), 1u);
+  EXPECT_NE(port.boxes[0].text.find("no tuning point 4,"), std::string::npos) << port.boxes[0].text;
+  expect_one_box(TUNING_ERROR_TITLE, 940);
+  EXPECT_EQ(busy_count(), 0);
 }
 
 TEST_F(SoftpotWindow, AFieldWithoutAnAccessorShowsAndSendsNothing) {

@@ -481,9 +481,9 @@ TEST_F(TableField, PrintsLabelHeadingsAndRowsWrappingPastSixtyCharacters) {
                            "C    Class               Network             Ident               ",
                            "C    Ident (binary)      ",
                            "N",
-                           "C 0  Class 2             Network 5           37                  ",
+                           "C 1  Class 2             Network 5           37                  ",
                            "C    000100101           ",
-                           "C 1  3                   Network 5           37                  ",
+                           "C 2  3                   Network 5           37                  ",
                            "C    000100101           ",
                            "N",
                        }));
@@ -495,8 +495,8 @@ TEST_F(TableField, PrintsLabelHeadingsAndRowsWrappingPastSixtyCharacters) {
   RECORDING_OUTPUT kinds;
   C_BIND_TABLE::print_table(*find_field_by_number(F_MPTCONVENTIONAL_PERSONALITY), *list, kinds);
   ASSERT_EQ(kinds.lines.size(), 7u);
-  EXPECT_EQ(kinds.lines[4], "C 0  Trunked             ");
-  EXPECT_EQ(kinds.lines[5], "C 1  Conventional        ");
+  EXPECT_EQ(kinds.lines[4], "C 1  Trunked             ");
+  EXPECT_EQ(kinds.lines[5], "C 2  Conventional        ");
 }
 
 }  // namespace

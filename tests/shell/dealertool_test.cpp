@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "alignment/access_password.h"
+#include "kit/store/storage.h"
+#include "services/c_error.h"
 #include "shell/config_file.h"
 #include "support/ordinary_user.h"
 #include "support/program_process.h"
@@ -228,6 +230,13 @@ class DealertoolOnX : public Dealertool {
     keys(window_titled(MAIN_TITLE), {"alt+f", "x"});
   }
   std::string log() const { return x_->log(); }
+  // Reads the radio by keys: all data, and the message that the transfer completed.
+  void read_radio_by_keys() {
+    keys(window_titled(MAIN_TITLE), {"alt+r", "r"});
+    const std::string dialog = window_titled("^Read radio$");
+    keys(dialog, {"Return"});
+    x_->answer("^Read radio$", dialog);
+  }
 
   std::unique_ptr<X_SERVER> x_;
   pid_t radiosim_ = -1;
@@ -542,6 +551,53 @@ TEST_F(DealertoolKeys, WindowsTakeEnterAndEscapeAndTheWindowMenuFollows) {
   const std::string password = window_titled("^Access password$");
   x_->type(password, PASSWORD);
   close_by("^Access password$", {"Return"});
+}
+
+// --- The alignment windows by keys --------------------------------------------
+
+// The title of the alignment windows' error boxes, as the shipped window file has it.
+std::string alignment_error_box_title() {
+  const kit::Storage storage = kit::Storage::open(fs::path(QPA_LANG_BUILD_DIR) / "w_dealer.en");
+  const auto messages = storage.messages();
+  return "^" + messages->at(error_message_for(ERROR_CATEGORY_TABLE, ERROR_CATEGORY_TUNING)) + "$";
+}
+
+// A radio whose data holds no tuning points: an alignment window that needs
+// one says so and opens nothing.
+TEST_F(DealertoolRoad, AnAlignmentWindowWithoutItsTuningPointSaysSoByKeys) {
+  ASSERT_FALSE(window_titled(MAIN_TITLE).empty()) << log();
+  const auto main = [&] { return window_titled(MAIN_TITLE); };
+  read_radio_by_keys();
+  const std::string error = alignment_error_box_title();
+  for (const char* entry : {"v", "r"}) {  // VCO attenuation, RSSI
+    SCOPED_TRACE(entry);
+    keys(main(), {"alt+s", entry});
+    answer(error.c_str());
+    EXPECT_FALSE(visible("^VCO attenuation$"));
+    EXPECT_FALSE(visible("^RSSI thresholds$"));
+  }
+}
+
+// A radio that holds its tuning points: an alignment window opens with the
+// keyboard on its value, so that what is typed is taken (here refused as
+// beyond the softpot's range).
+class DealertoolAligned : public DealertoolOnX {
+ protected:
+  std::vector<std::string> radio_options() override {
+    write_radio_memory(folder_ / "radio.img", radio_held_image("v7-tuning-points.img"));
+    return {"--image", (folder_ / "radio.img").string()};
+  }
+};
+
+TEST_F(DealertoolAligned, ATuningWindowTakesTypingAtOnce) {
+  ASSERT_FALSE(window_titled(MAIN_TITLE).empty()) << log();
+  const auto main = [&] { return window_titled(MAIN_TITLE); };
+  read_radio_by_keys();
+  keys(main(), {"alt+s", "l"});  // Rated volume: 0 to 255
+  const std::string window = window_titled("^Rated volume$");
+  x_->type(window, "300");
+  keys(window, {"Return"});
+  x_->answer(alignment_error_box_title().c_str());
 }
 
 }  // namespace

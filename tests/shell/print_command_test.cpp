@@ -69,6 +69,13 @@ TEST_F(PrintCommand, PrintingThePersonalityToAFileLeavesTheFileAndNoWindow) {
   EXPECT_EQ(lines[1], "Workshop copy");
   EXPECT_TRUE(has_title_line(lines, CALL_TIMERS));
   EXPECT_FALSE(has_title_line(lines, 20070));  // network data is another section
+  // Table rows are numbered as their windows number them, from 1.
+  const auto row_line = [&](const std::string& start) {
+    return std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(start); });
+  };
+  EXPECT_NE(row_line("1  Yes                 327                 6050"), lines.end());
+  EXPECT_NE(row_line("3  Yes"), lines.end());
+  EXPECT_EQ(row_line("0  "), lines.end());
   EXPECT_EQ(shown(), std::vector<int>{});
   EXPECT_EQ(app().windows().count(), windows);
   EXPECT_EQ(app().windows().modal(), nullptr);
