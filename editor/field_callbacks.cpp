@@ -209,8 +209,10 @@ void on_access_auth_cell(kit::WindowObject& object, const kit::Event& event, FIE
   }
 }
 
+// A size left by Tab is stored only by the commit that follows the leave, so
+// the commit applies it too.
 void apply_size(FIELD_DEF& record, int code, int& last_applied) {
-  if (!is_entry_or_leave(code) || !record.item()) return;
+  if ((!is_entry_or_leave(code) && code != edit_event::commit_field) || !record.item()) return;
   const int size = static_cast<int>(record.item()->get_value());
   if (size == last_applied) return;
   apply_field_effects(current_codeplug(), record.number);

@@ -641,17 +641,20 @@ int line_edit_frame() {
 }
 
 // Tells of a double click on a field that lies over a table's current row.
-class DoubleClickWatch : public QObject {
+// What a column's field tells its table: a double click, and taking the focus.
+class CellWatch : public QObject {
  public:
-  DoubleClickWatch(QObject* parent, std::function<void()> clicked)
-      : QObject(parent), clicked_(std::move(clicked)) {}
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::MouseButtonDblClick) clicked_();
+  CellWatch(QObject* parent, std::function<void()> double_clicked, std::function<void(QObject*)> focused)
+      : QObject(parent), double_clicked_(std::move(double_clicked)), focused_(std::move(focused)) {}
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::MouseButtonDblClick) double_clicked_();
+    if (e->type() == QEvent::FocusIn) focused_(watched);
     return false;
   }
 
  private:
-  std::function<void()> clicked_;
+  std::function<void()> double_clicked_;
+  std::function<void(QObject*)> focused_;
 };
 
 QString caption_of(const std::string& prompt) {
@@ -757,9 +760,15 @@ Table::Table(const ObjectSpec& spec) : WindowObject(class_id::table, "table", sp
   });
   // A double click on a row lands on the fields that lie over it once its
   // first click made it current: the table gets 1012.
-  auto* watch = new DoubleClickWatch(grid, [self] {
-    if (Table* t = self.get()) put_for(t, event_code::double_click, raw_message::left_release);
-  });
+  // Tab goes on from the cell whose field has the focus, however it got there.
+  auto* watch = new CellWatch(
+      grid,
+      [self] {
+        if (Table* t = self.get()) put_for(t, event_code::double_click, raw_message::left_release);
+      },
+      [self](QObject* field) {
+        if (Table* t = self.get()) t->follow_focus(field);
+      });
   for (WindowObject* c : columns_)
     if (QWidget* w = c->widget()) w->installEventFilter(watch);
   // The count from the file is set before anything can be told: nothing is
@@ -891,6 +900,18 @@ void Table::keep_row_texts() {
   if (current_ < 0 || current_ >= count_) return;
   for (std::size_t c = 0; c < columns_.size(); ++c)
     if (alive(columns_[c])) set_cell_text(current_, static_cast<int>(c), columns_[c]->text());
+}
+
+void Table::follow_focus(const QObject* field) {
+  QTableWidget* g = grid();
+  if (!g || current_ < 0) return;
+  for (std::size_t c = 0; c < columns_.size(); ++c) {
+    if (!alive(columns_[c]) || columns_[c]->handle() != field) continue;
+    if (g->currentColumn() == static_cast<int>(c)) return;
+    const QSignalBlocker quiet(g);
+    g->setCurrentCell(current_, static_cast<int>(c));
+    return;
+  }
 }
 
 void Table::place_editors() {

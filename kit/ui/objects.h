@@ -267,6 +267,8 @@ class Table : public WindowObject {
   void show_rows();
   void keep_row_texts();
   void place_editors();
+  // The grid's current cell is that of the column whose field took the focus.
+  void follow_focus(const QObject* field);
   // Widens the column to show `text` whole.
   void need(int column, const QString& text);
   // The grid is as wide as its columns need; room beyond goes to them.

@@ -147,9 +147,11 @@ class SHELL_WINDOWS : public ::testing::Test {
   static void type_into(kit::WindowObject& field, const QString& text, Qt::Key leave = Qt::Key_Return) {
     auto* edit = qobject_cast<QLineEdit*>(field.widget());
     ASSERT_NE(edit, nullptr) << field.name();
-    // Keys reach a field as typed only in the active window.
+    // Keys reach a field as typed only in the active window, and the program
+    // takes the field's focus before the first key, as its event loop would.
     QApplication::setActiveWindow(edit->window());
     edit->setFocus();
+    pump();
     edit->selectAll();
     QTest::keyClicks(edit, text);
     QTest::keyClick(edit, leave);

@@ -36,6 +36,7 @@ class TypedTexts : public SHELL_WINDOWS {
     ASSERT_NE(edit, nullptr) << field.name();
     QApplication::setActiveWindow(edit->window());
     edit->setFocus();
+    pump();
     edit->selectAll();
     for (const QChar c : text)
       QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
