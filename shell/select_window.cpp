@@ -377,11 +377,6 @@ int C_SELECT_WINDOW::child_hook(kit::WindowObject& object, const kit::Event&, in
     if (code == kit::event_code::select) enter_file_name();
     return 0;
   }
-  // Enter in the description confirms the window, as in any dialog.
-  if (&object == description_) {
-    if (code == kit::event_code::select) post_to_self(kit::event_code::ok);
-    return 0;
-  }
   // A combo box tells of a choice itself: the choice is its current entry.
   kit::WindowObject* item = &object;
   if (object.class_id() == kit::class_id::combo_box && code == kit::event_code::select) item = object.current();

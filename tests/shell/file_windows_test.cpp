@@ -328,9 +328,11 @@ TEST_F(FileWindows, SavingAsksFirstWhileAChangedPersonalityWindowIsOpen) {
   save_asks_first_while_open(CALL_TIMERS);
 }
 
-// However the save is confirmed, the description typed before goes into the file.
+// However the save is confirmed, the description typed before goes into the
+// file, and the file is saved once (a second save would ask to replace it).
 TEST_F(FileWindows, ATypedDescriptionIsSavedHoweverTheSaveIsConfirmed) {
   open_file("bench.rad");
+  shown();
   enum class CONFIRM { ENTER_IN_NAME, ENTER_IN_DESCRIPTION, OK_BUTTON };
   struct CASE {
     CONFIRM how;
@@ -363,6 +365,7 @@ TEST_F(FileWindows, ATypedDescriptionIsSavedHoweverTheSaveIsConfirmed) {
     pump();
     if (c.how == CONFIRM::OK_BUTTON) press(*window, "BTN_OK");
     EXPECT_FALSE(is_open(window));
+    EXPECT_EQ(shown(), std::vector<int>{});
     std::string saved;
     C_FILE_STREAM stream(files_ / c.file, FILE_OPEN::for_reading);
     ASSERT_EQ(get_file_description(stream, saved), 0);
