@@ -22,8 +22,6 @@
 #include <vector>
 
 #include "alignment/access_password.h"
-#include "kit/store/storage.h"
-#include "services/c_error.h"
 #include "shell/config_file.h"
 #include "support/ordinary_user.h"
 #include "support/program_process.h"
@@ -233,9 +231,8 @@ class DealertoolOnX : public Dealertool {
   // Reads the radio by keys: all data, and the message that the transfer completed.
   void read_radio_by_keys() {
     keys(window_titled(MAIN_TITLE), {"alt+r", "r"});
-    const std::string dialog = window_titled("^Read radio$");
-    keys(dialog, {"Return"});
-    x_->answer("^Read radio$", dialog);
+    keys(window_titled("^Read radio$"), {"Return"});
+    x_->answer(INFORMATION_TITLE);
   }
 
   std::unique_ptr<X_SERVER> x_;
@@ -515,9 +512,8 @@ TEST_F(DealertoolKeys, WindowsTakeEnterAndEscapeAndTheWindowMenuFollows) {
 
   // Radio, Read radio, and Enter is its OK.
   keys(main(), {"alt+r", "r"});
-  const std::string dialog = window_titled("^Read radio$");
-  keys(dialog, {"Return"});
-  answer("^Read radio$", dialog);
+  keys(window_titled("^Read radio$"), {"Return"});
+  answer(INFORMATION_TITLE);
 
   // File, Save, and again from the menu: still one window, which Escape closes.
   keys(main(), {"alt+f", "s"});
@@ -555,24 +551,16 @@ TEST_F(DealertoolKeys, WindowsTakeEnterAndEscapeAndTheWindowMenuFollows) {
 
 // --- The alignment windows by keys --------------------------------------------
 
-// The title of the alignment windows' error boxes, as the shipped window file has it.
-std::string alignment_error_box_title() {
-  const kit::Storage storage = kit::Storage::open(fs::path(QPA_LANG_BUILD_DIR) / "w_dealer.en");
-  const auto messages = storage.messages();
-  return "^" + messages->at(error_message_for(ERROR_CATEGORY_TABLE, ERROR_CATEGORY_TUNING)) + "$";
-}
-
 // A radio whose data holds no tuning points: an alignment window that needs
 // one says so and opens nothing.
 TEST_F(DealertoolRoad, AnAlignmentWindowWithoutItsTuningPointSaysSoByKeys) {
   ASSERT_FALSE(window_titled(MAIN_TITLE).empty()) << log();
   const auto main = [&] { return window_titled(MAIN_TITLE); };
   read_radio_by_keys();
-  const std::string error = alignment_error_box_title();
   for (const char* entry : {"v", "r"}) {  // VCO attenuation, RSSI
     SCOPED_TRACE(entry);
     keys(main(), {"alt+s", entry});
-    answer(error.c_str());
+    answer(ERROR_TITLE);
     EXPECT_FALSE(visible("^VCO attenuation$"));
     EXPECT_FALSE(visible("^RSSI thresholds$"));
   }
@@ -597,7 +585,7 @@ TEST_F(DealertoolAligned, ATuningWindowTakesTypingAtOnce) {
   const std::string window = window_titled("^Rated volume$");
   x_->type(window, "300");
   keys(window, {"Return"});
-  x_->answer(alignment_error_box_title().c_str());
+  x_->answer(ERROR_TITLE);
 }
 
 }  // namespace
