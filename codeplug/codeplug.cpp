@@ -112,6 +112,9 @@ bool C_CODEPLUG::decode_image(std::span<std::uint8_t> image) {
   const int v = current_codeplug_version();
   internal.clear();
   external.clear();
+  // An image without personalities is of the kind a new codeplug has,
+  // whatever the data decoded before left.
+  current_kind = TRUNKED_KIND;
   C_IMAGE_CURSOR cursor(image);
   internal.read(cursor);
   C_IMAGE_CURSOR external_part = cursor.at(v < 7 ? OLD_EXTERNAL_PART_AT : EXTERNAL_PART_AT);

@@ -154,9 +154,9 @@ TEST_F(MainWindow, APersonalityWithoutItsNetworkIsRefused) {
   EXPECT_EQ(shown(), std::vector<int>{});
 }
 
-// A Clear leaves nothing of the last personality's kind: a codeplug without
-// personalities loaded after clearing a conventional one has the menus it
-// has in a new run, and no window of the cleared personality's kind.
+// Neither a Clear nor a load leaves anything of the last personality's kind:
+// a codeplug without personalities loaded after a conventional one, cleared
+// or not, has the menus it has in a new run, and no window of that kind.
 TEST_F(MainWindow, AClearLeavesNothingOfTheLastPersonalitysKind) {
   BYTES bytes = read_bytes(fs::path(QPA_TEST_DATA_DIR) / "codeplugs" / "v7-valid.img");
   C_CODEPLUG radio(bytes);
@@ -177,14 +177,20 @@ TEST_F(MainWindow, AClearLeavesNothingOfTheLastPersonalitysKind) {
   for (const char* item : kind_items) new_run.push_back(enabled(item));
   EXPECT_TRUE(enabled("WFM_TRUNKING"));
 
-  load("v7-valid.img");
-  command(10023);  // the next personality, the conventional one
-  ASSERT_EQ(current_codeplug().current_kind, CONVENTIONAL_KIND);
-  port.answers = {BOX_ANSWER_OK};
-  command(20050);
-  load_without_personalities();
-  for (std::size_t i = 0; i < std::size(kind_items); ++i)
-    EXPECT_EQ(enabled(kind_items[i]), new_run[i]) << kind_items[i];
+  // Cleared first, or loaded over the conventional personality at once.
+  for (const bool cleared : {true, false}) {
+    SCOPED_TRACE(cleared ? "cleared" : "loaded over");
+    load("v7-valid.img");
+    command(10023);  // the next personality, the conventional one
+    ASSERT_EQ(current_codeplug().current_kind, CONVENTIONAL_KIND);
+    if (cleared) {
+      port.answers = {BOX_ANSWER_OK};
+      command(20050);
+    }
+    load_without_personalities();
+    for (std::size_t i = 0; i < std::size(kind_items); ++i)
+      EXPECT_EQ(enabled(kind_items[i]), new_run[i]) << kind_items[i];
+  }
 }
 
 // A personality number outside the list records into the first entry.
