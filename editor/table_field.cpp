@@ -536,7 +536,7 @@ void C_BIND_TABLE::print_table(const FIELD_DEF& record, kit::WindowObject& windo
   // Cells of 20 characters after a start of 3; a line longer than 60 goes out and starts again.
   auto emit = [&](std::string& line, std::string_view cell) {
     append_padded(line, cell, 20);
-    if (line.size() > 60) {
+    if (character_count(line) > 60) {
       output.print_columns(line);
       line = "   ";
     }

@@ -21,6 +21,7 @@
 #include "kit/ui/event_manager.h"
 #include "services/format.h"
 #include "services/messages.h"
+#include "services/padding.h"
 #include "shell/program_state.h"
 #include "shell/wrap_text.h"
 
@@ -281,7 +282,8 @@ void C_PRINT_PROGRESS::print_line(std::string_view text) {
 void C_PRINT_PROGRESS::print_field(std::string_view label, std::string_view value) {
   if (!printer_) {
     std::string line(label);
-    if (line.size() < LABEL_WIDTH) line.resize(LABEL_WIDTH, ' ');
+    const std::size_t characters = character_count(label);
+    if (characters < LABEL_WIDTH) line.append(LABEL_WIDTH - characters, ' ');
     line += value;
     return write_line(line);
   }
@@ -300,14 +302,20 @@ void C_PRINT_PROGRESS::print_columns(std::string_view text) {
     if (!piece.empty())
       printer_->text(static_cast<int>(column) * printer_->char_width(), line_position_, piece);
   };
-  place(0, text.substr(0, ROW_NUMBER_WIDTH));
-  std::size_t at = std::min(text.size(), ROW_NUMBER_WIDTH);
+  // Columns count characters, however many bytes each takes.
+  std::size_t at = 0;
+  for (std::size_t taken = 0; taken < ROW_NUMBER_WIDTH && at < text.size(); ++taken) at = next_character(text, at);
+  place(0, text.substr(0, at));
   for (std::size_t column = ROW_NUMBER_WIDTH; at < text.size(); column += CELL_WIDTH) {
     // A cell takes 20 characters and runs on to the end of a longer word, never past the text.
     const std::size_t start = at;
-    while (at < text.size() &&
-           (at - start < CELL_WIDTH || static_cast<unsigned char>(text[at - 1]) >= '!'))
-      ++at;
+    std::size_t taken = 0;
+    std::size_t last = at;  // where the character taken last starts
+    while (at < text.size() && (taken < CELL_WIDTH || static_cast<unsigned char>(text[last]) >= '!')) {
+      last = at;
+      at = next_character(text, at);
+      ++taken;
+    }
     place(column, text.substr(start, at - start));
     while (at < text.size() && text[at] == ' ') ++at;
   }

@@ -44,6 +44,8 @@ TEST(AppendPadded, PadsTheTextToTheColumnWithAtLeastOneBlank) {
            {"", "A", -5, "A "},
            // Only the text counts, not what the buffer already holds.
            {"Label: ", "AB", 4, "Label: AB  "},
+           // Characters count, not the bytes of their UTF-8.
+           {"", "Gr\u00f6\u00dfe", 8, "Gr\u00f6\u00dfe   "},
        }) {
     std::string buffer = c.buffer;
     append_padded(buffer, c.text, c.column);

@@ -4,11 +4,15 @@
 
 #include <QAbstractButton>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <functional>
 
+#include "codeplug/cp_table.h"
 #include "codeplug/edition.h"
+#include "codeplug/field_ids.h"
+#include "codeplug/text_codec.h"
 #include "codeplug/window_table.h"
 #include "editor/help_context.h"
 #include "kit/store/storage.h"
@@ -78,13 +82,49 @@ TEST_F(PRINT_TEST, ATextFileLineIsTheLabelFilledTo40ThenTheValue) {
     progress.print_field("Ten chars.", "v1");
     progress.print_field(std::string(45, 'L'), "v2");
     progress.print_field(std::string(40, 'M'), "v3");
+    progress.print_field("Gr\u00f6\u00dfe", "v4");  // five characters
     progress.new_line();
     progress.print_line("a line");
     progress.print_columns("0  cell                ");
   }
   EXPECT_EQ(file_text("lines.txt"), "Ten chars." + std::string(30, ' ') + "v1\n" +
                                         std::string(45, 'L') + "v2\n" + std::string(40, 'M') +
-                                        "v3\n\na line\n0  cell                \n");
+                                        "v3\nGr\u00f6\u00dfe" + std::string(35, ' ') +
+                                        "v4\n\na line\n0  cell                \n");
+}
+
+// A table row of texts beyond ASCII keeps its columns in a text file, where
+// a column is so many characters, not bytes: the cell after the name stands
+// under its heading, on the same line.
+TEST_F(PRINT_TEST, ATextFileTableKeepsItsColumnsWithLettersBeyondAscii) {
+  load("v7-valid.img");
+  C_CP_TABLE* book = find_field_by_number(F_ADDRESS_BOOK)->item()->as_table();
+  ASSERT_NE(book, nullptr);
+  ASSERT_GE(book->get_row_count(), 2);
+  ASSERT_EQ(current_codeplug().trunked_item(F_SHORTFORM_ALPHNUM_NAME_SIZE)->get_value(), 20);
+  const std::string names[] = {"Caf\xE9 \xE0 la gare",
+                               // 19 characters, 18 of two bytes each.
+                               "\xC4\xD6\xDC\xE4\xF6\xFC\xDF \xC4\xD6\xDC\xE4\xF6\xFC\xDF\xC4\xD6\xDC\xE4"};
+  for (int row = 0; row < 2; ++row) book->set_cell_string(names[row], row, 1);
+  print(PRINT_PERSONALITY, "", "out.txt");
+
+  const std::vector<std::string> lines = file_lines("out.txt");
+  const auto line_with = [&](const std::string& text) {
+    const auto at = std::find_if(lines.begin(), lines.end(),
+                                 [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    return at == lines.end() ? QString() : QString::fromStdString(*at);
+  };
+  const QString heading = line_with("Ring tone");
+  ASSERT_FALSE(heading.isEmpty());
+  for (const std::string& name : names) {
+    const QString shown = QString::fromStdString(codeplug_to_utf8(name));
+    SCOPED_TRACE(shown.toStdString());
+    const QString row = line_with(shown.toStdString());
+    ASSERT_FALSE(row.isEmpty());
+    EXPECT_EQ(row.indexOf(shown), heading.indexOf("Name"));
+    const qsizetype ring_tone = row.indexOf(QRegularExpression("\\S"), row.indexOf(shown) + shown.size());
+    EXPECT_EQ(ring_tone, heading.indexOf("Ring tone")) << row.toStdString();
+  }
 }
 
 TEST_F(PRINT_TEST, APrintFileThatCannotBeCreatedIsToldAndLeavesNoWindow) {
@@ -230,12 +270,16 @@ TEST_F(PRINT_TEST, TableLinesArePlacedCellByCellAndACellEndsWithItsText) {
   progress->print_columns("1  ABCDEFGHIJKLMNOPQRSTUVWXYZ x");
   progress->print_columns(std::string("2  ab\0zz", 5));
   progress->print_columns("   Receive             ");
+  // A cell is 20 characters, of however many bytes.
+  progress->print_columns("3  \u00e4 \u00e4 \u00e4 \u00e4 \u00e4 \u00e4 \u00e4 \u00e4 \u00e4 \u00e4 Low");
   progress.reset();
   EXPECT_EQ(printed, (std::vector<std::string>{
                          "job " + *message_text(96), "page", "text 0 0 0", "text 15 0 Channel",
                          "text 115 0 145.00000 MHz", "text 215 0 Low", "text 0 10 1",
                          "text 15 10 ABCDEFGHIJKLMNOPQRSTUVWXYZ", "text 115 10 x", "text 0 20 2",
-                         "text 15 20 ab", "text 15 30 Receive", "end page", "end job"}));
+                         "text 15 20 ab", "text 15 30 Receive",
+                         "text 0 40 3", "text 15 40 \u00e4 \u00e4 \u00e4 \u00e4 \u00e4 \u00e4 \u00e4 \u00e4 \u00e4 \u00e4",
+                         "text 115 40 Low", "end page", "end job"}));
 }
 
 TEST_F(PRINT_TEST, APrinterThatIsNotReadyIsToldAndNothingIsPrinted) {
