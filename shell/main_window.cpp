@@ -6,6 +6,7 @@
 
 #include "codeplug/codeplug.h"
 #include "codeplug/model_table.h"
+#include "codeplug/text_codec.h"
 #include "codeplug/window_table.h"
 #include "editor/base_window.h"
 #include "editor/field_state.h"
@@ -171,8 +172,8 @@ int C_MAIN_WINDOW::on_data_loaded(int scope, SOURCE_KIND kind, const std::string
   if (network && f.network_loaded) set_network_source(kind, name, -1);
   if (personality && f.personality_loaded) set_personality_source(kind, name, -1);
   if (f.radio_loaded) {
-    show_model_number(cp.internal_model_number()->get_string());
-    show_serial_number(cp.external.serial_number().get_string());
+    show_model_number(codeplug_to_utf8(cp.internal_model_number()->get_string()));
+    show_serial_number(codeplug_to_utf8(cp.external.serial_number().get_string()));
   }
   update_personality_display();
   update_main_menu(0);

@@ -9,6 +9,7 @@
 #include "codeplug/codeplug.h"
 #include "codeplug/image_cursor.h"
 #include "codeplug/model_table.h"
+#include "codeplug/text_codec.h"
 #include "codeplug/window_table.h"
 #include "editor/base_window.h"
 #include "editor/edit_flow.h"
@@ -308,7 +309,7 @@ void C_MAIN_WINDOW::on_model_chosen(unsigned long flags) {
   C_CODEPLUG& cp = current_codeplug();
   const std::string model = cp.internal_model_number()->get_string();
   set_edition_mask(*find_model_by_number(model));
-  show_model_number(model);
+  show_model_number(codeplug_to_utf8(model));
   // A radio-wide part held back by its model number alone is usable once
   // the chosen model makes it pass.
   CODEPLUG_FLAGS& f = cp.state_flags;

@@ -1,6 +1,7 @@
 #include "shell/dealer/model_window.h"
 
 #include "codeplug/codeplug.h"
+#include "codeplug/text_codec.h"
 #include "services/fatal_error.h"
 #include "services/messages.h"
 #include "shell/dealer/inside_window.h"
@@ -19,7 +20,7 @@ C_MODEL_WINDOW::~C_MODEL_WINDOW() { forget_open_window(*this, window_id_); }
 
 void C_MODEL_WINDOW::show_current_model() {
   const std::string model = current_codeplug().internal_model_number()->get_string();
-  if (kit::WindowObject* field = model_number_.get()) field->set_text(model);
+  if (kit::WindowObject* field = model_number_.get()) field->set_text(codeplug_to_utf8(model));
   if (kit::WindowObject* table = find(MODEL_TABLE_OBJECT))
     if (C_MODEL_TABLE* models = C_MODEL_TABLE::of(*table)) models->show_model(model);
 }

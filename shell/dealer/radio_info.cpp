@@ -5,6 +5,7 @@
 
 #include "codeplug/codeplug.h"
 #include "codeplug/model_table.h"
+#include "codeplug/text_codec.h"
 #include "codeplug/window_table.h"
 #include "radiolink/radio_link.h"
 #include "radiolink/radio_stream.h"
@@ -110,12 +111,12 @@ void C_RADIO_INFO::show_fields() {
   C_CP_INTERNAL& internal = current_codeplug().internal;
   const std::string model = internal.model_number().get_string();
   const MODEL_RECORD& record = *find_model_by_number(model);
-  model_number_->set_text(model);
+  model_number_->set_text(codeplug_to_utf8(model));
   codeplug_version_field_->set_text(codeplug_version_);
   software_version_field_->set_text(software_version_);
-  serial_number_->set_text(current_codeplug().external.serial_number().get_string());
+  serial_number_->set_text(codeplug_to_utf8(current_codeplug().external.serial_number().get_string()));
   esn_->set_text(internal.esn_text());
-  part_number_->set_text(internal.part_number().get_string());
+  part_number_->set_text(codeplug_to_utf8(internal.part_number().get_string()));
   description_->set_text(model_description_text(record));
   power_->set_text(model_power_text(record));
   transmit_band_->set_text(band_text(record.tx_band_low, record.tx_band_high));

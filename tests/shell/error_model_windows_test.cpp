@@ -168,6 +168,23 @@ TEST_F(ErrorModelWindows, AMissingModelNumberIsChosenInTheModelWindow) {
   EXPECT_TRUE(enabled("WFM_MODEL_NUMBERS"));
 }
 
+// A model number of no known model, in the radio's letters, shows as they
+// read in the model window that is open to choose another.
+TEST_F(ErrorModelWindows, TheModelWindowShowsTheCodeplugsModelInTheRadiosLetters) {
+  BYTES bytes = read_bytes(fs::path(QPA_TEST_DATA_DIR) / "codeplugs" / "v7-valid.img");
+  ASSERT_TRUE(current_codeplug().decode_image(bytes));
+  current_codeplug().internal_model_number()->set_string("R01-\xC4\xD6");
+  backup_codeplug().assign(current_codeplug());
+  main->on_data_loaded(SCOPE_ALL, SOURCE_FILE, "radio.rad");
+  pump();
+  shown();
+  ASSERT_TRUE(enabled("WFM_MODEL_NUMBERS"));
+  command(MODEL_NUMBERS_WINDOW);
+  kit::Window* window = open_window(MODEL_NUMBERS_WINDOW);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->find("WFI_CURRENT_MODEL_NUMBER")->text(), "R01-\u00c4\u00d6");
+}
+
 // The list shows the invalid fields; while it is open the data menus stay
 // usable, and OK empties the list, closes it and keeps the data.
 TEST_F(ErrorModelWindows, TheListNamesTheFieldsAndOkKeepsTheData) {

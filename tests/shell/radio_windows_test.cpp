@@ -589,6 +589,23 @@ TEST_F(RadioWindows, RadioInformationShowsTheRadioBesideTheCodeplug) {
   EXPECT_EQ(window_items(), std::vector<std::string>{timers->title()});
 }
 
+// The codeplug's serial number is in the radio's letters, one byte each: the
+// main window and Radio information show them as every data window does.
+TEST_F(RadioWindows, TheSerialNumberShowsInTheRadiosLetters) {
+  BYTES image = radio_image("v7-valid.img");
+  C_CODEPLUG radio(image);
+  radio.external.serial_number().set_string("N\xB0 4711\xE9");
+  start_radio(encode(radio));
+  read_through_dialog("WFP_ALL");
+  EXPECT_EQ(shown(), std::vector<int>{25});
+  EXPECT_EQ(text_of("WFD_SERIAL_NUMBER"), "N\u00b0 4711\u00e9");
+  ASSERT_TRUE(enabled("WFM_RADIO_INFO"));
+  command(RADIO_INFO);
+  kit::Window* info = open_window(RADIO_INFO);
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->find("WFD_SERIAL_NUMBER")->text(), "N\u00b0 4711\u00e9");
+}
+
 // A radio that does not answer: its error, and no window.
 TEST_F(RadioWindows, ASilentRadioOpensNothing) {
   start_radio(radio_image("v7-valid.img"));
