@@ -31,6 +31,7 @@
 #include "support/test_paths.h"
 #include "tools/radiosim/launch.h"
 
+namespace dealertool_test {
 namespace {
 
 using namespace program_process;
@@ -601,3 +602,4 @@ TEST_F(DealertoolAligned, ATuningWindowTakesTypingAtOnce) {
 }
 
 }  // namespace
+}  // namespace dealertool_test

@@ -5,6 +5,7 @@
 
 #include "file_windows.h"
 
+namespace file_windows_test {
 namespace {
 
 constexpr int CALL_TIMERS = 20008;
@@ -488,3 +489,4 @@ TEST_F(FileWindows, TheNetworkProgramOffersNetworkFilesOnly) {
 }
 
 }  // namespace
+}  // namespace file_windows_test

@@ -15,6 +15,7 @@
 #include "print_fixture.h"
 #include "shell/wrap_text.h"
 
+namespace print_test {
 namespace {
 
 const std::string& title_of(int window_id) { return find_window_by_id(window_id)->title; }
@@ -429,3 +430,4 @@ TEST_F(PRINT_TEST, PicturesOfTheWindows) {
 }
 
 }  // namespace
+}  // namespace print_test
