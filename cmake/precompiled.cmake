@@ -1,8 +1,8 @@
 # Precompiled headers: the library headers many sources include (the standard
 # library, GoogleTest, Qt), compiled once per target or set of targets rather
 # than once per source. Only outside headers go in, so a change to our own
-# headers never rebuilds them. The fuzz build makes none, so a library source
-# that lacks an include it needs fails there.
+# headers never rebuilds them. The clang builds (sanitize, fuzz) make none, so
+# a source that lacks an include it needs fails there.
 
 set(QPA_PCH_STD
   <algorithm> <array> <cstdint> <filesystem> <fstream> <functional> <map>
@@ -18,9 +18,10 @@ set(QPA_PCH_QT
   <QVBoxLayout> <QWidget>)
 
 # With g++, ccache shares the precompiled headers and the objects made with them
-# between clones of the project. clang's take the paths of their clone (CMake
-# passes them through -Xclang, which ccache leaves as they are, and clang keeps
-# them inside), so ccache shares them only within one clone.
+# between clones of the project. clang's would take the paths of their clone
+# (CMake passes them through -Xclang, which ccache leaves as they are, and clang
+# keeps them inside), so ccache could share them only within one clone: the
+# clang builds compile without them, which costs them little.
 
 # qpa_precompile(target key header...): the targets of one key share one
 # precompiled header; the first of them compiles it. They must agree in their

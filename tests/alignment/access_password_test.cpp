@@ -10,6 +10,7 @@
 #include "alignment/access_password.h"
 #include "services/c_error.h"
 
+namespace access_password_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -119,3 +120,4 @@ TEST_F(AccessPassword, WritingRefusesWhatItCannotKeepAndLeavesTheOldSetting) {
 }
 
 }  // namespace
+}  // namespace access_password_test

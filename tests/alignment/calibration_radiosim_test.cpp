@@ -15,6 +15,7 @@
 #include "tools/radiosim/launch.h"
 #include "calibration_fixture.h"
 
+namespace calibration_radiosim_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -127,3 +128,4 @@ TEST_F(CalibrationOnRadiosim, SupplyCurrentSendsEntriesLiveAndStoresTheLast) {
 }
 
 }  // namespace
+}  // namespace calibration_radiosim_test

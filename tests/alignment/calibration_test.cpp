@@ -19,6 +19,7 @@
 #include "services/busy.h"
 #include "calibration_fixture.h"
 
+namespace calibration_test {
 namespace {
 
 constexpr int POWER_FACTOR_WINDOW = 20029;
@@ -556,3 +557,4 @@ TEST_F(SupplyCurrent, ARadioFailureIsSaidAndTheWindowStays) {
 }
 
 }  // namespace
+}  // namespace calibration_test

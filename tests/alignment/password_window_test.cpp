@@ -10,6 +10,7 @@
 #include "alignment/password_window.h"
 #include "tests/editor/editor_windows.h"
 
+namespace password_window_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -127,3 +128,4 @@ TEST_F(PasswordWindow, AWindowFileWithoutTheWindowOrItsPromptFails) {
 }
 
 }  // namespace
+}  // namespace password_window_test

@@ -10,6 +10,7 @@
 #include "services/c_error.h"
 #include "tuning_fixture.h"
 
+namespace softpot_test {
 namespace {
 
 using Softpot = TuningTest;
@@ -318,3 +319,4 @@ TEST_F(Softpot, PowerReadsFiguresAndStoresTheirRawValue) {
 }
 
 }  // namespace
+}  // namespace softpot_test

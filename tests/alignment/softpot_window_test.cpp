@@ -20,6 +20,7 @@
 #include "services/busy.h"
 #include "tuning_fixture.h"
 
+namespace softpot_window_test {
 namespace {
 
 constexpr int VCO_ATTENUATION = 20026;
@@ -453,3 +454,4 @@ TEST_F(SoftpotWindow, EveryTuningWindowGivesTheFindFieldListItsTitle) {
 }
 
 }  // namespace
+}  // namespace softpot_window_test

@@ -18,6 +18,7 @@
 #include "tools/radiosim/launch.h"
 #include "tuning_fixture.h"
 
+namespace tuning_radiosim_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -140,3 +141,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CASE>& info) { return std::string(info.param.name); });
 
 }  // namespace
+}  // namespace tuning_radiosim_test

@@ -17,6 +17,7 @@
 #include "support/scripted_port.h"
 #include "test_context.h"
 
+namespace ann_items_test {
 namespace {
 
 // The numbering of one unit as its sections hold it, the network's FPP (4)
@@ -333,3 +334,4 @@ TEST_F(AnnDeathTest, SlotsTheItemsDoNotOfferEndTheProgramWithTheirPlace) {
 }
 
 }  // namespace
+}  // namespace ann_items_test

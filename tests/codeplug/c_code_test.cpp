@@ -4,6 +4,7 @@
 #include "codeplug/value_items.h"
 #include "support/scripted_port.h"
 
+namespace c_code_test {
 namespace {
 
 TEST(FieldItem, PlainItemsHaveNoColumnsAndUnnamedOnesNoNumber) {
@@ -35,3 +36,4 @@ TEST(FieldItemDeathTest, AnUnsupportedOperationEndsTheProgramWithItsPlace) {
 }
 
 }  // namespace
+}  // namespace c_code_test

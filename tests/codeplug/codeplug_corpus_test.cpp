@@ -32,6 +32,7 @@
 #include "section_images.h"
 #include "support/test_paths.h"
 
+namespace codeplug_corpus_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -763,3 +764,4 @@ INSTANTIATE_TEST_SUITE_P(Corpus, CodeplugImage, ::testing::ValuesIn(corpus_names
 INSTANTIATE_TEST_SUITE_P(Corpus, CodeplugLimits, ::testing::ValuesIn(corpus_names()), test_name);
 
 }  // namespace
+}  // namespace codeplug_corpus_test

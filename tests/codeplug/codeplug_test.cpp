@@ -13,6 +13,7 @@
 #include "section_images.h"
 #include "services/c_error.h"
 
+namespace codeplug_test {
 namespace {
 
 using section_images::BYTES;
@@ -478,3 +479,4 @@ TEST_F(Codeplug, RecordsReachTheItemTheyShow) {
 }
 
 }  // namespace
+}  // namespace codeplug_test

@@ -10,6 +10,7 @@
 #include "codeplug/field_ids.h"
 #include "section_images.h"
 
+namespace conventional_sections_test {
 namespace {
 
 using namespace section_images;
@@ -174,3 +175,4 @@ TEST_F(ConventionalSections, ClearEmptiesTheTableAndDropsTheOptions) {
 }
 
 }  // namespace
+}  // namespace conventional_sections_test

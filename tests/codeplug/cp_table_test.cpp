@@ -12,6 +12,7 @@
 #include "codeplug/string_items.h"
 #include "support/scripted_port.h"
 
+namespace cp_table_test {
 namespace {
 
 // Two one-byte columns: a channel 5..50 whose values must differ between rows,
@@ -237,3 +238,4 @@ TEST_F(TableTest, StringTablesStartEmptyAndAreValid) {
 }
 
 }  // namespace
+}  // namespace cp_table_test

@@ -21,6 +21,7 @@
 #include "services/c_error.h"
 #include "support/test_paths.h"
 
+namespace default_network_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -109,3 +110,4 @@ TEST_F(DefaultNetwork, ReadsFromTheProgramFolderAndValidates) {
 }
 
 }  // namespace
+}  // namespace default_network_test

@@ -9,6 +9,7 @@
 #include "services/messages.h"
 #include "support/scripted_port.h"
 
+namespace depend_list_test {
 namespace {
 
 // Fields used below: 42 CALL_IN_ABSENCE_ENABLE and 43 CALL_IN_ABSENCE_TIMER
@@ -255,3 +256,4 @@ TEST_F(RecheckWalk, OtherModesOnlyClearTheList) {
 }
 
 }  // namespace
+}  // namespace depend_list_test

@@ -5,6 +5,7 @@
 
 #include "codeplug/field_def.h"
 
+namespace dictionary_test {
 namespace {
 
 TEST(FieldDictionary, NamesAreUniqueStrictlyAscendingAndNumberedByPosition) {
@@ -164,3 +165,4 @@ TEST(FieldDictionary, VersionSourceAndLabels) {
 }
 
 }  // namespace
+}  // namespace dictionary_test

@@ -9,6 +9,7 @@
 
 #include "codeplug/encoding_items.h"
 
+namespace encoding_items_test {
 namespace {
 
 using BYTES = std::vector<std::uint8_t>;
@@ -177,3 +178,4 @@ TEST(EncodingItems, VersionIsStoredAsVersionMinusSeven) {
 }
 
 }  // namespace
+}  // namespace encoding_items_test

@@ -18,6 +18,7 @@
 #include "codeplug/radio_tables.h"
 #include "section_images.h"
 
+namespace external_sections_test {
 namespace {
 
 using namespace section_images;
@@ -441,3 +442,4 @@ TEST_F(ExternalSections, OneHundredAndTwentyFivePersonalitiesFillTheRecord) {
 }
 
 }  // namespace
+}  // namespace external_sections_test

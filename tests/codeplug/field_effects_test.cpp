@@ -11,6 +11,7 @@
 #include "codeplug/field_ids.h"
 #include "section_images.h"
 
+namespace field_effects_test {
 namespace {
 
 using section_images::BYTES;
@@ -69,3 +70,4 @@ TEST_F(FieldEffects, BothCallLimitsOffResetTheTimerMode) {
 }
 
 }  // namespace
+}  // namespace field_effects_test

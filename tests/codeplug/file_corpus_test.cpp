@@ -29,6 +29,7 @@
 #include "services/c_error.h"
 #include "support/test_paths.h"
 
+namespace file_corpus_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -376,3 +377,4 @@ INSTANTIATE_TEST_SUITE_P(Corpus, CodeplugFile, ::testing::ValuesIn(file_names())
                          });
 
 }  // namespace
+}  // namespace file_corpus_test

@@ -9,6 +9,7 @@
 #include "codeplug/file_header.h"
 #include "services/c_error.h"
 
+namespace file_header_test {
 namespace {
 
 using BYTES = std::vector<std::uint8_t>;
@@ -245,3 +246,4 @@ TEST_F(FileHeader, WrittenHeaderReadsBack) {
 }
 
 }  // namespace
+}  // namespace file_header_test

@@ -19,6 +19,7 @@
 #include "section_images.h"
 #include "services/c_error.h"
 
+namespace file_stores_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -311,3 +312,4 @@ TEST_F(FileStores, OldNetworkFileIntoAnEmptyListAddsATrunkedPersonality) {
 }
 
 }  // namespace
+}  // namespace file_stores_test

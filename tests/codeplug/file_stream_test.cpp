@@ -18,6 +18,7 @@
 #include "support/ordinary_user.h"
 #include "support/test_paths.h"
 
+namespace file_stream_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -252,3 +253,4 @@ TEST_F(FileStream, InMemoryFileGrowsOnWrite) {
 }
 
 }  // namespace
+}  // namespace file_stream_test

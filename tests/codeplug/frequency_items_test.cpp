@@ -14,6 +14,7 @@
 #include "codeplug/test_context.h"
 #include "support/scripted_port.h"
 
+namespace frequency_items_test {
 namespace {
 
 using BYTES = std::vector<std::uint8_t>;
@@ -245,3 +246,4 @@ TEST_F(ChannelFrequency, ProgramFaultsEndThroughFatalError) {
 }
 
 }  // namespace
+}  // namespace frequency_items_test

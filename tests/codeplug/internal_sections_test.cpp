@@ -12,6 +12,7 @@
 #include "services/c_error.h"
 #include "test_context.h"
 
+namespace internal_sections_test {
 namespace {
 
 using section_images::BYTES;
@@ -381,3 +382,4 @@ TEST_F(InternalPart, APartLargerThanItsRoomIsNotWritten) {
 }
 
 }  // namespace
+}  // namespace internal_sections_test

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+namespace item_pool_test {
 namespace {
 
 struct BLOCK {
@@ -50,3 +51,4 @@ TEST(ItemPool, BlocksHoldTheirBytesApartAlsoWhenTakenAgain) {
 }
 
 }  // namespace
+}  // namespace item_pool_test

@@ -4,6 +4,7 @@
 
 #include "codeplug/model_table.h"
 
+namespace model_table_test {
 namespace {
 
 TEST(ModelTable, NumbersAreTenCharactersAndDistinct) {
@@ -50,3 +51,4 @@ TEST(ModelTable, Lookups) {
 }
 
 }  // namespace
+}  // namespace model_table_test

@@ -2,6 +2,7 @@
 // put everything back, and the fields each failure lists.
 #include "codeplug/network_fixture.h"
 
+namespace network_items_test {
 namespace {
 
 using NAMES = std::vector<std::string>;
@@ -316,3 +317,4 @@ TEST(NetworkItemMakers, SectionEntriesMakeTheDependentClasses) {
 }
 
 }  // namespace
+}  // namespace network_items_test

@@ -11,6 +11,7 @@
 #include "section_images.h"
 #include "test_context.h"
 
+namespace network_sections_test {
 namespace {
 
 using namespace section_images;
@@ -632,3 +633,4 @@ TEST_F(NetworkSections, DamagedTreesNeverReachOutsideTheBuffer) {
 }
 
 }  // namespace
+}  // namespace network_sections_test

@@ -6,6 +6,7 @@
 #include "codeplug/network_fixture.h"
 #include "section_images.h"
 
+namespace network_tables_test {
 namespace {
 
 using BYTES = std::vector<std::uint8_t>;
@@ -193,3 +194,4 @@ TEST_F(NetworkTest, NddCellsAreCheckedByTheirRowAndReportedOnThePriority) {
 }
 
 }  // namespace
+}  // namespace network_tables_test

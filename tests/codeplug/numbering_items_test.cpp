@@ -11,6 +11,7 @@
 #include "support/scripted_port.h"
 #include "test_context.h"
 
+namespace numbering_items_test {
 namespace {
 
 // The numbering fields of one trunked personality and the power levels of
@@ -285,3 +286,4 @@ TEST(CallInAbsence, ChecksAsAPlainByte) {
 }
 
 }  // namespace
+}  // namespace numbering_items_test

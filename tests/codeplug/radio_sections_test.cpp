@@ -17,6 +17,7 @@
 #include "test_context.h"
 #include "test_table.h"
 
+namespace radio_sections_test {
 namespace {
 
 using enum ITEM_CLASS;
@@ -439,3 +440,4 @@ TEST_F(RadioSections, DamagedImagesSetTheDecodeErrorAndStayInTheBuffer) {
 }
 
 }  // namespace
+}  // namespace radio_sections_test

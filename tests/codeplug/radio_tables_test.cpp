@@ -11,6 +11,7 @@
 #include "support/scripted_port.h"
 #include "test_context.h"
 
+namespace radio_tables_test {
 namespace {
 
 using BYTES = std::vector<std::uint8_t>;
@@ -124,3 +125,4 @@ TEST_F(RadioTables, SixteenRowTablesHaveTheirRowsFromTheStart) {
 }
 
 }  // namespace
+}  // namespace radio_tables_test

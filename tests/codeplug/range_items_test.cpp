@@ -7,6 +7,7 @@
 #include "codeplug/range_items.h"
 #include "codeplug/test_context.h"
 
+namespace range_items_test {
 namespace {
 
 using BYTES = std::vector<std::uint8_t>;
@@ -124,3 +125,4 @@ TEST_F(FppMep, OnlyTheTwoFieldsMayUseIt) {
 }
 
 }  // namespace
+}  // namespace range_items_test

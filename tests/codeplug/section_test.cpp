@@ -22,6 +22,7 @@
 #include "test_context.h"
 #include "test_table.h"
 
+namespace section_test {
 namespace {
 
 using enum ITEM_CLASS;
@@ -1221,3 +1222,4 @@ TEST_F(Sections, ConditionsOfTheCodeplugAndOffsetsWrittenByVersion) {
 }
 
 }  // namespace
+}  // namespace section_test

@@ -7,6 +7,7 @@
 #include "codeplug/model_table.h"
 #include "codeplug/string_items.h"
 
+namespace string_items_test {
 namespace {
 
 using namespace std::string_literals;
@@ -122,3 +123,4 @@ TEST(ModelNumberItem, ValidOnlyWhenTheTableKnowsIt) {
 }
 
 }  // namespace
+}  // namespace string_items_test

@@ -4,6 +4,7 @@
 
 #include "codeplug/text_codec.h"
 
+namespace text_codec_test {
 namespace {
 
 using namespace std::string_literals;
@@ -49,3 +50,4 @@ TEST(TextCodec, CharactersWithoutAByteBecomeQuestionMarks) {
 }
 
 }  // namespace
+}  // namespace text_codec_test

@@ -10,6 +10,7 @@
 #include "section_images.h"
 #include "test_context.h"
 
+namespace trunked_personality_test {
 namespace {
 
 using namespace section_images;
@@ -228,3 +229,4 @@ TEST_F(TrunkedPersonality, ThroughAWorkingCopyAndBackNothingChanges) {
 }
 
 }  // namespace
+}  // namespace trunked_personality_test

@@ -11,6 +11,7 @@
 #include "codeplug/unit_children.h"
 #include "section_images.h"
 
+namespace unit_children_test {
 namespace {
 
 using namespace section_images;
@@ -348,3 +349,4 @@ TEST_F(UnitChildren, AddressBookWidthsFromTheImageOnlyEverReachTheCursor) {
 }
 
 }  // namespace
+}  // namespace unit_children_test

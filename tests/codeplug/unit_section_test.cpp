@@ -12,6 +12,7 @@
 #include "section_images.h"
 #include "test_context.h"
 
+namespace unit_section_test {
 namespace {
 
 using namespace section_images;
@@ -308,3 +309,4 @@ TEST_F(Unit, CopiesToAWorkingCopyAndBackKeepEveryStoredByte) {
 }
 
 }  // namespace
+}  // namespace unit_section_test

@@ -15,6 +15,7 @@
 #include "support/scripted_port.h"
 #include "test_context.h"
 
+namespace unit_tables_test {
 namespace {
 
 using BYTES = std::vector<std::uint8_t>;
@@ -254,3 +255,4 @@ TEST_F(UnitTables, ConventionalRowsShowTheirChannelsAsFrequencies) {
 }
 
 }  // namespace
+}  // namespace unit_tables_test

@@ -8,6 +8,7 @@
 #include "codeplug/string_items.h"
 #include "codeplug/value_items.h"
 
+namespace value_items_test {
 namespace {
 
 using BYTES = std::vector<std::uint8_t>;
@@ -250,3 +251,4 @@ TEST(ValueItemsDeath, AValueWithoutAnImageFormHasNoSize) {
 }
 
 }  // namespace
+}  // namespace value_items_test

@@ -8,6 +8,7 @@
 #include "codeplug/window_table.h"
 #include "kit_stub.h"
 
+namespace window_table_test {
 namespace {
 
 // Both editions run in this one binary; each test picks its own.
@@ -157,3 +158,4 @@ TEST(Editions, WithoutOneEveryLookupGivesTheZeroRecord) {
 }
 
 }  // namespace
+}  // namespace window_table_test

@@ -10,6 +10,7 @@
 #include "editor/window_storage.h"
 #include "kit/store/object_class.h"
 
+namespace base_window_test {
 namespace {
 
 constexpr const char* WINDOW_FILE = R"(
@@ -135,3 +136,4 @@ TEST_F(BaseWindow, BuiltInCodeItHasItsFrameAndNoBars) {
 }
 
 }  // namespace
+}  // namespace base_window_test

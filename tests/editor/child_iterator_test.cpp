@@ -10,6 +10,7 @@
 
 #include "kit/ui/window.h"
 
+namespace child_iterator_test {
 namespace {
 
 constexpr const char* WINDOW_FILE = R"(
@@ -72,3 +73,4 @@ TEST(ChildIterator, WalksGroupsTwoLevelsDeepAndNothingElse) {
 }
 
 }  // namespace
+}  // namespace child_iterator_test

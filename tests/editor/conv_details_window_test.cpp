@@ -33,6 +33,7 @@
 #include "tests/support/test_paths.h"
 #include "editor_windows.h"
 
+namespace conv_details_window_test {
 namespace {
 
 constexpr int ANN_PERSONALITY = 20117;
@@ -278,3 +279,4 @@ TEST_F(ConvDetailsWindow, AnInvalidTableKeepsTheDetailsOpenOnOkButNotOnCancel) {
 }
 
 }  // namespace
+}  // namespace conv_details_window_test

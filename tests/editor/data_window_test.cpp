@@ -35,6 +35,7 @@
 #include "tests/support/test_paths.h"
 #include "editor_windows.h"
 
+namespace data_window_test {
 namespace {
 
 constexpr int CALL_TIMERS = 20008;
@@ -618,3 +619,4 @@ TEST_F(FieldCallbacks, AccessAuthorisationShowsOneCellInBothColumns) {
 }
 
 }  // namespace
+}  // namespace data_window_test

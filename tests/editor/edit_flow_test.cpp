@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@
 #include "kit/ui/event_manager.h"
 #include "kit/ui/registry.h"
 
+namespace edit_flow_test {
 namespace {
 
 constexpr const char* WINDOW_FILE = R"(
@@ -235,3 +238,4 @@ TEST_F(EditFlow, FieldStateMarksHiddenAndLockedFields) {
 }
 
 }  // namespace
+}  // namespace edit_flow_test

@@ -20,6 +20,7 @@
 #include "kit/ui/event_manager.h"
 #include "tests/support/scripted_port.h"
 
+namespace field_bindings_test {
 namespace {
 
 constexpr const char* WINDOW_FILE = R"(
@@ -305,3 +306,4 @@ TEST_F(FieldBindings, PrintTextsWithoutAWindow) {
 }
 
 }  // namespace
+}  // namespace field_bindings_test

@@ -20,6 +20,7 @@
 #include "editor/window_storage.h"
 #include "kit/ui/application.h"
 
+namespace field_labels_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -413,3 +414,4 @@ TEST(TuneFields, FoundByTheKeyFromTheNinthCharacter) {
 }
 
 }  // namespace
+}  // namespace field_labels_test

@@ -12,6 +12,7 @@
 #include "codeplug/field_ids.h"
 #include "codeplug/model_table.h"
 
+namespace field_state_test {
 namespace {
 
 class FieldState : public ::testing::Test {
@@ -96,3 +97,4 @@ TEST_F(FieldState, VersionAndPersonalityKindDecideWhatIsShown) {
 }
 
 }  // namespace
+}  // namespace field_state_test

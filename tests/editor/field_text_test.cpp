@@ -10,6 +10,7 @@
 
 #include "codeplug/field_ids.h"
 
+namespace field_text_test {
 namespace {
 
 TEST(FieldText, EntriesInItemUnits) {
@@ -72,3 +73,4 @@ TEST(FieldText, ShownAndPrintedTexts) {
 }
 
 }  // namespace
+}  // namespace field_text_test

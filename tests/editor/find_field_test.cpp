@@ -27,6 +27,7 @@
 #include "tests/support/test_paths.h"
 #include "editor_windows.h"
 
+namespace find_field_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -290,3 +291,4 @@ TEST_F(FindField, AWindowWithoutItsListOrFieldIsAnInternalError) {
 }
 
 }  // namespace
+}  // namespace find_field_test

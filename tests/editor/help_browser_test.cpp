@@ -29,6 +29,7 @@
 #include "kit/ui/objects.h"
 #include "services/language.h"
 
+namespace help_browser_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -521,3 +522,4 @@ TEST_F(HelpContext, TheConventionalDetailsHelpButtonOpensItsTopic) {
 }
 
 }  // namespace
+}  // namespace help_browser_test

@@ -8,6 +8,7 @@
 #include "kit/ui/registry.h"
 #include "kit/ui/window.h"
 
+namespace scroll_bar_test {
 namespace {
 
 constexpr const char* WINDOW_FILE = R"(
@@ -53,3 +54,4 @@ TEST_F(ScrollBar, KeysMoveAVerticalBarAsTheyRead) {
 }
 
 }  // namespace
+}  // namespace scroll_bar_test

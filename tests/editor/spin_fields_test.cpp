@@ -33,6 +33,7 @@
 #include "tests/support/test_paths.h"
 #include "editor_windows.h"
 
+namespace spin_fields_test {
 namespace {
 
 constexpr int CALL_TIMERS = 20008;
@@ -320,3 +321,4 @@ TEST_F(TuneSpinFields, RealStepsByThousandthsAndWrapsAtTheBounds) {
 }
 
 }  // namespace
+}  // namespace spin_fields_test

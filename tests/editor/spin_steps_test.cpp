@@ -9,6 +9,7 @@
 
 #include "codeplug/field_ids.h"
 
+namespace spin_steps_test {
 namespace {
 
 // From `start`, the values of successive steps one way.
@@ -57,3 +58,4 @@ TEST(SpinSteps, FixedPointCountsInItsDivisor) {
 }
 
 }  // namespace
+}  // namespace spin_steps_test

@@ -33,6 +33,7 @@
 #include "tests/support/test_paths.h"
 #include "editor_windows.h"
 
+namespace table_field_test {
 namespace {
 
 constexpr int CALL_TIMERS = 20008;
@@ -500,3 +501,4 @@ TEST_F(TableField, PrintsLabelHeadingsAndRowsWrappingPastSixtyCharacters) {
 }
 
 }  // namespace
+}  // namespace table_field_test

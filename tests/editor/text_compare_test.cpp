@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+namespace text_compare_test {
 namespace {
 
 struct CompareCase {
@@ -27,3 +28,4 @@ TEST(TextCompare, FoldsOnlyAToZAndSortsAPrefixFirst) {
 }
 
 }  // namespace
+}  // namespace text_compare_test

@@ -12,6 +12,7 @@
 #include "kit/ui/application.h"
 #include "support/test_paths.h"
 
+namespace application_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -51,3 +52,4 @@ TEST(KitApplication, AGivenProgramFolderIsSearchedForStorageFiles) {
 }
 
 }  // namespace
+}  // namespace application_test

@@ -11,6 +11,7 @@
 #include "kit/store/document.h"
 #include "support/test_paths.h"
 
+namespace document_test {
 namespace {
 
 using kit::DocNode;
@@ -95,3 +96,4 @@ TEST(Document, TextsOutsideTheBlockStyleAreLeftToYamlCpp) {
 }
 
 }  // namespace
+}  // namespace document_test

@@ -6,6 +6,7 @@
 #include "kit/store/storage.h"
 #include "support/test_paths.h"
 
+namespace storage_test {
 namespace {
 
 using kit::Storage;
@@ -254,3 +255,4 @@ windows:
 }
 
 }  // namespace
+}  // namespace storage_test

@@ -14,6 +14,7 @@
 #include "support/test_paths.h"
 
 namespace kit_test {
+namespace ui_devices_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -128,4 +129,5 @@ TEST_F(KitDevices, StorageFilesAreFoundInTheProgramFolder) {
 }
 
 }  // namespace
+}  // namespace ui_devices_test
 }  // namespace kit_test

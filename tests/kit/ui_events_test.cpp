@@ -18,6 +18,7 @@
 #include "tests/kit/kit_fixture.h"
 
 namespace kit_test {
+namespace ui_events_test {
 namespace {
 
 using KitEvents = KitFixture;
@@ -545,4 +546,5 @@ TEST_F(KitEvents, SendAndPutPlacesAndUserEventsPassUnchanged) {
 }
 
 }  // namespace
+}  // namespace ui_events_test
 }  // namespace kit_test

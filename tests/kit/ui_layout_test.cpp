@@ -13,6 +13,7 @@
 #include "support/test_paths.h"
 
 namespace kit_test {
+namespace ui_layout_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -137,4 +138,5 @@ TEST_F(KitLayout, ChildWindowsCarryTheProgramsIconAndCascade) {
 }
 
 }  // namespace
+}  // namespace ui_layout_test
 }  // namespace kit_test

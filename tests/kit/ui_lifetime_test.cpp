@@ -11,6 +11,7 @@
 #include "tests/kit/kit_fixture.h"
 
 namespace kit_test {
+namespace ui_lifetime_test {
 namespace {
 
 using KitLifetime = KitFixture;
@@ -217,4 +218,5 @@ TEST_F(KitLifetime, ObjectsTakenOutWithMinus401BelongToTheSender) {
 }
 
 }  // namespace
+}  // namespace ui_lifetime_test
 }  // namespace kit_test

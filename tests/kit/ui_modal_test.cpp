@@ -9,6 +9,7 @@
 #include "tests/kit/kit_fixture.h"
 
 namespace kit_test {
+namespace ui_modal_test {
 namespace {
 
 using KitModal = KitFixture;
@@ -132,4 +133,5 @@ TEST_F(KitModal, NestedRunsKeepWhatTheOuterRunHeldBack) {
 }
 
 }  // namespace
+}  // namespace ui_modal_test
 }  // namespace kit_test

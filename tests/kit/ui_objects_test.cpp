@@ -20,6 +20,7 @@
 #include "tests/kit/kit_fixture.h"
 
 namespace kit_test {
+namespace ui_objects_test {
 namespace {
 
 using KitObjects = KitFixture;
@@ -413,4 +414,5 @@ TEST_F(KitObjects, RegionsAreThePlaceOnScreen) {
 }
 
 }  // namespace
+}  // namespace ui_objects_test
 }  // namespace kit_test

@@ -9,6 +9,7 @@
 #include "tests/kit/kit_fixture.h"
 
 namespace kit_test {
+namespace ui_tables_test {
 namespace {
 
 using KitTables = KitFixture;
@@ -95,4 +96,5 @@ TEST_F(KitTables, AHeaderWithObjectsIsNumberedByTheProgramAlone) {
 }
 
 }  // namespace
+}  // namespace ui_tables_test
 }  // namespace kit_test

@@ -19,6 +19,7 @@
 #include "services/messages.h"
 #include "support/test_paths.h"
 
+namespace ui_test {
 namespace {
 
 using namespace kit;
@@ -306,3 +307,4 @@ TEST_F(KitUiDeathTest, FatalErrorWithoutItsWindowEndsAtOnce) {
 }
 
 }  // namespace
+}  // namespace ui_test

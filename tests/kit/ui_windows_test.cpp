@@ -15,6 +15,7 @@
 #include "tests/kit/kit_fixture.h"
 
 namespace kit_test {
+namespace ui_windows_test {
 namespace {
 
 using KitWindows = KitFixture;
@@ -360,4 +361,5 @@ TEST_F(KitWindows, AnIconShowsItsPictureAndCaption) {
 }
 
 }  // namespace
+}  // namespace ui_windows_test
 }  // namespace kit_test

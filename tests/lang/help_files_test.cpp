@@ -19,6 +19,7 @@
 #include "kit/store/storage.h"
 #include "support/test_paths.h"
 
+namespace help_files_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -156,3 +157,4 @@ TEST(HelpAndManualFiles, NamesAndTitlesAreUniqueAndNothingIsEmpty) {
 }
 
 }  // namespace
+}  // namespace help_files_test

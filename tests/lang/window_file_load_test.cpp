@@ -23,6 +23,7 @@
 #include "kit/ui/window_manager.h"
 #include "support/test_paths.h"
 
+namespace window_file_load_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -129,3 +130,4 @@ TEST(WindowFileWidgets, EveryMenuEntryOfTheMainWindowsAnswersItsAccessKey) {
 }
 
 }  // namespace
+}  // namespace window_file_load_test

@@ -27,6 +27,7 @@
 #include "kit/store/storage.h"
 #include "support/test_paths.h"
 
+namespace window_file_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -642,3 +643,4 @@ TEST_F(WindowFileChoices, EveryValueOfAChoiceHasItsButtonOrItem) {
 }
 
 }  // namespace
+}  // namespace window_file_test

@@ -14,6 +14,7 @@
 #include "support/program_process.h"
 #include "support/test_paths.h"
 
+namespace netplanner_test {
 namespace {
 
 using namespace program_process;
@@ -178,3 +179,4 @@ TEST_F(NetplannerRoad, ANetworkIsMadeSavedOpenedAgainAndPrintedByKeys) {
 }
 
 }  // namespace
+}  // namespace netplanner_test

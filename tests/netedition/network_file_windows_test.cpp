@@ -5,6 +5,7 @@
 #include "netedition/network_hooks.h"
 #include "tests/shell/file_windows.h"
 
+namespace network_file_windows_test {
 namespace {
 
 constexpr int TIMERS = 20022;
@@ -112,3 +113,4 @@ TEST_F(NetworkFileWindows, ASavedNetworkLeavesNothingUnsaved) {
 }
 
 }  // namespace
+}  // namespace network_file_windows_test

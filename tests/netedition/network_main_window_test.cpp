@@ -11,6 +11,7 @@
 #include "shell/loaded_data.h"
 #include "tests/shell/shell_windows.h"
 
+namespace network_main_window_test {
 namespace {
 
 class NetworkMainWindow : public SHELL_WINDOWS {
@@ -217,3 +218,4 @@ TEST_F(NetworkMainWindow, TheSettingsOfferALanguageOnlyWithThePlannersManual) {
 }
 
 }  // namespace
+}  // namespace network_main_window_test

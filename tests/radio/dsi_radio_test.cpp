@@ -29,6 +29,7 @@
 #include "tools/radiosim/launch.h"
 #include "support/test_paths.h"
 
+namespace dsi_radio_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -425,3 +426,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+}  // namespace dsi_radio_test

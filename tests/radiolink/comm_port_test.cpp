@@ -10,6 +10,7 @@
 
 #include "pty_pair.h"
 
+namespace comm_port_test {
 namespace {
 
 constexpr int PORT = 6;  // COM7, named by QPA_COM7 in these tests
@@ -183,3 +184,4 @@ TEST(CommFailure, PermissionProblemNamesTheGroupToJoin) {
 }
 
 }  // namespace
+}  // namespace comm_port_test

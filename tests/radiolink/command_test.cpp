@@ -6,6 +6,7 @@
 
 #include "link_fixture.h"
 
+namespace command_test {
 namespace {
 
 using BYTES = std::vector<std::uint8_t>;
@@ -393,3 +394,4 @@ TEST(CommandDeathTest, SoftpotWidthOutsideItsRangeIsAnInternalError) {
 }
 
 }  // namespace
+}  // namespace command_test

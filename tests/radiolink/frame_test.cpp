@@ -4,6 +4,7 @@
 
 #include "link_fixture.h"
 
+namespace frame_test {
 namespace {
 
 using BYTES = std::vector<std::uint8_t>;
@@ -139,3 +140,4 @@ TEST_F(SendTest, LineThatNeverFallsSilentStillEnds) {
 }
 
 }  // namespace
+}  // namespace frame_test

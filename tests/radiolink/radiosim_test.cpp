@@ -33,6 +33,7 @@
 
 extern char** environ;
 
+namespace radiosim_test {
 namespace {
 
 using BYTES = std::vector<std::uint8_t>;
@@ -369,3 +370,4 @@ TEST_F(SimRadioReading, Softpot19FollowsLiveSoftpot6UnlessPreset) {
 }
 
 }  // namespace
+}  // namespace radiosim_test

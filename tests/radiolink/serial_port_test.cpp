@@ -8,6 +8,7 @@
 #include "radiolink/comm_port.h"
 #include "radiolink/radio_stream.h"
 
+namespace serial_port_test {
 namespace {
 
 constexpr int PORT = 5;  // COM6
@@ -90,3 +91,4 @@ TEST(SerialPort, OutlivingTheDriverLayersCloseAllIsHarmless) {
 }
 
 }  // namespace
+}  // namespace serial_port_test

@@ -6,6 +6,7 @@
 
 #include "link_fixture.h"
 
+namespace stream_test {
 namespace {
 
 using BYTES = std::vector<std::uint8_t>;
@@ -153,3 +154,4 @@ TEST_F(StreamTest, TransfersThatCannotStartMoveNothing) {
 }
 
 }  // namespace
+}  // namespace stream_test

@@ -4,6 +4,7 @@
 #include "services/padding.h"
 #include "support/scripted_port.h"
 
+namespace busy_padding_test {
 namespace {
 
 TEST(Busy, NestsAndNeverGoesBelowZero) {
@@ -54,3 +55,4 @@ TEST(AppendPadded, PadsTheTextToTheColumnWithAtLeastOneBlank) {
 }
 
 }  // namespace
+}  // namespace busy_padding_test

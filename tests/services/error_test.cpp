@@ -6,6 +6,7 @@
 #include "services/messages.h"
 #include "support/scripted_port.h"
 
+namespace error_test {
 namespace {
 
 class ErrorTest : public ::testing::Test {
@@ -89,3 +90,4 @@ TEST_F(FatalErrorDeathTest, EndsAtOnceWhenNoWindowCanBeShown) {
 }
 
 }  // namespace
+}  // namespace error_test

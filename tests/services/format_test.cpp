@@ -4,6 +4,7 @@
 
 #include "services/format.h"
 
+namespace format_test {
 namespace {
 
 struct CASE {
@@ -50,3 +51,4 @@ TEST(FormatMessage, TextArgumentsAreNeverReadAsFormats) {
 }
 
 }  // namespace
+}  // namespace format_test

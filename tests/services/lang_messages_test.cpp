@@ -11,6 +11,7 @@
 #include "support/scripted_port.h"
 #include "support/test_paths.h"
 
+namespace lang_messages_test {
 namespace {
 
 // The conversions of a text in order, one letter each ("%-5.2f" gives "f");
@@ -83,3 +84,4 @@ TEST_F(LanguageMessages, TheTableAsReadDrivesTheMessageBoxes) {
 }
 
 }  // namespace
+}  // namespace lang_messages_test

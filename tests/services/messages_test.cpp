@@ -3,6 +3,7 @@
 #include "services/messages.h"
 #include "support/scripted_port.h"
 
+namespace messages_test {
 namespace {
 
 class MessagesTest : public ::testing::Test {
@@ -86,3 +87,4 @@ TEST_F(MessagesTest, ReplacingTheTableTakesEffectAtOnce) {
 }
 
 }  // namespace
+}  // namespace messages_test

@@ -18,6 +18,7 @@
 #include "tests/alignment/tuning_fixture.h"
 #include "tests/radiolink/sim_line.h"
 
+namespace alignment_commands_test {
 namespace {
 
 constexpr int VCO_ATTENUATION = 20026;
@@ -268,3 +269,4 @@ TEST_F(AlignmentCommands, AWindowTheRadioCannotServeShowsOneErrorAndLeavesNothin
 }
 
 }  // namespace
+}  // namespace alignment_commands_test

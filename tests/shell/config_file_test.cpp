@@ -18,6 +18,7 @@
 #include "shell/config_file.h"
 #include "support/ordinary_user.h"
 
+namespace config_file_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -304,3 +305,4 @@ TEST_F(ConfigFile, ValidateDataPath) {
 }
 
 }  // namespace
+}  // namespace config_file_test

@@ -25,6 +25,7 @@
 #include "dialog_windows.h"
 #include "support/ordinary_user.h"
 
+namespace config_window_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -380,3 +381,4 @@ windows:
 }
 
 }  // namespace
+}  // namespace config_window_test

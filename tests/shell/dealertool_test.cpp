@@ -29,6 +29,7 @@
 #include "support/test_paths.h"
 #include "tools/radiosim/launch.h"
 
+namespace dealertool_test {
 namespace {
 
 using namespace program_process;
@@ -589,3 +590,4 @@ TEST_F(DealertoolAligned, ATuningWindowTakesTypingAtOnce) {
 }
 
 }  // namespace
+}  // namespace dealertool_test

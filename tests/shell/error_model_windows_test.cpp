@@ -13,6 +13,7 @@
 #include "shell/loaded_data.h"
 #include "shell_windows.h"
 
+namespace error_model_windows_test {
 namespace {
 
 class ErrorModelWindows : public SHELL_WINDOWS {
@@ -267,3 +268,4 @@ TEST_F(ErrorModelWindows, AWindowTheFileLacksSaysSoAndOpensNothing) {
 }
 
 }  // namespace
+}  // namespace error_model_windows_test

@@ -6,6 +6,7 @@
 
 #include "shell/file_paths.h"
 
+namespace file_paths_test {
 namespace {
 
 using namespace file_paths;
@@ -60,3 +61,4 @@ TEST(FilePaths, PathsAreMadeWholeWithoutSteps) {
 }
 
 }  // namespace
+}  // namespace file_paths_test

@@ -5,6 +5,7 @@
 
 #include "file_windows.h"
 
+namespace file_windows_test {
 namespace {
 
 constexpr int CALL_TIMERS = 20008;
@@ -491,3 +492,4 @@ TEST_F(FileWindows, TheNetworkProgramOffersNetworkFilesOnly) {
 }
 
 }  // namespace
+}  // namespace file_windows_test

@@ -12,6 +12,7 @@
 #include "shell/loaded_data.h"
 #include "shell_windows.h"
 
+namespace main_window_test {
 namespace {
 
 using MainWindow = SHELL_WINDOWS;
@@ -211,3 +212,4 @@ TEST_F(MainWindow, SourcesOfANumberOutsideTheListGoToTheFirstPersonality) {
 }
 
 }  // namespace
+}  // namespace main_window_test

@@ -8,6 +8,7 @@
 #include "shell/print_window.h"
 #include "shell_windows.h"
 
+namespace print_command_test {
 namespace {
 
 constexpr int PRINT_COMMAND = 20005;
@@ -82,3 +83,4 @@ TEST_F(PrintCommand, PrintingThePersonalityToAFileLeavesTheFileAndNoWindow) {
 }
 
 }  // namespace
+}  // namespace print_command_test

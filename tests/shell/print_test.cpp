@@ -19,6 +19,7 @@
 #include "print_fixture.h"
 #include "shell/wrap_text.h"
 
+namespace print_test {
 namespace {
 
 const std::string& title_of(int window_id) { return find_window_by_id(window_id)->title; }
@@ -473,3 +474,4 @@ TEST_F(PRINT_TEST, PicturesOfTheWindows) {
 }
 
 }  // namespace
+}  // namespace print_test

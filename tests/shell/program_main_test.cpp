@@ -52,6 +52,7 @@
 #include "tests/support/test_paths.h"
 #include "tools/radiosim/launch.h"
 
+namespace program_main_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -850,3 +851,4 @@ TEST_F(NetplannerMain, ARelativePrintFileGoesIntoTheDataFolderOfTheSettings) {
 }
 
 }  // namespace
+}  // namespace program_main_test

@@ -19,6 +19,7 @@
 #include "shell/loaded_data.h"
 #include "shell_windows.h"
 
+namespace program_routines_test {
 namespace {
 
 using ProgramRoutines = SHELL_WINDOWS;
@@ -243,3 +244,4 @@ TEST_F(ProgramRoutines, HelpCommandsShowTheTopicOfTheWindowOrField) {
 }
 
 }  // namespace
+}  // namespace program_routines_test

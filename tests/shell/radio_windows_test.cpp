@@ -24,6 +24,7 @@
 #include "shell_windows.h"
 #include "tools/radiosim/launch.h"
 
+namespace radio_windows_test {
 namespace {
 
 constexpr int COM2 = 1;
@@ -624,3 +625,4 @@ TEST_F(RadioWindows, ASilentRadioOpensNothing) {
 }
 
 }  // namespace
+}  // namespace radio_windows_test

@@ -8,6 +8,7 @@
 
 #include "dialog_windows.h"
 
+namespace startup_window_test {
 namespace {
 
 class StartupWindow : public DIALOG_WINDOWS {};
@@ -52,3 +53,4 @@ TEST_F(StartupWindow, WithoutItsWindowItSaysSoAndDoesNotOpen) {
 }
 
 }  // namespace
+}  // namespace startup_window_test

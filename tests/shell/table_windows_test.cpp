@@ -20,6 +20,7 @@
 #include "shell_windows.h"
 #include "tests/support/shown_whole.h"
 
+namespace table_windows_test {
 namespace {
 
 constexpr int NEXT_PERSONALITY = 10023;
@@ -180,3 +181,4 @@ TEST_F(TableWindowRows, PersonalitiesShowTheirKindReadOnlyAndNameTheCurrentRow) 
 }
 
 }  // namespace
+}  // namespace table_windows_test

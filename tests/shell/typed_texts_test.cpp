@@ -6,6 +6,7 @@
 #include "codeplug/field_ids.h"
 #include "tests/shell/shell_windows.h"
 
+namespace typed_texts_test {
 namespace {
 
 constexpr int MPT_PERSONALITY_WINDOW = 20007;
@@ -108,3 +109,4 @@ TEST_F(TypedTexts, ATableCellTakesAsManyCharactersAsItsColumnIsWide) {
 }
 
 }  // namespace
+}  // namespace typed_texts_test

@@ -16,6 +16,7 @@
 #include "shell/startup_window.h"
 #include "shell_windows.h"
 
+namespace window_factory_test {
 namespace {
 
 using WindowFactory = SHELL_WINDOWS;
@@ -291,3 +292,4 @@ TEST_F(WindowFactory, AChangeMarksTheDataModified) {
 }
 
 }  // namespace
+}  // namespace window_factory_test

@@ -33,6 +33,7 @@
 #include "tests/alignment/tuning_fixture.h"
 #include "tests/radiolink/sim_line.h"
 
+namespace window_keys_test {
 namespace {
 
 // What a key does to the window it is pressed in.
@@ -463,3 +464,4 @@ TEST_F(DealerWindowKeys, EveryWindowOpensWholeAndTakesEnterAndEscape) {
 TEST_F(NetworkWindowKeys, EveryWindowOpensWholeAndTakesEnterAndEscape) { check_table(NETWORK_WINDOWS); }
 
 }  // namespace
+}  // namespace window_keys_test

@@ -6,6 +6,7 @@
 
 #include "shell/wrap_text.h"
 
+namespace wrap_text_test {
 namespace {
 
 using LINES = std::vector<std::string>;
@@ -36,3 +37,4 @@ TEST(WrapText, BreaksAtTheLastBlankOnceALineIsTooLong) {
 }
 
 }  // namespace
+}  // namespace wrap_text_test

@@ -29,6 +29,7 @@
 
 extern char** environ;
 
+namespace cpdump_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -472,3 +473,4 @@ TEST_F(Cpdump, ADamagedSectionIsNamed) {
 }
 
 }  // namespace
+}  // namespace cpdump_test
