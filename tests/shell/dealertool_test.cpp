@@ -589,5 +589,20 @@ TEST_F(DealertoolAligned, ATuningWindowTakesTypingAtOnce) {
   x_->answer(ERROR_TITLE);
 }
 
+// The RSSI window asks the simulated radio for its test channel and reads its
+// thresholds from its memory: it opens and raises no error.
+TEST_F(DealertoolAligned, TheRssiWindowOpensOnTheSimulatedRadio) {
+  ASSERT_FALSE(window_titled(MAIN_TITLE).empty()) << log();
+  const auto main = [&] { return window_titled(MAIN_TITLE); };
+  read_radio_by_keys();
+  keys(main(), {"alt+s", "r"});
+  const std::string window = window_titled("^RSSI thresholds$");
+  ASSERT_FALSE(window.empty()) << log();
+  std::this_thread::sleep_for(std::chrono::seconds(2));  // its thresholds are read after it shows
+  EXPECT_FALSE(visible(ERROR_TITLE)) << log();
+  keys(window, {"Escape"});
+  EXPECT_TRUE(eventually([&] { return !visible("^RSSI thresholds$"); }));
+}
+
 }  // namespace
 }  // namespace dealertool_test
