@@ -118,6 +118,27 @@ TEST_F(RadiosimTest, WholeImageReadAndWrittenBackByteForByte) {
   std::filesystem::remove_all(folder);
 }
 
+// Whoever starts it may end it as soon as it has printed its terminal: it
+// still saves its memory and ends as after any signal.
+TEST(Radiosim, ASignalRightAfterTheTerminalIsPrintedStillSaves) {
+  const auto folder = std::filesystem::temp_directory_path() / ("qpa-radiosim-sig-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  const auto image_file = folder / "in.img", saved_file = folder / "out.img";
+  const BYTES image(17024, 0x5A);
+  std::ofstream(image_file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+  for (int run = 0; run < 20; ++run) {
+    SCOPED_TRACE(run);
+    std::filesystem::remove(saved_file);
+    RADIOSIM sim({"--image", image_file, "--save", saved_file});
+    ASSERT_FALSE(sim.path.empty());
+    ASSERT_TRUE(sim.stop());
+    std::ifstream saved(saved_file, std::ios::binary);
+    ASSERT_EQ(BYTES(std::istreambuf_iterator<char>(saved), {}), image);
+  }
+  std::filesystem::remove_all(folder);
+}
+
 TEST_F(RadiosimTest, IdentityAndSoftpotsOverTheLine) {
   start({"--model", "M4711-X", "--softpot", "8=200", "--softpot", "6=30", "--softpot", "17=0x0102"});
   std::string model;

@@ -359,10 +359,9 @@ int run(int argc, char** argv) {
     std::fprintf(stderr, "radiosim: cannot open a pseudo-terminal: %s\n", std::strerror(errno));
     return 1;
   }
-  std::printf("%s\n", path.c_str());
-  std::fflush(stdout);
-
-  // The signals are let through only while waiting, so none is missed.
+  // The signals are let through only while waiting, so none is missed; they
+  // are caught before the path is printed, since whoever reads it may signal
+  // at once and the memory must still be saved.
   sigset_t blocked, waiting;
   sigemptyset(&blocked);
   sigaddset(&blocked, SIGTERM);
@@ -375,6 +374,9 @@ int run(int argc, char** argv) {
   struct sigaction action {};
   action.sa_handler = on_signal;
   for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaction(s, &action, nullptr);
+
+  std::printf("%s\n", path.c_str());
+  std::fflush(stdout);
 
   LINE line(master, radio, settings);
   std::mt19937 noise(1327);
