@@ -240,7 +240,12 @@ QScrollArea* Window::content_area() const {
 
 Region Window::region() const {
   QWidget* f = frame();
-  return f ? region_of(f->geometry()) : Region{};
+  if (!f) return Region{};
+  // A window nobody has sized or shown yet is as large as its objects need,
+  // not the toolkit's default size.
+  if (f == widget() && !f->isVisible() && !f->testAttribute(Qt::WA_Resized))
+    return region_of(QRect(f->pos(), f->sizeHint().expandedTo(f->minimumSizeHint())));
+  return region_of(f->geometry());
 }
 
 void Window::set_region(const Region& r) {

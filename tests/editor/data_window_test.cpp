@@ -205,6 +205,15 @@ TEST_F(DataWindow, TheEleventhWindowCascadesFromTheFirstPlace) {
   EXPECT_EQ(data_window_cascade(), 1);
 }
 
+// A window opens as large as its objects need, not at the toolkit's default
+// size with empty room around them.
+TEST_F(DataWindow, AWindowOpensAsLargeAsItsObjectsNeed) {
+  C_DATA_WINDOW window(&main_window, CALL_TIMERS);
+  const QSize wanted = window.widget()->sizeHint();
+  EXPECT_LT(window.region().width(), wanted.width() + kit::cell_width());
+  EXPECT_LT(window.region().height(), wanted.height() + kit::cell_height());
+}
+
 // A main window that has not yet grown to hold its windows is only its menu
 // and first rows high.
 TEST_F(DataWindow, AMainWindowLowerThanTheMarginLeavesTheWindowItsOwnHeight) {
