@@ -24,4 +24,8 @@ void build_children(const std::vector<ObjectSpec>& specs, WindowObject& parent, 
 // kit has, described with its name; empty when every class is known.
 std::string unregistered_class(const std::vector<ObjectSpec>& specs);
 
+// What a line edit needs besides its text: its frame and margins, as a line
+// edit of no text has them.
+int line_edit_frame();
+
 }  // namespace kit

@@ -154,9 +154,7 @@ bool fit_width(WindowObject& object) {
   if (chars == 0) return false;
   QWidget* edit = field->widget();
   const QFontMetrics m(edit->font());
-  // The frame and margins of a line edit, as a line edit of no text has them.
-  const int frame = QLineEdit().minimumSizeHint().width();
-  edit->setFixedWidth(m.horizontalAdvance(QString(chars, '0')) + frame);
+  edit->setFixedWidth(m.horizontalAdvance(QString(chars, '0')) + line_edit_frame());
   if (spin && spin->widget()) spin->widget()->setFixedWidth(spin->widget()->sizeHint().width());
   return true;
 }
@@ -241,6 +239,11 @@ void build_children(const std::vector<ObjectSpec>& specs, WindowObject& parent, 
 void build_children(const std::vector<ObjectSpec>& specs, WindowObject& parent,
                     QWidget* container) {
   build_children(specs, parent, container, all_placed(specs) ? Layout::grid : Layout::form);
+}
+
+int line_edit_frame() {
+  static const int frame = QLineEdit().minimumSizeHint().width();
+  return frame;
 }
 
 std::string unregistered_class(const std::vector<ObjectSpec>& specs) {

@@ -634,12 +634,6 @@ class RecordGrid : public QTableWidget {
 constexpr int visible_rows = 12;
 constexpr int fewest_rows = 3;
 
-// What a line edit needs besides its text: its frame and margins.
-int line_edit_frame() {
-  static const int frame = QLineEdit().minimumSizeHint().width();
-  return frame;
-}
-
 // Tells of a double click on a field that lies over a table's current row.
 // What a column's field tells its table: a double click, and taking the focus.
 class CellWatch : public QObject {
@@ -930,7 +924,9 @@ void Table::place_editors() {
       w->show();
     }
     // A field that takes no typing looks like the cells around it: no frame.
-    if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setFrame(!edit->isReadOnly());
+    // Set only when it changes: a line edit re-lays itself out on every call.
+    if (auto* edit = qobject_cast<QLineEdit*>(w); edit && edit->hasFrame() == edit->isReadOnly())
+      edit->setFrame(!edit->isReadOnly());
   }
 }
 

@@ -1,6 +1,5 @@
 #include "kit/ui/window.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -151,10 +150,10 @@ void collect_push_buttons(WindowObject& root, const QWidget* shown, std::vector<
   }
 }
 
-// Presses the button when it may be pressed.
-void press(Button& button) {
-  auto* b = qobject_cast<QAbstractButton*>(button.widget());
-  if (b && b->isEnabled()) b->click();
+// The one of those buttons that has that name, if any.
+Button* named(const std::vector<Button*>& buttons, std::string_view name) {
+  const auto found = std::find_if(buttons.begin(), buttons.end(), [name](Button* b) { return b->name() == name; });
+  return found != buttons.end() ? *found : nullptr;
 }
 
 }  // namespace
@@ -448,11 +447,9 @@ bool Window::enter_pressed(WindowObject& from) {
     if (o->enter()) return true;
   std::vector<Button*> buttons;
   collect_push_buttons(*this, own, buttons);
-  const auto ok = std::find_if(buttons.begin(), buttons.end(), [](Button* b) { return b->name() == "BTN_OK"; });
-  Button* chosen = ok != buttons.end() ? *ok : buttons.size() == 1 ? buttons.front() : nullptr;
-  if (!chosen) return false;
-  press(*chosen);
-  return true;
+  Button* chosen = named(buttons, "BTN_OK");
+  if (!chosen && buttons.size() == 1) chosen = buttons.front();
+  return chosen && chosen->enter();
 }
 
 bool Window::escape_pressed() {
@@ -460,12 +457,7 @@ bool Window::escape_pressed() {
   if (!own || (status() & status::main_window)) return false;
   std::vector<Button*> buttons;
   collect_push_buttons(*this, own, buttons);
-  const auto cancel =
-      std::find_if(buttons.begin(), buttons.end(), [](Button* b) { return b->name() == "BTN_CANCEL"; });
-  if (cancel != buttons.end()) {
-    press(**cancel);
-    return true;
-  }
+  if (Button* cancel = named(buttons, "BTN_CANCEL")) return cancel->enter();
   if (!(frame_flags_ & frame::system_menu) || !frame()) return false;
   frame()->close();
   return true;
