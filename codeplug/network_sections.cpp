@@ -322,7 +322,8 @@ void C_CP_HUNT::after_read(int v) {
 
 void C_CP_HUNT::copy_content(const C_CP_SECTION& other, COPY_SCOPE scope) {
   C_CP_SECTION::copy_content(other, scope);
-  // The channel lists are copied whole whatever the version's offset leads to.
-  if (const auto* hunt = dynamic_cast<const C_CP_HUNT*>(&other); hunt && version() < 2)
+  // The channel lists are copied whole whatever the version's offset leads to
+  // (a whole copy has taken them already).
+  if (const auto* hunt = dynamic_cast<const C_CP_HUNT*>(&other); scope == COPY_SCOPE::part && hunt && version() < 2)
     channels.copy_content(hunt->channels, scope);
 }

@@ -191,7 +191,8 @@ C_CODE& C_CP_UNIT::external_alarm_mode() { return *item_at(ALARM_MODE); }
 void C_CP_UNIT::copy_content(const C_CP_SECTION& other, COPY_SCOPE scope) {
   C_CP_SECTION::copy_content(other, scope);
   // Below version 2 the first offset leads to the own groups alone; the
-  // user options are copied all the same.
+  // user options are copied all the same (a whole copy has taken them already).
   const auto* unit = dynamic_cast<const C_CP_UNIT*>(&other);
-  if (unit && unit != this && version() < 2) user_options.copy_content(unit->user_options, scope);
+  if (scope == COPY_SCOPE::part && unit && unit != this && version() < 2)
+    user_options.copy_content(unit->user_options, scope);
 }

@@ -26,9 +26,6 @@ int validate_loaded_data(int scope) {
   if (scope == SCOPE_NONE) return 0;
   C_CODEPLUG& cp = current_codeplug();
   CODEPLUG_FLAGS& f = cp.state_flags;
-  const bool network_scope = scope == SCOPE_ALL || scope == SCOPE_NETWORK || scope == SCOPE_NETWORK_AND_PERSONALITY;
-  const bool personality_scope =
-      scope == SCOPE_ALL || scope == SCOPE_PERSONALITY || scope == SCOPE_NETWORK_AND_PERSONALITY;
   int result = 1;
 
   // Each part in scope is validated alone (the others' loaded flags cleared
@@ -44,11 +41,11 @@ int validate_loaded_data(int scope) {
     int kept;
   };
   PART parts[] = {
-      {scope == SCOPE_ALL, &CODEPLUG_FLAGS::radio_loaded, &CODEPLUG_FLAGS::radio_valid,
+      {scope_carries_radio_wide(scope), &CODEPLUG_FLAGS::radio_loaded, &CODEPLUG_FLAGS::radio_valid,
        &C_CODEPLUG::validate_internal_part, 22, 0, f.radio_loaded},
-      {network_scope, &CODEPLUG_FLAGS::network_loaded, &CODEPLUG_FLAGS::network_valid,
+      {scope_carries_network(scope), &CODEPLUG_FLAGS::network_loaded, &CODEPLUG_FLAGS::network_valid,
        &C_CODEPLUG::validate_network_parts, 21, 4, f.network_loaded},
-      {personality_scope, &CODEPLUG_FLAGS::personality_loaded, &CODEPLUG_FLAGS::personality_valid,
+      {scope_carries_personality(scope), &CODEPLUG_FLAGS::personality_loaded, &CODEPLUG_FLAGS::personality_valid,
        &C_CODEPLUG::validate_personality_parts, 23, 0, f.personality_loaded},
   };
   for (PART& part : parts) {
@@ -76,13 +73,13 @@ int validate_loaded_data(int scope) {
     f.network_valid = 1;
     if (f.radio_loaded) f.radio_valid = cp.validate_internal_part(nullptr);
     if (f.personality_loaded) f.personality_valid = cp.validate_personality_parts(nullptr);
-  } else if (network_scope) {
+  } else if (scope_carries_network(scope)) {
     f.network_valid = 0;
     if (asked(112))
       list_invalid_fields({&C_CODEPLUG::validate_network_parts}, 1, 4);
     else
       f.network_loaded = 0;
-  } else if (personality_scope) {
+  } else if (scope_carries_personality(scope)) {
     if (asked(113)) {
       list_invalid_fields({&C_CODEPLUG::validate_internal_part, &C_CODEPLUG::validate_personality_parts}, 1, 4);
       f.personality_valid = 0;
@@ -90,7 +87,7 @@ int validate_loaded_data(int scope) {
       f.personality_loaded = 0;
     }
   }
-  if (personality_scope && f.personality_loaded &&
+  if (scope_carries_personality(scope) && f.personality_loaded &&
       (!f.network_loaded || !cp.validate_network_parts(nullptr))) {
     show_message(116, 0);
     result = 0;

@@ -11,6 +11,15 @@ enum LOAD_SCOPE : int {
   SCOPE_NETWORK_AND_PERSONALITY = 4,
 };
 
+// Which parts of a codeplug a load or a write of that scope carries.
+inline bool scope_carries_radio_wide(int scope) { return scope == SCOPE_ALL; }
+inline bool scope_carries_network(int scope) {
+  return scope == SCOPE_ALL || scope == SCOPE_NETWORK || scope == SCOPE_NETWORK_AND_PERSONALITY;
+}
+inline bool scope_carries_personality(int scope) {
+  return scope == SCOPE_ALL || scope == SCOPE_PERSONALITY || scope == SCOPE_NETWORK_AND_PERSONALITY;
+}
+
 // Validates the parts of current_codeplug in `scope`, asks whether to list
 // the invalid fields of a part that fails, and sets its loaded and valid
 // flags; then backup_codeplug becomes a copy. 1 when the data can be used.
