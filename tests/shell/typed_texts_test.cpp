@@ -30,20 +30,6 @@ class TypedTexts : public SHELL_WINDOWS {
   static std::string text_item(int field) {
     return find_field_by_number(field)->item()->get_string();
   }
-  // Replaces the field's text by a key for each character, letters beyond
-  // ASCII too, and leaves the field with Tab (Enter would also be the window's OK).
-  static void keys_into(kit::WindowObject& field, const QString& text) {
-    auto* edit = qobject_cast<QLineEdit*>(field.widget());
-    ASSERT_NE(edit, nullptr) << field.name();
-    QApplication::setActiveWindow(edit->window());
-    edit->setFocus();
-    pump();
-    edit->selectAll();
-    for (const QChar c : text)
-      QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    QTest::keyClick(edit, Qt::Key_Tab);
-    pump();
-  }
 };
 
 TEST_F(TypedTexts, ATextFieldTakesAsManyCharactersAsItsFieldHolds) {
@@ -61,14 +47,15 @@ TEST_F(TypedTexts, ATextFieldTakesAsManyCharactersAsItsFieldHolds) {
                              "Gr\xFC\xDF"
                              "e aus "}}) {
     SCOPED_TRACE(c.typed.toStdString());
-    keys_into(power_on_text, c.typed);
+    // Tab leaves the field; Enter would also be the window's OK.
+    type_into(power_on_text, c.typed, Qt::Key_Tab);
     EXPECT_EQ(power_on_text.text(), c.shown);
     EXPECT_EQ(text_item(F_INITIAL_TEXT_STRING), c.stored);
   }
   EXPECT_EQ(shown(), std::vector<int>{});
 
   // A character the radio's texts have no byte for is refused, not stored as another.
-  keys_into(power_on_text, "5 €");
+  type_into(power_on_text, "5 €", Qt::Key_Tab);
   EXPECT_EQ(shown(), std::vector<int>{INVALID_ENTRY});
   EXPECT_EQ(power_on_text.text(), "Grüße aus ");
 
@@ -102,7 +89,7 @@ TEST_F(TypedTexts, ATableCellTakesAsManyCharactersAsItsColumnIsWide) {
     EXPECT_EQ(name.text(), kept);
     EXPECT_EQ(book->get_cell_string(0, 1), kept);
   }
-  keys_into(name, "Café");
+  type_into(name, "Café", Qt::Key_Tab);
   EXPECT_EQ(book->get_cell_string(0, 1), "Caf\xE9");
   EXPECT_EQ(name.text(), "Café");
   EXPECT_EQ(shown(), std::vector<int>{});
