@@ -164,6 +164,13 @@ class SHELL_WINDOWS : public ::testing::Test {
     QTest::keyClick(edit, leave);
     pump();
   }
+  // Clicks the button of that name in the window, as the user does.
+  static void press(kit::WindowObject& window, const char* button) {
+    auto* widget = qobject_cast<QAbstractButton*>(window.find(button)->widget());
+    ASSERT_NE(widget, nullptr) << button;
+    widget->click();
+    pump();
+  }
   static void save_picture(QWidget* widget, const std::string& name) {
     const fs::path folder = QPA_TEST_OUTPUT_DIR;
     fs::create_directories(folder);

@@ -21,12 +21,6 @@ class TypedTexts : public SHELL_WINDOWS {
     command(id);
     return open_window(id);
   }
-  static void press_button(kit::Window& window, const char* name) {
-    auto* button = qobject_cast<QAbstractButton*>(window.find(name)->widget());
-    ASSERT_NE(button, nullptr) << name;
-    button->click();
-    pump();
-  }
   static std::string text_item(int field) {
     return find_field_by_number(field)->item()->get_string();
   }
@@ -59,7 +53,7 @@ TEST_F(TypedTexts, ATextFieldTakesAsManyCharactersAsItsFieldHolds) {
   EXPECT_EQ(shown(), std::vector<int>{INVALID_ENTRY});
   EXPECT_EQ(power_on_text.text(), "Grüße aus ");
 
-  press_button(*window, "BTN_OK");
+  press(*window, "BTN_OK");
   EXPECT_EQ(backup_codeplug().trunked_item(F_INITIAL_TEXT_STRING)->get_string(),
             "Gr\xFC\xDF"
             "e aus ");
@@ -72,7 +66,7 @@ TEST_F(TypedTexts, ATableCellTakesAsManyCharactersAsItsColumnIsWide) {
   ASSERT_NE(window, nullptr);
   auto* book = find_field_by_number(F_ADDRESS_BOOK)->item()->as_table();
   ASSERT_NE(book, nullptr);
-  if (book->get_row_count() == 0) press_button(*window, "BTN_ADD");
+  if (book->get_row_count() == 0) press(*window, "BTN_ADD");
   ASSERT_GT(book->get_row_count(), 0);
   auto& table = dynamic_cast<kit::Table&>(*window->find("WFI_ADDRESS_BOOK"));
   table.set_current_record(0);
