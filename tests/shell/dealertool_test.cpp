@@ -224,6 +224,7 @@ class DealertoolOnX : public Dealertool {
   void type(const std::string& window, const std::string& text) { x_->type(window, text); }
   void answer(const char* title, const std::string& besides = "") { x_->answer(title, besides); }
   bool visible(const char* title) { return x_->visible(title); }
+  bool gone(const char* title) { return x_->gone(title); }
   // The main window, found again at each step.
   std::string main_window() { return window_titled(MAIN_TITLE); }
   // radiosim's options: a radio of its defaults unless a test says otherwise.
@@ -279,7 +280,7 @@ TEST_F(DealertoolOnX, FileExitNoKeepsItRunning) {
   ASSERT_FALSE(main_window().empty()) << log();
   exit_by_menu();
   keys(window_titled(QUESTION_TITLE), {"Escape"});
-  EXPECT_TRUE(eventually([&] { return !visible(QUESTION_TITLE); }));
+  EXPECT_TRUE(gone(QUESTION_TITLE));
   EXPECT_EQ(wait_for_exit(dealertool_, 0ms), std::nullopt) << log();
   EXPECT_TRUE(visible(MAIN_TITLE));
 
@@ -308,10 +309,7 @@ class DealertoolRoad : public DealertoolOnX {
   // File, Open and the name typed.
   void open_typed(const std::string& name) {
     keys(main_window(), {"alt+f", "o"});
-    const std::string open = window_titled("^Open file$");
-    keys(open, {"ctrl+a"});
-    type(open, name);
-    keys(open, {"Return"});
+    x_->type_name(window_titled("^Open file$"), name);
   }
   // After a read, a test data file copied under the name `typed` is opened
   // typed, and the question it raises is answered Cancel.
@@ -321,7 +319,7 @@ class DealertoolRoad : public DealertoolOnX {
     read_all();
     open_typed(typed);
     keys(window_titled(QUESTION_TITLE), {"Escape"});
-    ASSERT_TRUE(eventually([&] { return !visible("^Open file$") && !visible(QUESTION_TITLE); })) << log();
+    ASSERT_TRUE(gone("^Open file$") && gone(QUESTION_TITLE)) << log();
   }
   // Radio, Write radio, All data (the submenu opens on its first entry) until
   // the transfer completed; then File, Exit, and the radio ends, saving its
@@ -343,10 +341,9 @@ TEST_F(DealertoolRoad, ReadSaveClearOpenEditAndWriteBackByKeys) {
   keys(main_window(), {"alt+f", "s"});
   const std::string save = window_titled("^Save file$");
   keys(save, {"Tab", "Tab", "Tab", "Tab", "Tab", "r", "shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab",
-              "shift+Tab", "ctrl+a"});
-  type(save, "road.rad");
-  keys(save, {"Return"});
-  ASSERT_TRUE(eventually([&] { return !visible("^Save file$"); })) << log();
+              "shift+Tab"});
+  x_->type_name(save, "road.rad");
+  ASSERT_TRUE(gone("^Save file$")) << log();
   EXPECT_TRUE(fs::exists(program_ / "road.rad"));
 
   // File, Clear all data, Yes; then File, Open and its name.
@@ -355,11 +352,8 @@ TEST_F(DealertoolRoad, ReadSaveClearOpenEditAndWriteBackByKeys) {
   // An extension too long is refused in an error box, and the window stays.
   open_typed("road.rads");
   answer(ERROR_TITLE);
-  const std::string open = window_titled("^Open file$");
-  keys(open, {"ctrl+a"});
-  type(open, "road.rad");
-  keys(open, {"Return"});
-  ASSERT_TRUE(eventually([&] { return !visible("^Open file$"); })) << log();
+  x_->type_name(window_titled("^Open file$"), "road.rad");
+  ASSERT_TRUE(gone("^Open file$")) << log();
 
   // Personality, Timers, Call timers: a window inside the main window, with
   // the keyboard on its first field (call limit on). The call in absence
@@ -422,9 +416,6 @@ TEST_F(DealertoolRoad, FileWindowsByKeysKeepDescriptionsAndOpenWhatTheyShow) {
     return at == std::string::npos ? dump.out + dump.err
                                    : dump.out.substr(at, dump.out.find('\n', at) - at);
   };
-  const auto closes = [&](const char* title) {
-    return eventually([&] { return !visible(title); });
-  };
 
   read_all();
 
@@ -434,10 +425,8 @@ TEST_F(DealertoolRoad, FileWindowsByKeysKeepDescriptionsAndOpenWhatTheyShow) {
   keys(save, to_description);
   type(save, "Typed first");
   keys(save, to_name);
-  keys(save, {"ctrl+a"});
-  type(save, "second.per");
-  keys(save, {"Return"});
-  ASSERT_TRUE(closes("^Save file$")) << log();
+  x_->type_name(save, "second.per");
+  ASSERT_TRUE(gone("^Save file$")) << log();
   EXPECT_EQ(description_of("second.per"), "description=Typed first");
   // The name first, then the description and Enter.
   keys(main_window(), {"alt+f", "s"});
@@ -447,22 +436,19 @@ TEST_F(DealertoolRoad, FileWindowsByKeysKeepDescriptionsAndOpenWhatTheyShow) {
   keys(save, to_description);
   type(save, "Typed last");
   keys(save, {"Return"});
-  ASSERT_TRUE(closes("^Save file$")) << log();
+  ASSERT_TRUE(gone("^Save file$")) << log();
   EXPECT_EQ(description_of("averylongname.per"), "description=Typed last");
 
   // The list starts on the file saved last; Down moves to the other, whose
   // name Enter opens.
   keys(main_window(), {"alt+f", "o"});
-  std::string open = window_titled("^Open file$");
+  const std::string open = window_titled("^Open file$");
   keys(open, {"Tab", "Down", "shift+Tab", "Return"});
-  EXPECT_TRUE(closes("^Open file$")) << log();
+  EXPECT_TRUE(gone("^Open file$")) << log();
   // The long name, typed.
   keys(main_window(), {"alt+f", "o"});
-  open = window_titled("^Open file$");
-  keys(open, {"ctrl+a"});
-  type(open, "averylongname.per");
-  keys(open, {"Return"});
-  EXPECT_TRUE(closes("^Open file$")) << log();
+  x_->type_name(window_titled("^Open file$"), "averylongname.per");
+  EXPECT_TRUE(gone("^Open file$")) << log();
   EXPECT_FALSE(visible(QUESTION_TITLE));
 
   exit_and_wait();
@@ -479,7 +465,7 @@ class DealertoolKeys : public DealertoolRoad {
   // Presses the keys in the window of that title, and waits until it has gone.
   void close_by(const char* title, const std::vector<std::string>& names) {
     keys(window_titled(title), names);
-    EXPECT_TRUE(eventually([&] { return !visible(title); })) << title << "\n" << log();
+    EXPECT_TRUE(gone(title)) << title << "\n" << log();
   }
   // File, Settings opens, which it does only while no window is open inside
   // the main window; Enter is its OK.
@@ -584,7 +570,7 @@ TEST_F(DealertoolAligned, TheRssiWindowOpensOnTheSimulatedRadio) {
   std::this_thread::sleep_for(std::chrono::seconds(2));  // its thresholds are read after it shows
   EXPECT_FALSE(visible(ERROR_TITLE)) << log();
   keys(window, {"Escape"});
-  EXPECT_TRUE(eventually([&] { return !visible("^RSSI thresholds$"); }));
+  EXPECT_TRUE(gone("^RSSI thresholds$"));
 }
 
 }  // namespace
