@@ -84,13 +84,9 @@ class ConvDetailsWindow : public EDITOR_WINDOWS {
     type_and_leave(field, QString::number(static_cast<double>(hz) * 0.000001, 'f', 6));
   }
   void type_and_leave(int field, const QString& text) {
-    auto* edit = qobject_cast<QLineEdit*>(find_field_by_number(field)->field_object->widget());
-    ASSERT_NE(edit, nullptr);
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Tab);
-    pump();
+    kit::WindowObject& object = *find_field_by_number(field)->field_object;
+    if (QWidget* widget = object.widget()) widget->setFocus();  // Tab leaves only the focused field
+    EDITOR_WINDOWS::type_into(object, text, Qt::Key_Tab);
   }
   static bool details_open() { return find_window_by_id(CONV_DETAILS_WINDOW)->open_window != nullptr; }
   // A channel number in range that no row holds yet.

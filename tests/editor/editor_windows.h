@@ -97,13 +97,13 @@ class EDITOR_WINDOWS : public ::testing::Test {
     box->click();
     pump();
   }
-  // Replaces the field's text by keys and presses Enter.
-  void type_into(kit::WindowObject& field, const QString& text) {
+  // Replaces the field's text by keys and leaves it with Enter or another key.
+  void type_into(kit::WindowObject& field, const QString& text, Qt::Key leave = Qt::Key_Return) {
     auto* edit = qobject_cast<QLineEdit*>(field.widget());
     ASSERT_NE(edit, nullptr) << field.name();
     edit->selectAll();
     QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::keyClick(edit, leave);
     pump();
   }
 

@@ -110,11 +110,8 @@ class NetplannerRoad : public Netplanner {
   std::string main_window() const { return x_->window_titled(MAIN_TITLE); }
   // Types the name into the file window of that title and takes it with Enter.
   void name_file(const char* title, const std::string& name) const {
-    const std::string window = x_->window_titled(title);
-    x_->keys(window, {"ctrl+a"});
-    x_->type(window, name);
-    x_->keys(window, {"Return"});
-    EXPECT_TRUE(eventually([&] { return !x_->visible(title); })) << title << "\n" << x_->log();
+    x_->type_name(x_->window_titled(title), name);
+    EXPECT_TRUE(x_->gone(title)) << title << "\n" << x_->log();
   }
 };
 
@@ -154,10 +151,7 @@ TEST_F(NetplannerRoad, ANetworkIsMadeSavedOpenedAgainAndPrintedByKeys) {
   x_->answer(QUESTION_TITLE);
   // A name too long is refused in an error box, and the window stays.
   x_->keys(main_window(), {"alt+f", "o"});
-  const std::string open = x_->window_titled("^Open file$");
-  x_->keys(open, {"ctrl+a"});
-  x_->type(open, "planning.net1");
-  x_->keys(open, {"Return"});
+  x_->type_name(x_->window_titled("^Open file$"), "planning.net1");
   x_->answer(ERROR_TITLE);
   name_file("^Open file$", "plan.net");
 

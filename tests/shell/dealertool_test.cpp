@@ -204,6 +204,7 @@ class DealertoolOnX : public Dealertool {
     ASSERT_FALSE(x_->display().empty()) << "Xvfb cannot be started: scripts/install-deps installs it";
 
     prepare_program_folder();
+    if (HasFatalFailure()) return;
     // COM2, the first run's port, is a simulated radio.
     const RADIOSIM_PROCESS sim = start_radiosim(RADIOSIM_PATH, radio_options());
     radiosim_ = sim.pid;
@@ -220,20 +221,44 @@ class DealertoolOnX : public Dealertool {
 
   std::string window_titled(const char* title) { return x_->window_titled(title); }
   void keys(const std::string& window, const std::vector<std::string>& names) { x_->keys(window, names); }
+  void type(const std::string& window, const std::string& text) { x_->type(window, text); }
+  void answer(const char* title, const std::string& besides = "") { x_->answer(title, besides); }
   bool visible(const char* title) { return x_->visible(title); }
+  bool gone(const char* title) { return x_->gone(title); }
+  // The main window, found again at each step.
+  std::string main_window() { return window_titled(MAIN_TITLE); }
   // radiosim's options: a radio of its defaults unless a test says otherwise.
   virtual std::vector<std::string> radio_options() { return {}; }
   // What the program folder holds beyond the program's own files when it starts.
   virtual void prepare_program_folder() {}
   void exit_by_menu() {
-    keys(window_titled(MAIN_TITLE), {"alt+f", "x"});
+    keys(main_window(), {"alt+f", "x"});
+  }
+  // File, Exit, Yes: the program ends of itself.
+  void exit_and_wait() {
+    exit_by_menu();
+    answer(QUESTION_TITLE);
+    EXPECT_EQ(wait_for_exit(dealertool_, DEADLINE), 0) << log();
+    dealertool_ = -1;
   }
   std::string log() const { return x_->log(); }
-  // Reads the radio by keys: all data, and the message that the transfer completed.
-  void read_radio_by_keys() {
-    keys(window_titled(MAIN_TITLE), {"alt+r", "r"});
-    keys(window_titled("^Read radio$"), {"Return"});
-    x_->answer(INFORMATION_TITLE);
+  // Radio, Read radio: all data is the choice the dialog starts with, and
+  // Enter on it is OK.
+  void read_all() {
+    keys(main_window(), {"alt+r", "r"});
+    const std::string dialog = window_titled("^Read radio$");
+    keys(dialog, {"Return"});
+    // Done or not, a message follows: the read's report, an error or a question.
+    EXPECT_TRUE(eventually([&] {
+      return visible(INFORMATION_TITLE) || visible(ERROR_TITLE) || visible(QUESTION_TITLE);
+    })) << log();
+    for (const char* other : {ERROR_TITLE, QUESTION_TITLE})
+      if (visible(other)) {
+        ADD_FAILURE() << "the read was not done";
+        keys(window_titled(other), {"Return"});
+        return;
+      }
+    answer(INFORMATION_TITLE);  // the transfer completed
   }
 
   std::unique_ptr<X_SERVER> x_;
@@ -242,8 +267,7 @@ class DealertoolOnX : public Dealertool {
 };
 
 TEST_F(DealertoolOnX, FileExitYesEndsTheProgramWithTheSettingsMade) {
-  const std::string main = window_titled(MAIN_TITLE);
-  ASSERT_FALSE(main.empty()) << log();
+  ASSERT_FALSE(main_window().empty()) << log();
   EXPECT_TRUE(visible("^Program version$"));
   exit_by_menu();
   keys(window_titled(QUESTION_TITLE), {"Return"});
@@ -253,10 +277,10 @@ TEST_F(DealertoolOnX, FileExitYesEndsTheProgramWithTheSettingsMade) {
 }
 
 TEST_F(DealertoolOnX, FileExitNoKeepsItRunning) {
-  ASSERT_FALSE(window_titled(MAIN_TITLE).empty()) << log();
+  ASSERT_FALSE(main_window().empty()) << log();
   exit_by_menu();
   keys(window_titled(QUESTION_TITLE), {"Escape"});
-  EXPECT_TRUE(eventually([&] { return !visible(QUESTION_TITLE); }));
+  EXPECT_TRUE(gone(QUESTION_TITLE));
   EXPECT_EQ(wait_for_exit(dealertool_, 0ms), std::nullopt) << log();
   EXPECT_TRUE(visible(MAIN_TITLE));
 
@@ -281,36 +305,21 @@ class DealertoolRoad : public DealertoolOnX {
     return {"--image", (folder_ / "radio.img").string(), "--save", saved().string(), "--model", "R01-V25-00"};
   }
   fs::path saved() const { return folder_ / "saved.img"; }
-  void answer(const char* title, const std::string& besides = "") { x_->answer(title, besides); }
-  void type(const std::string& window, const std::string& text) { x_->type(window, text); }
-  // The main window, found again at each step.
-  std::string main_window() { return window_titled(MAIN_TITLE); }
 
-  // Radio, Read radio: all data is the choice the dialog starts with, and
-  // Enter on it is OK.
-  void read_all() {
-    keys(main_window(), {"alt+r", "r"});
-    const std::string dialog = window_titled("^Read radio$");
-    keys(dialog, {"Return"});
-    // Done or not, a message follows: the read's report, an error or a question.
-    EXPECT_TRUE(eventually([&] {
-      return visible(INFORMATION_TITLE) || visible(ERROR_TITLE) || visible(QUESTION_TITLE);
-    })) << log();
-    for (const char* other : {ERROR_TITLE, QUESTION_TITLE})
-      if (visible(other)) {
-        ADD_FAILURE() << "the read was not done";
-        keys(window_titled(other), {"Return"});
-        return;
-      }
-    answer(INFORMATION_TITLE);  // the transfer completed
-  }
   // File, Open and the name typed.
   void open_typed(const std::string& name) {
     keys(main_window(), {"alt+f", "o"});
-    const std::string open = window_titled("^Open file$");
-    keys(open, {"ctrl+a"});
-    type(open, name);
-    keys(open, {"Return"});
+    x_->type_name(window_titled("^Open file$"), name);
+  }
+  // After a read, a test data file copied under the name `typed` is opened
+  // typed, and the question it raises is answered Cancel.
+  void open_and_cancel(const char* data_file, const std::string& typed) {
+    fs::copy_file(fs::path(QPA_TEST_DATA_DIR) / "files" / data_file, program_ / typed);
+    ASSERT_FALSE(main_window().empty()) << log();
+    read_all();
+    open_typed(typed);
+    keys(window_titled(QUESTION_TITLE), {"Escape"});
+    ASSERT_TRUE(gone("^Open file$") && gone(QUESTION_TITLE)) << log();
   }
   // Radio, Write radio, All data (the submenu opens on its first entry) until
   // the transfer completed; then File, Exit, and the radio ends, saving its
@@ -318,10 +327,7 @@ class DealertoolRoad : public DealertoolOnX {
   void write_all_and_exit() {
     keys(main_window(), {"alt+r", "w", "Return"});
     answer(INFORMATION_TITLE);
-    exit_by_menu();
-    answer(QUESTION_TITLE);
-    EXPECT_EQ(wait_for_exit(dealertool_, DEADLINE), 0) << log();
-    dealertool_ = -1;
+    exit_and_wait();
     end_process(radiosim_);
     radiosim_ = -1;
   }
@@ -330,37 +336,32 @@ class DealertoolRoad : public DealertoolOnX {
 TEST_F(DealertoolRoad, ReadSaveClearOpenEditAndWriteBackByKeys) {
   ASSERT_FALSE(main_window().empty()) << log();
   read_all();
-  const auto main = [&] { return main_window(); };
 
   // File, Save: a radio image file by its type's first letter, then its name.
-  keys(main(), {"alt+f", "s"});
+  keys(main_window(), {"alt+f", "s"});
   const std::string save = window_titled("^Save file$");
   keys(save, {"Tab", "Tab", "Tab", "Tab", "Tab", "r", "shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab",
-              "shift+Tab", "ctrl+a"});
-  type(save, "road.rad");
-  keys(save, {"Return"});
-  ASSERT_TRUE(eventually([&] { return !visible("^Save file$"); })) << log();
+              "shift+Tab"});
+  x_->type_name(save, "road.rad");
+  ASSERT_TRUE(gone("^Save file$")) << log();
   EXPECT_TRUE(fs::exists(program_ / "road.rad"));
 
   // File, Clear all data, Yes; then File, Open and its name.
-  keys(main(), {"alt+f", "c"});
+  keys(main_window(), {"alt+f", "c"});
   answer(QUESTION_TITLE);
   // An extension too long is refused in an error box, and the window stays.
   open_typed("road.rads");
   answer(ERROR_TITLE);
-  const std::string open = window_titled("^Open file$");
-  keys(open, {"ctrl+a"});
-  type(open, "road.rad");
-  keys(open, {"Return"});
-  ASSERT_TRUE(eventually([&] { return !visible("^Open file$"); })) << log();
+  x_->type_name(window_titled("^Open file$"), "road.rad");
+  ASSERT_TRUE(gone("^Open file$")) << log();
 
   // Personality, Timers, Call timers: a window inside the main window, with
   // the keyboard on its first field (call limit on). The call in absence
   // timer is six fields on; OK, the next, takes the change.
-  keys(main(), {"alt+p", "t", "Down", "Return"});
-  keys(main(), {"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "ctrl+a"});
-  type(main(), "15");
-  keys(main(), {"Tab", "space"});
+  keys(main_window(), {"alt+p", "t", "Down", "Return"});
+  keys(main_window(), {"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "ctrl+a"});
+  type(main_window(), "15");
+  keys(main_window(), {"Tab", "space"});
 
   write_all_and_exit();
   expect_written_back(folder_ / "read.img", saved(), "--set CALL_IN_ABSENCE_TIMER=15");
@@ -372,13 +373,8 @@ TEST_F(DealertoolRoad, ReadSaveClearOpenEditAndWriteBackByKeys) {
 // (the radio's) with Enter: then the write goes through, and the radio holds
 // the file's one personality with that model.
 TEST_F(DealertoolRoad, DataWithoutAModelNumberIsWrittenOnlyOnceAModelIsChosen) {
-  fs::copy_file(fs::path(QPA_TEST_DATA_DIR) / "files" / "no-model-number.rad", program_ / "nomodel.rad");
-  ASSERT_FALSE(main_window().empty()) << log();
-  read_all();
-  open_typed("nomodel.rad");
   // The radio-wide data is not valid: Cancel goes on without its fields.
-  keys(window_titled(QUESTION_TITLE), {"Escape"});
-  ASSERT_TRUE(eventually([&] { return !visible("^Open file$") && !visible(QUESTION_TITLE); })) << log();
+  ASSERT_NO_FATAL_FAILURE(open_and_cancel("no-model-number.rad", "nomodel.rad"));
 
   // Radio, Write radio, All data: refused, and OK opens the error list.
   keys(main_window(), {"alt+r", "w", "Return"});
@@ -398,29 +394,19 @@ TEST_F(DealertoolRoad, DataWithoutAModelNumberIsWrittenOnlyOnceAModelIsChosen) {
 // An old network file whose network data does not pass, refused with Cancel,
 // leaves a radio as readable as before.
 TEST_F(DealertoolRoad, ARefusedOldNetworkFileLeavesTheRadioReadable) {
-  // Under a name the open window takes typed.
-  fs::copy_file(fs::path(QPA_TEST_DATA_DIR) / "files" / "old-network.bin", program_ / "oldnet.bin");
-  ASSERT_FALSE(main_window().empty()) << log();
-  read_all();
-  open_typed("oldnet.bin");
-  // "The network data is not valid ...": Cancel.
-  keys(window_titled(QUESTION_TITLE), {"Escape"});
-  ASSERT_TRUE(eventually([&] { return !visible(QUESTION_TITLE) && !visible("^Open file$"); }))
-      << log();
+  // "The network data is not valid ...": Cancel; under a name the open
+  // window takes typed.
+  ASSERT_NO_FATAL_FAILURE(open_and_cancel("old-network.bin", "oldnet.bin"));
 
   read_all();
-  exit_by_menu();
-  answer(QUESTION_TITLE);
-  EXPECT_EQ(wait_for_exit(dealertool_, DEADLINE), 0) << log();
-  dealertool_ = -1;
+  exit_and_wait();
 }
 
 // The file windows by keys: a description typed before the name is saved
 // whether Enter ends the name or the description; the arrow keys choose the
 // file that Enter in its name then opens; a long name saved opens typed.
 TEST_F(DealertoolRoad, FileWindowsByKeysKeepDescriptionsAndOpenWhatTheyShow) {
-  ASSERT_FALSE(window_titled(MAIN_TITLE).empty()) << log();
-  const auto main = [&] { return window_titled(MAIN_TITLE); };
+  ASSERT_FALSE(main_window().empty()) << log();
   // From the name past the lists and the type to the description, and back.
   const std::vector<std::string> to_description(6, "Tab");
   const std::vector<std::string> to_name(6, "shift+Tab");
@@ -430,53 +416,42 @@ TEST_F(DealertoolRoad, FileWindowsByKeysKeepDescriptionsAndOpenWhatTheyShow) {
     return at == std::string::npos ? dump.out + dump.err
                                    : dump.out.substr(at, dump.out.find('\n', at) - at);
   };
-  const auto closes = [&](const char* title) {
-    return eventually([&] { return !visible(title); });
-  };
 
   read_all();
 
   // Personality files: the description typed first, then the name and Enter.
-  keys(main(), {"alt+f", "s"});
+  keys(main_window(), {"alt+f", "s"});
   std::string save = window_titled("^Save file$");
   keys(save, to_description);
   type(save, "Typed first");
   keys(save, to_name);
-  keys(save, {"ctrl+a"});
-  type(save, "second.per");
-  keys(save, {"Return"});
-  ASSERT_TRUE(closes("^Save file$")) << log();
+  x_->type_name(save, "second.per");
+  ASSERT_TRUE(gone("^Save file$")) << log();
   EXPECT_EQ(description_of("second.per"), "description=Typed first");
   // The name first, then the description and Enter.
-  keys(main(), {"alt+f", "s"});
+  keys(main_window(), {"alt+f", "s"});
   save = window_titled("^Save file$");
   keys(save, {"ctrl+a"});
   type(save, "averylongname.per");
   keys(save, to_description);
   type(save, "Typed last");
   keys(save, {"Return"});
-  ASSERT_TRUE(closes("^Save file$")) << log();
+  ASSERT_TRUE(gone("^Save file$")) << log();
   EXPECT_EQ(description_of("averylongname.per"), "description=Typed last");
 
   // The list starts on the file saved last; Down moves to the other, whose
   // name Enter opens.
-  keys(main(), {"alt+f", "o"});
-  std::string open = window_titled("^Open file$");
+  keys(main_window(), {"alt+f", "o"});
+  const std::string open = window_titled("^Open file$");
   keys(open, {"Tab", "Down", "shift+Tab", "Return"});
-  EXPECT_TRUE(closes("^Open file$")) << log();
+  EXPECT_TRUE(gone("^Open file$")) << log();
   // The long name, typed.
-  keys(main(), {"alt+f", "o"});
-  open = window_titled("^Open file$");
-  keys(open, {"ctrl+a"});
-  type(open, "averylongname.per");
-  keys(open, {"Return"});
-  EXPECT_TRUE(closes("^Open file$")) << log();
+  keys(main_window(), {"alt+f", "o"});
+  x_->type_name(window_titled("^Open file$"), "averylongname.per");
+  EXPECT_TRUE(gone("^Open file$")) << log();
   EXPECT_FALSE(visible(QUESTION_TITLE));
 
-  exit_by_menu();
-  answer(QUESTION_TITLE);
-  EXPECT_EQ(wait_for_exit(dealertool_, DEADLINE), 0) << log();
-  dealertool_ = -1;
+  exit_and_wait();
 }
 
 // --- Enter and Escape ----------------------------------------------------------
@@ -487,16 +462,15 @@ class DealertoolKeys : public DealertoolRoad {
   static constexpr const char* PASSWORD = "Tune-Me";
   void prepare_program_folder() override { ASSERT_EQ(write_access_password(program_, PASSWORD), ""); }
 
-  std::string main() { return window_titled(MAIN_TITLE); }
   // Presses the keys in the window of that title, and waits until it has gone.
   void close_by(const char* title, const std::vector<std::string>& names) {
     keys(window_titled(title), names);
-    EXPECT_TRUE(eventually([&] { return !visible(title); })) << title << "\n" << log();
+    EXPECT_TRUE(gone(title)) << title << "\n" << log();
   }
   // File, Settings opens, which it does only while no window is open inside
   // the main window; Enter is its OK.
   void settings_open_and_take_enter() {
-    keys(main(), {"alt+f", "t"});
+    keys(main_window(), {"alt+f", "t"});
     EXPECT_TRUE(eventually([&] { return visible("^Settings$"); })) << log();
     if (visible("^Settings$")) close_by("^Settings$", {"Return"});
   }
@@ -506,45 +480,43 @@ class DealertoolKeys : public DealertoolRoad {
 // Save keep the menu from opening them twice; closing the older of two data
 // windows leaves the Window menu and the settings as they should be.
 TEST_F(DealertoolKeys, WindowsTakeEnterAndEscapeAndTheWindowMenuFollows) {
-  ASSERT_FALSE(main().empty()) << log();
+  ASSERT_FALSE(main_window().empty()) << log();
   close_by("^Program version$", {"Return"});
-  keys(main(), {"alt+f", "t"});
+  keys(main_window(), {"alt+f", "t"});
   close_by("^Settings$", {"Escape"});
 
   // Radio, Read radio, and Enter is its OK.
-  keys(main(), {"alt+r", "r"});
-  keys(window_titled("^Read radio$"), {"Return"});
-  answer(INFORMATION_TITLE);
+  read_all();
 
   // File, Save, and again from the menu: still one window, which Escape closes.
-  keys(main(), {"alt+f", "s"});
+  keys(main_window(), {"alt+f", "s"});
   ASSERT_FALSE(window_titled("^Save file$").empty()) << log();
-  keys(main(), {"alt+f", "s"});
+  keys(main_window(), {"alt+f", "s"});
   std::this_thread::sleep_for(1s);
   EXPECT_EQ(x_->windows_titled("^Save file$").size(), 1u);
   close_by("^Save file$", {"Escape"});
-  keys(main(), {"alt+f", "o"});
+  keys(main_window(), {"alt+f", "o"});
   close_by("^Open file$", {"Escape"});
 
   // Call timers, then Call enable; the older one, chosen in the Window menu
   // (two up from its end), is cancelled first, then the other one.
-  keys(main(), {"alt+p", "t", "Down", "Return"});
-  keys(main(), {"alt+p", "t", "e"});
-  keys(main(), {"alt+w", "Up", "Up", "Return"});
-  keys(main(), {"Escape"});
-  keys(main(), {"alt+w", "Up", "Return"});
-  keys(main(), {"Escape"});
+  keys(main_window(), {"alt+p", "t", "Down", "Return"});
+  keys(main_window(), {"alt+p", "t", "e"});
+  keys(main_window(), {"alt+w", "Up", "Up", "Return"});
+  keys(main_window(), {"Escape"});
+  keys(main_window(), {"alt+w", "Up", "Return"});
+  keys(main_window(), {"Escape"});
   settings_open_and_take_enter();
 
   // A network window only shows its data, and Escape is its Cancel; the help
   // index and the radio information close by Escape and Enter.
-  keys(main(), {"alt+n", "t", "Escape"});
-  keys(main(), {"alt+h", "h", "Escape"});
-  keys(main(), {"alt+r", "i", "Return"});
+  keys(main_window(), {"alt+n", "t", "Escape"});
+  keys(main_window(), {"alt+h", "h", "Escape"});
+  keys(main_window(), {"alt+r", "i", "Return"});
   settings_open_and_take_enter();
 
   // The access password before the first alignment window: Enter is its OK.
-  keys(main(), {"alt+s", "v"});
+  keys(main_window(), {"alt+s", "v"});
   const std::string password = window_titled("^Access password$");
   x_->type(password, PASSWORD);
   close_by("^Access password$", {"Return"});
@@ -555,12 +527,11 @@ TEST_F(DealertoolKeys, WindowsTakeEnterAndEscapeAndTheWindowMenuFollows) {
 // A radio whose data holds no tuning points: an alignment window that needs
 // one says so and opens nothing.
 TEST_F(DealertoolRoad, AnAlignmentWindowWithoutItsTuningPointSaysSoByKeys) {
-  ASSERT_FALSE(window_titled(MAIN_TITLE).empty()) << log();
-  const auto main = [&] { return window_titled(MAIN_TITLE); };
-  read_radio_by_keys();
+  ASSERT_FALSE(main_window().empty()) << log();
+  read_all();
   for (const char* entry : {"v", "r"}) {  // VCO attenuation, RSSI
     SCOPED_TRACE(entry);
-    keys(main(), {"alt+s", entry});
+    keys(main_window(), {"alt+s", entry});
     answer(ERROR_TITLE);
     EXPECT_FALSE(visible("^VCO attenuation$"));
     EXPECT_FALSE(visible("^RSSI thresholds$"));
@@ -579,10 +550,9 @@ class DealertoolAligned : public DealertoolOnX {
 };
 
 TEST_F(DealertoolAligned, ATuningWindowTakesTypingAtOnce) {
-  ASSERT_FALSE(window_titled(MAIN_TITLE).empty()) << log();
-  const auto main = [&] { return window_titled(MAIN_TITLE); };
-  read_radio_by_keys();
-  keys(main(), {"alt+s", "l"});  // Rated volume: 0 to 255
+  ASSERT_FALSE(main_window().empty()) << log();
+  read_all();
+  keys(main_window(), {"alt+s", "l"});  // Rated volume: 0 to 255
   const std::string window = window_titled("^Rated volume$");
   x_->type(window, "300");
   keys(window, {"Return"});
@@ -592,16 +562,15 @@ TEST_F(DealertoolAligned, ATuningWindowTakesTypingAtOnce) {
 // The RSSI window asks the simulated radio for its test channel and reads its
 // thresholds from its memory: it opens and raises no error.
 TEST_F(DealertoolAligned, TheRssiWindowOpensOnTheSimulatedRadio) {
-  ASSERT_FALSE(window_titled(MAIN_TITLE).empty()) << log();
-  const auto main = [&] { return window_titled(MAIN_TITLE); };
-  read_radio_by_keys();
-  keys(main(), {"alt+s", "r"});
+  ASSERT_FALSE(main_window().empty()) << log();
+  read_all();
+  keys(main_window(), {"alt+s", "r"});
   const std::string window = window_titled("^RSSI thresholds$");
   ASSERT_FALSE(window.empty()) << log();
   std::this_thread::sleep_for(std::chrono::seconds(2));  // its thresholds are read after it shows
   EXPECT_FALSE(visible(ERROR_TITLE)) << log();
   keys(window, {"Escape"});
-  EXPECT_TRUE(eventually([&] { return !visible("^RSSI thresholds$"); }));
+  EXPECT_TRUE(gone("^RSSI thresholds$"));
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 // The dealer's error list and model numbers windows through the main window:
 // choosing a model, the list of invalid fields, and what OK and Cancel keep.
-#include <QAbstractButton>
 #include <QPlainTextEdit>
 #include <QTableWidget>
 
@@ -29,12 +28,6 @@ class ErrorModelWindows : public SHELL_WINDOWS {
   }
   static QTableWidget& grid(kit::Table& table) {
     return *table.widget()->findChild<QTableWidget*>("kit_rows");
-  }
-  void click(kit::Window& window, const char* button) {
-    auto* widget = qobject_cast<QAbstractButton*>(window.find(button)->widget());
-    ASSERT_NE(widget, nullptr) << button;
-    widget->click();
-    pump();
   }
   static std::string model_of(C_CODEPLUG& codeplug) {
     return codeplug.internal_model_number()->get_string();
@@ -211,7 +204,7 @@ TEST_F(ErrorModelWindows, TheListNamesTheFieldsAndOkKeepsTheData) {
   list->widget()->resize(560, 320);
   save_picture(list->widget(), "W_ERROR_LIST");
 
-  click(*list, "BTN_OK");
+  press(*list, "BTN_OK");
   EXPECT_EQ(open_window(ERROR_LIST_WINDOW), nullptr);
   EXPECT_EQ(invalid_field_list.count(), 0);
   EXPECT_FALSE(enabled("WFM_MPT_PERSONALITY"));
@@ -226,7 +219,7 @@ TEST_F(ErrorModelWindows, CancelLeavesNoPersonalityLoaded) {
   command(ERROR_LIST_WINDOW);
   kit::Window* list = open_window(ERROR_LIST_WINDOW);
   ASSERT_NE(list, nullptr);
-  click(*list, "BTN_CANCEL");
+  press(*list, "BTN_CANCEL");
   EXPECT_EQ(open_window(ERROR_LIST_WINDOW), nullptr);
   EXPECT_EQ(current_codeplug().personality_count(), 0);
   EXPECT_EQ(current_codeplug().state_flags.personality_loaded, 0);
@@ -245,7 +238,7 @@ TEST_F(ErrorModelWindows, ClosingTheModelWindowChangesNothing) {
   kit::Window* window = open_window(MODEL_NUMBERS_WINDOW);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window_items(), std::vector<std::string>{window->title()});
-  click(*window, "BTN_CANCEL");
+  press(*window, "BTN_CANCEL");
   EXPECT_EQ(open_window(MODEL_NUMBERS_WINDOW), nullptr);
   EXPECT_TRUE(window_items().empty());
   EXPECT_EQ(model_of(current_codeplug()), model);

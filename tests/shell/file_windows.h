@@ -2,7 +2,6 @@
 // The open and save windows driven through the main window's commands, as a
 // user drives them: the fixture of the file window suites of both programs.
 
-#include <QAbstractButton>
 #include <QComboBox>
 #include <QListWidget>
 #include <deque>
@@ -65,12 +64,6 @@ class FILE_WINDOWS : public SHELL_WINDOWS {
     return result;
   }
   static std::string text(kit::Window& window, const char* name) { return window.find(name)->text(); }
-  static void press(kit::Window& window, const char* button) {
-    auto* widget = qobject_cast<QAbstractButton*>(window.find(button)->widget());
-    ASSERT_NE(widget, nullptr) << button;
-    widget->click();
-    pump();
-  }
   // Clicks the entry of that text in a list, or double-clicks it.
   static void click(kit::Window& window, const char* list, const std::string& entry, bool twice = false) {
     auto* widget = qobject_cast<QListWidget*>(window.find(list)->widget());

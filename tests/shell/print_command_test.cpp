@@ -1,7 +1,6 @@
 // File > Print through the dealer program's main window, from the command to
 // the closed print file: the set-up window, the progress window the main
 // window takes over, and the run.
-#include <QAbstractButton>
 #include <QListWidget>
 #include <algorithm>
 
@@ -16,12 +15,6 @@ constexpr int CALL_TIMERS = 20008;
 
 class PrintCommand : public SHELL_WINDOWS {
  protected:
-  static void click(kit::WindowObject& window, const char* button) {
-    auto* widget = qobject_cast<QAbstractButton*>(window.find(button)->widget());
-    ASSERT_NE(widget, nullptr) << button;
-    widget->click();
-    pump();
-  }
   // Clicks the list's entry for the item of that name, as the user does.
   static void choose(kit::WindowObject& list, const std::string& item) {
     auto* widget = qobject_cast<QListWidget*>(list.widget());
@@ -56,7 +49,7 @@ TEST_F(PrintCommand, PrintingThePersonalityToAFileLeavesTheFileAndNoWindow) {
   EXPECT_EQ(window_items(), std::vector<std::string>{});
 
   choose(*setup->find("SECTION_PRN_LIST"), "WFB_1");
-  click(*setup, "WFI_PRN_TO_FILE_ENABLE");
+  press(*setup, "WFI_PRN_TO_FILE_ENABLE");
   const fs::path file = folder_ / "personality.txt";
   setup->find("WFI_HEADER")->set_text("Workshop copy");
   // Enter after the name is OK.

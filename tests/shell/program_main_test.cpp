@@ -832,8 +832,7 @@ TEST_F(NetplannerMain, ARelativePrintFileGoesIntoTheDataFolderOfTheSettings) {
         to_file->click();
       },
       [&] {
-        type_into(front(), "WFI_PRN_FILENAME", "plan.txt");
-        click(front(), "BTN_OK");
+        type_into(front(), "WFI_PRN_FILENAME", "plan.txt");  // Enter is OK
         const auto until = program_process::CLOCK::now() + program_process::DEADLINE;
         hold_ = [until] {
           return front() && front()->name() == "W_PRINT_PROGRESS" &&

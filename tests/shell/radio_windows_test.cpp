@@ -328,13 +328,7 @@ TEST_F(RadioWindows, ANetworkReadOfAConventionalRadioTakesNothing) {
   kit::WindowObject* field = timers->find("WFI_CALL_IN_ABSENCE_TIMER");
   ASSERT_NE(field, nullptr);
   const long typed = item(F_CALL_IN_ABSENCE_TIMER).get_value() == 15 ? 16 : 15;
-  timers->make_current(field);
-  auto* edit = qobject_cast<QLineEdit*>(field->widget());
-  ASSERT_NE(edit, nullptr);
-  edit->selectAll();
-  QTest::keyClicks(edit, QString::number(typed));
-  QTest::keyClick(edit, Qt::Key_Tab);  // leaving the field takes the entry
-  pump();
+  type_into(*field, QString::number(typed), Qt::Key_Tab);  // leaving the field takes the entry
   ASSERT_EQ(item(F_CALL_IN_ABSENCE_TIMER).get_value(), typed);
   const BYTES before = encode(current_codeplug());
 

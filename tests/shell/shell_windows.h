@@ -143,7 +143,8 @@ class SHELL_WINDOWS : public ::testing::Test {
     kit::WindowObject* open = find_window_by_id(id)->open_window;
     return open ? open->as_window() : nullptr;
   }
-  // Replaces the field's text by keys and leaves it with Enter.
+  // Replaces the field's text by a key for each character, letters beyond
+  // ASCII too, and leaves it with Enter or another key.
   static void type_into(kit::WindowObject& field, const QString& text, Qt::Key leave = Qt::Key_Return) {
     auto* edit = qobject_cast<QLineEdit*>(field.widget());
     ASSERT_NE(edit, nullptr) << field.name();
@@ -153,8 +154,21 @@ class SHELL_WINDOWS : public ::testing::Test {
     edit->setFocus();
     pump();
     edit->selectAll();
-    QTest::keyClicks(edit, text);
+    for (const QChar c : text) {
+      // Qt's test keys name ASCII characters only; any other comes as its text.
+      if (c.unicode() < 0x80)
+        QTest::keyClick(edit, c.toLatin1());
+      else
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
     QTest::keyClick(edit, leave);
+    pump();
+  }
+  // Clicks the button of that name in the window, as the user does.
+  static void press(kit::WindowObject& window, const char* button) {
+    auto* widget = qobject_cast<QAbstractButton*>(window.find(button)->widget());
+    ASSERT_NE(widget, nullptr) << button;
+    widget->click();
     pump();
   }
   static void save_picture(QWidget* widget, const std::string& name) {

@@ -2,7 +2,6 @@
 // size and maximised: each column and button shows whole and the table takes
 // the room the window has. A picture of each goes to
 // output/table_windows/ for review by eye.
-#include <QAbstractButton>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QTableWidget>
@@ -111,12 +110,6 @@ class TableWindowRows : public SHELL_WINDOWS {
     kit::Window* window = open_window(id);
     EXPECT_NE(window, nullptr) << id;
     return window;
-  }
-  static void press(kit::Window& window, const char* button) {
-    auto* widget = qobject_cast<QAbstractButton*>(window.find(button)->widget());
-    ASSERT_NE(widget, nullptr) << button;
-    widget->click();
-    pump();
   }
   static void click_row(kit::Window& window, int row) {
     auto* grid = window.widget()->findChild<QTableWidget*>("kit_rows");

@@ -21,28 +21,8 @@ class TypedTexts : public SHELL_WINDOWS {
     command(id);
     return open_window(id);
   }
-  static void press_button(kit::Window& window, const char* name) {
-    auto* button = qobject_cast<QAbstractButton*>(window.find(name)->widget());
-    ASSERT_NE(button, nullptr) << name;
-    button->click();
-    pump();
-  }
   static std::string text_item(int field) {
     return find_field_by_number(field)->item()->get_string();
-  }
-  // Replaces the field's text by a key for each character, letters beyond
-  // ASCII too, and leaves the field with Tab (Enter would also be the window's OK).
-  static void keys_into(kit::WindowObject& field, const QString& text) {
-    auto* edit = qobject_cast<QLineEdit*>(field.widget());
-    ASSERT_NE(edit, nullptr) << field.name();
-    QApplication::setActiveWindow(edit->window());
-    edit->setFocus();
-    pump();
-    edit->selectAll();
-    for (const QChar c : text)
-      QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    QTest::keyClick(edit, Qt::Key_Tab);
-    pump();
   }
 };
 
@@ -61,18 +41,19 @@ TEST_F(TypedTexts, ATextFieldTakesAsManyCharactersAsItsFieldHolds) {
                              "Gr\xFC\xDF"
                              "e aus "}}) {
     SCOPED_TRACE(c.typed.toStdString());
-    keys_into(power_on_text, c.typed);
+    // Tab leaves the field; Enter would also be the window's OK.
+    type_into(power_on_text, c.typed, Qt::Key_Tab);
     EXPECT_EQ(power_on_text.text(), c.shown);
     EXPECT_EQ(text_item(F_INITIAL_TEXT_STRING), c.stored);
   }
   EXPECT_EQ(shown(), std::vector<int>{});
 
   // A character the radio's texts have no byte for is refused, not stored as another.
-  keys_into(power_on_text, "5 €");
+  type_into(power_on_text, "5 €", Qt::Key_Tab);
   EXPECT_EQ(shown(), std::vector<int>{INVALID_ENTRY});
   EXPECT_EQ(power_on_text.text(), "Grüße aus ");
 
-  press_button(*window, "BTN_OK");
+  press(*window, "BTN_OK");
   EXPECT_EQ(backup_codeplug().trunked_item(F_INITIAL_TEXT_STRING)->get_string(),
             "Gr\xFC\xDF"
             "e aus ");
@@ -85,7 +66,7 @@ TEST_F(TypedTexts, ATableCellTakesAsManyCharactersAsItsColumnIsWide) {
   ASSERT_NE(window, nullptr);
   auto* book = find_field_by_number(F_ADDRESS_BOOK)->item()->as_table();
   ASSERT_NE(book, nullptr);
-  if (book->get_row_count() == 0) press_button(*window, "BTN_ADD");
+  if (book->get_row_count() == 0) press(*window, "BTN_ADD");
   ASSERT_GT(book->get_row_count(), 0);
   auto& table = dynamic_cast<kit::Table&>(*window->find("WFI_ADDRESS_BOOK"));
   table.set_current_record(0);
@@ -102,7 +83,7 @@ TEST_F(TypedTexts, ATableCellTakesAsManyCharactersAsItsColumnIsWide) {
     EXPECT_EQ(name.text(), kept);
     EXPECT_EQ(book->get_cell_string(0, 1), kept);
   }
-  keys_into(name, "Café");
+  type_into(name, "Café", Qt::Key_Tab);
   EXPECT_EQ(book->get_cell_string(0, 1), "Caf\xE9");
   EXPECT_EQ(name.text(), "Café");
   EXPECT_EQ(shown(), std::vector<int>{});

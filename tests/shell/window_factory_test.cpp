@@ -65,10 +65,7 @@ TEST_F(WindowFactory, ClosingAnEditedDataWindowByItsTitleBarUndoesTheEditAndEmpt
   kit::Window* timers = open_window(CALL_TIMERS);
   ASSERT_NE(timers, nullptr);
   const long before = item(F_CLIM_ENABLE).get_value();
-  auto* box = qobject_cast<QAbstractButton*>(timers->find("WFI_CLIM_ENABLE")->widget());
-  ASSERT_NE(box, nullptr);
-  box->click();
-  pump();
+  press(*timers, "WFI_CLIM_ENABLE");
   ASSERT_NE(item(F_CLIM_ENABLE).get_value(), before);
   EXPECT_EQ(window_of_kind_open(WINDOW_KIND_PERSONALITY), 1);
 
@@ -121,11 +118,10 @@ TEST_F(WindowFactory, ClosingAnyWindowTakesOutItsOwnWindowMenuItem) {
           const bool help = opened[index] == HELP_BROWSER;
           if (way == WAY::title_bar) {
             window->frame()->close();
+            pump();
           } else {
-            const char* button = help ? "BTN_CLOSE" : way == WAY::own_button ? "BTN_OK" : "BTN_CANCEL";
-            qobject_cast<QAbstractButton*>(window->find(button)->widget())->click();
+            press(*window, help ? "BTN_CLOSE" : way == WAY::own_button ? "BTN_OK" : "BTN_CANCEL");
           }
-          pump();
           EXPECT_EQ(window_of(opened[index]), nullptr);
           std::erase(open_titles, titles[index]);
           EXPECT_EQ(window_items(), open_titles);

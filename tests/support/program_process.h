@@ -219,7 +219,18 @@ class X_SERVER {
   void type(const std::string& window, const std::string& text) const {
     xdotool({"windowfocus", "--sync", window, "type", "--delay", "50", text});
   }
+  // Replaces the text of the window's field that has the keyboard by `name`,
+  // and takes it with Enter.
+  void type_name(const std::string& window, const std::string& name) const {
+    keys(window, {"ctrl+a"});
+    type(window, name);
+    keys(window, {"Return"});
+  }
   bool visible(const char* title) const { return !windows_titled(title).empty(); }
+  // Whether no window of that title is visible by the deadline.
+  bool gone(const char* title) const {
+    return eventually([&] { return !visible(title); });
+  }
   // Answers the message of that title with Return once it is shown (the one
   // that is not `besides`, a window of the same title), and waits until it
   // has gone.
