@@ -16,7 +16,6 @@
 #include "codeplug/file_stream.h"
 #include "services/c_error.h"
 #include "support/ordinary_user.h"
-#include "support/test_paths.h"
 
 namespace file_stream_test {
 namespace {
@@ -26,13 +25,7 @@ using BYTES = std::vector<std::uint8_t>;
 
 class FileStream : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder = fs::path(QPA_TEST_OUTPUT_DIR) / "file_stream" /
-             ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    last_error.set(0, 0);
-  }
+  void SetUp() override { last_error.set(0, 0); }
 
   static BYTES pattern(std::size_t size) {
     BYTES bytes(size);
@@ -57,7 +50,8 @@ class FileStream : public ::testing::Test {
     EXPECT_EQ(last_error.code, code) << what;
   }
 
-  fs::path folder;
+  // One an ordinary user can be given (see SaveIntoAReadOnlyFolderLeavesTheOldFileWhole).
+  const ordinary_user::FOLDER folder{"file-stream"};
   const BYTES old_bytes = BYTES(300, 0x0D);
   const BYTES new_bytes = pattern(500);
 };
@@ -219,8 +213,9 @@ TEST_F(FileStream, WriteFailingPartWayLeavesTheOldFileWhole) {
 
 // A folder the user may not write to. Root may write anywhere, so a child run
 // by root takes an ordinary user's identity first.
-[[noreturn]] void save_into_a_read_only_folder(const fs::path& target, const BYTES& bytes) {
-  if (!ordinary_user::become(target.parent_path())) std::exit(2);
+[[noreturn]] void save_into_a_read_only_folder(const ordinary_user::FOLDER& folder,
+                                               const fs::path& target, const BYTES& bytes) {
+  if (!ordinary_user::become(folder)) std::exit(2);
   C_FILE_STREAM stream(target, FILE_OPEN::for_writing);
   const bool refused = !stream.is_open() && last_error.category == 1 && last_error.code == 1 &&
                        stream.write(bytes) == 1 && stream.commit() == 1;
@@ -233,7 +228,8 @@ TEST_F(FileStream, SaveIntoAReadOnlyFolderLeavesTheOldFileWhole) {
   fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                               fs::perms::group_exec | fs::perms::others_read |
                               fs::perms::others_exec);
-  EXPECT_EXIT(save_into_a_read_only_folder(target, new_bytes), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(save_into_a_read_only_folder(folder, target, new_bytes), ::testing::ExitedWithCode(0),
+              "");
   fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
   EXPECT_EQ(get(target), old_bytes);
   EXPECT_EQ(entries(), std::set<std::string>{"fleet.net"});

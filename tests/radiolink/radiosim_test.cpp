@@ -164,9 +164,8 @@ TEST_F(RadiosimTest, IdentityAndSoftpotsOverTheLine) {
 // one line on standard error that says what is wrong.
 TEST(RadiosimBadInput, RefusedWithOneLineThatSaysWhy) {
   namespace fs = std::filesystem;
-  const fs::path folder =
-      fs::temp_directory_path() / ("qpa-radiosim-input-" + std::to_string(getpid()));
-  fs::create_directories(folder);
+  const ordinary_user::FOLDER folder("radiosim-input");
+  const std::string radiosim = folder.copy_program(RADIOSIM_PATH).string();
   const auto put = [&](const char* name, std::size_t size) {
     std::ofstream(folder / name, std::ios::binary) << std::string(size, '\x5A');
     return (folder / name).string();
@@ -200,7 +199,7 @@ TEST(RadiosimBadInput, RefusedWithOneLineThatSaysWhy) {
       {{"--softpot", "=1"}, "bad value for --softpot: =1"},
   };
   const auto check = [&](const CASE& c) {
-    std::vector<std::string> args{RADIOSIM_PATH};
+    std::vector<std::string> args{radiosim};
     args.insert(args.end(), c.args.begin(), c.args.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -238,7 +237,6 @@ TEST(RadiosimBadInput, RefusedWithOneLineThatSaysWhy) {
     else
       check(c);
   }
-  fs::remove_all(folder);
 }
 
 struct LATE_REPLY {

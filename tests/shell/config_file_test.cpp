@@ -74,20 +74,8 @@ void expect_setters_refuse(C_CONFIG_FILE& file) {
 
 class ConfigFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "qpa-config-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-    file = folder / "qpa.cfg";
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(folder, ec);
-  }
-
-  fs::path folder;
-  fs::path file;
+  const ordinary_user::FOLDER folder{"config"};
+  const fs::path file = folder / "qpa.cfg";
 };
 
 TEST_F(ConfigFile, AFirstRunCreatesTheFileWithTheDefaults) {

@@ -43,18 +43,9 @@ const char INFORMATION_TITLE[] = "^Information$";
 class Dealertool : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "qpa-dealertool-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    program_ = folder_ / "program";
-    fs::create_directory(program_);
-    fs::copy_file(DEALERTOOL_PATH, program_ / "dealertool");
-    for (const char* file : {"w_dealer.en", "qpahlp_d.en", "qpaumd.en", "qpa.net"})
-      fs::copy_file(fs::path(QPA_LANG_BUILD_DIR) / file, program_ / file);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
+    const fs::path copy =
+        folder_.copy_program(DEALERTOOL_PATH, {"w_dealer.en", "qpahlp_d.en", "qpaumd.en", "qpa.net"});
+    program_ = copy.parent_path();
   }
 
   // dealertool with `input` as its standard input.
@@ -72,7 +63,7 @@ class Dealertool : public ::testing::Test {
   }
   ACCESS_PASSWORD stored_password() const { return read_access_password(program_); }
 
-  fs::path folder_;
+  ordinary_user::FOLDER folder_{"dealertool"};
   fs::path program_;  // the program folder: dealertool and its files
 };
 

@@ -4,7 +4,6 @@
 // the test's own, and a main window that records the events posted to it.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QPixmap>
 #include <QString>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "shell/program_state.h"
+#include "support/ordinary_user.h"
 #include "tests/editor/editor_windows.h"
 
 class DIALOG_WINDOWS : public EDITOR_WINDOWS {
@@ -20,9 +20,6 @@ class DIALOG_WINDOWS : public EDITOR_WINDOWS {
   void SetUp() override {
     EDITOR_WINDOWS::SetUp();
     if (HasFatalFailure()) return;
-    std::string pattern = (std::filesystem::temp_directory_path() / "qpa-shell-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
     program_folder() = folder.string();
     data_folder() = folder.string();
   }
@@ -31,8 +28,6 @@ class DIALOG_WINDOWS : public EDITOR_WINDOWS {
     set_edition(EDITION{});
     program_folder().clear();
     data_folder().clear();
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
   }
   void to_main_window(const kit::Event& event) override { main_window_events.push_back(event); }
 
@@ -52,6 +47,6 @@ class DIALOG_WINDOWS : public EDITOR_WINDOWS {
     EXPECT_GT(std::filesystem::file_size(png), 1000u);
   }
 
-  std::filesystem::path folder;  // the program folder of the test
+  const ordinary_user::FOLDER folder{"shell"};  // the program folder of the test
   std::vector<kit::Event> main_window_events;
 };

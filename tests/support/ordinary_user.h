@@ -2,9 +2,13 @@
 // Checks of what a user may not read or write. Root reads and writes every
 // file, so such checks run in a child process that, when the tests run as
 // root, takes an ordinary user's identity and the folder the checks work in.
+// That user may not enter the clone (a root's home, a mktemp folder), so the
+// folder lies under the system's temporary folder and holds copies of the
+// programs the checks run.
 
 #include <grp.h>
 #include <pwd.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,13 +18,53 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
+#include <string>
 #include <system_error>
 
 namespace ordinary_user {
 
+// A fresh folder of a test's own that an ordinary user can be given, whatever
+// folder the clone lies in; removed with all it holds when dropped.
+class FOLDER : public std::filesystem::path {
+ public:
+  explicit FOLDER(const std::string& name) {
+    std::string pattern = (std::filesystem::temp_directory_path() / ("qpa-" + name + "-XXXXXX")).string();
+    if (::mkdtemp(pattern.data()))
+      assign(pattern);
+    else
+      ADD_FAILURE() << "cannot make a folder " << pattern;
+  }
+  ~FOLDER() {
+    if (empty()) return;
+    // A check may have left folders closed to writing, which an ordinary
+    // user who runs the tests could not empty.
+    std::error_code ec;
+    for (std::filesystem::recursive_directory_iterator it(*this, ec), end; !ec && it != end; it.increment(ec))
+      if (it->symlink_status(ec).type() == std::filesystem::file_type::directory)
+        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ec);
+    std::filesystem::remove_all(*this, ec);
+  }
+  FOLDER(const FOLDER&) = delete;
+  FOLDER& operator=(const FOLDER&) = delete;
+
+  // Copies `program` and the named files the build puts beside it into the
+  // folder `into` of this one; the copy's path.
+  std::filesystem::path copy_program(const std::filesystem::path& program,
+                                     std::initializer_list<const char*> files = {},
+                                     const std::string& into = "program") const {
+    const std::filesystem::path folder = *this / into;
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(program, folder / program.filename());
+    for (const char* file : files) std::filesystem::copy_file(program.parent_path() / file, folder / file);
+    return folder / program.filename();
+  }
+};
+
 // When the process runs as root: gives `folder` and all it holds to the user
 // nobody, then takes that user's identity for good. False when that failed.
-inline bool become(const std::filesystem::path& folder) {
+inline bool become(const FOLDER& folder) {
   if (::geteuid() != 0) return true;
   const passwd* user = ::getpwnam("nobody");
   const uid_t uid = user ? user->pw_uid : 65534;
@@ -36,7 +80,7 @@ inline bool become(const std::filesystem::path& folder) {
 // Runs `checks` in a child process that became an ordinary user over `folder`.
 // Their failures are reported by the child as they happen; true when the child
 // ran them all and none failed.
-inline bool run_checks(const std::filesystem::path& folder, const std::function<void()>& checks) {
+inline bool run_checks(const FOLDER& folder, const std::function<void()>& checks) {
   std::fflush(nullptr);
   const pid_t pid = ::fork();
   if (pid == 0) {

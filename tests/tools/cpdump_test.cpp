@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -84,13 +83,8 @@ class Cpdump : public section_images::SECTION_TEST {
     SECTION_TEST::SetUp();
     install_codeplug_hooks();
     set_file_time_source([] { return std::int64_t{0}; });
-    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    folder_ = fs::temp_directory_path() / ("cpdump_" + std::to_string(stamp));
-    fs::create_directories(folder_);
   }
   void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
     cp().clear_personalities();
     cp().set_version(7);
     set_file_time_source(nullptr);
@@ -148,7 +142,7 @@ class Cpdump : public section_images::SECTION_TEST {
   }
   static BYTES image() { return section_images::encode(cp()); }
 
-  fs::path folder_;
+  ordinary_user::FOLDER folder_{"cpdump"};
 };
 
 // Every file of the corpora is read, and what it saves reads back the same.
@@ -358,10 +352,10 @@ TEST_F(Cpdump, ExitStatuses) {
   ASSERT_EQ(mkfifo(file("pipe.rad").c_str(), 0600), 0);
   put(file("locked.rad"), whole);
   fs::permissions(file("locked.rad"), fs::perms::none);
-  // The program alone, without its language file beside it.
-  fs::create_directory(file("bare"));
-  const std::string bare = file("bare/cpdump").string();
-  fs::copy_file(CPDUMP_PATH, bare);
+  // Copies of the program for an ordinary user, the one alone without its
+  // language file beside it.
+  const std::string program = folder_.copy_program(CPDUMP_PATH, {"w_dealer.en"}).string();
+  const std::string bare = folder_.copy_program(CPDUMP_PATH, {}, "bare").string();
   const std::string raw = (DATA / "codeplugs" / "v7-no-model-number.img").string();
   const std::string out = file("out.rad").string();
 
@@ -422,7 +416,7 @@ TEST_F(Cpdump, ExitStatuses) {
   const auto check = [&](const CASE& c) {
     std::error_code ignored;
     fs::remove(out, ignored);
-    const RUN run = c.without_language ? this->run(bare, c.args) : cpdump(c.args);
+    const RUN run = this->run(c.without_language ? bare : program, c.args);
     EXPECT_EQ(run.status, c.status) << run.err;
     if (c.status == 2) {
       EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
