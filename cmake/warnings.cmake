@@ -1,5 +1,10 @@
 # Warnings and sanitizers for every target of the project.
 add_compile_options(-Wall -Wextra)
+# The tree builds without a warning under g++ and clang; a new one, such as two
+# same-named helpers of the test sources that share a unit, stops the build.
+if(QPA_WERROR)
+  add_compile_options(-Werror)
+endif()
 
 if(QPA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
