@@ -50,7 +50,7 @@ class FileStream : public ::testing::Test {
     EXPECT_EQ(last_error.code, code) << what;
   }
 
-  // One an ordinary user can be given (see SaveIntoAReadOnlyFolderLeavesTheOldFileWhole).
+  // A folder an ordinary user can be given, as SaveIntoAReadOnlyFolderLeavesTheOldFileWhole does.
   const ordinary_user::FOLDER folder{"file-stream"};
   const BYTES old_bytes = BYTES(300, 0x0D);
   const BYTES new_bytes = pattern(500);
