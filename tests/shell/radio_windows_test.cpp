@@ -496,7 +496,7 @@ TEST_F(RadioWindows, AWriteChecksTheRadiosModelAndOpenChangesFirst) {
 }
 
 // Data that fails the program's own validation, in a part that the write's
-// scope carries, is refused before the radio is asked (it does not answer
+// bytes carry, is refused before the radio is asked (it does not answer
 // here): the message names the part, and its OK lists the part's invalid
 // fields in the error list. The radio keeps its memory.
 TEST_F(RadioWindows, InvalidDataIsRefusedBeforeTheRadioIsAskedAndItsFieldsListed) {
@@ -517,6 +517,10 @@ TEST_F(RadioWindows, InvalidDataIsRefusedBeforeTheRadioIsAskedAndItsFieldsListed
       {"network data, a network timer out of range", "v7-valid.img", F_TA, 5, WRITE_NETWORK, 921},
       {"personality data", "v7-valid.img", F_CALL_IN_ABSENCE_TIMER, 99, WRITE_PERSONALITY, 922},
       {"network and personality data", "v7-valid.img", F_TA, 5, WRITE_BOTH, 921},
+      // The external part goes whole, whichever part the menu names.
+      {"personality data, a network timer out of range", "v7-valid.img", F_TA, 5, WRITE_PERSONALITY, 921},
+      {"network data, a personality timer out of range", "v7-valid.img", F_CALL_IN_ABSENCE_TIMER, 99, WRITE_NETWORK,
+       922},
   };
   for (const CASE& c : cases) {
     SCOPED_TRACE(c.name);
