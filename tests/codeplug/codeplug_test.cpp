@@ -279,6 +279,19 @@ TEST_F(Codeplug, CopyTrunkedPersonalityReplacesAConventionalCurrentEntry) {
   EXPECT_EQ(empty.personality_present().get_value(), 1);
 }
 
+// The network kept is the one being worked on, not the one the list slot
+// held before it (a network read from a radio goes into the working copy).
+TEST_F(Codeplug, CopyTrunkedPersonalityKeepsTheWorkingCopysNetwork) {
+  auto mine = with({TRUNKED_KIND});
+  nc1(*mine).set_value(EDIT);
+  auto theirs = with({TRUNKED_KIND});
+  theirs->trunked_copy.section_82.item_at(0)->set_value(5);
+  mine->copy_trunked_personality(*theirs);
+  EXPECT_EQ(mine->trunked_copy.section_82.item_at(0)->get_value(), 5);
+  EXPECT_EQ(nc1(*mine).get_value(), EDIT);
+  EXPECT_EQ(nc1(mine->personality(1)).get_value(), EDIT);
+}
+
 // The network identity of a version-5 layout becomes row 0 of the network
 // programmer data when the codeplug moves to version 6 or later.
 TEST_F(Codeplug, OldNetworksKeepTheirIdentityWhenPromoted) {
