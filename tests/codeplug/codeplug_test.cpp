@@ -142,8 +142,12 @@ TEST_F(Codeplug, DeletingPersonalities) {
   }
 }
 
+// Emptied, the codeplug is of the kind and version a new one has, whatever
+// the last personality (here a conventional one) or an old network file left.
 TEST_F(Codeplug, ClearPersonalitiesEmptiesCountIndexAndFlags) {
-  auto cp = with({TRUNKED_KIND, TRUNKED_KIND});
+  auto cp = with({TRUNKED_KIND, CONVENTIONAL_KIND});
+  ASSERT_TRUE(cp->select_personality(2));
+  cp->set_version(4);
   cp->state_flags.radio_loaded = 1;
   cp->state_flags.network_valid = 1;
   cp->clear_personalities();
@@ -151,6 +155,8 @@ TEST_F(Codeplug, ClearPersonalitiesEmptiesCountIndexAndFlags) {
   EXPECT_EQ(cp->current_index(), 0);
   EXPECT_EQ(cp->flags().radio_loaded, 0);
   EXPECT_EQ(cp->flags().network_valid, 0);
+  EXPECT_EQ(cp->current_kind, TRUNKED_KIND);
+  EXPECT_EQ(cp->codeplug_version(), 7);
   EXPECT_FALSE(cp->select_personality(1));
   // The next one added is a whole new list.
   EXPECT_TRUE(cp->add_trunked_personality(0));
