@@ -356,11 +356,15 @@ void C_CODEPLUG::adopt_conventional() {
 }
 
 void C_CODEPLUG::copy_trunked_personality(C_CODEPLUG& other) {
+  // The network kept is the one the working copy holds (a network read just
+  // before, say): into the slot first, where the copy takes it from.
+  store_working_copy();
   trunked_copy.copy_from(other.trunked_copy);
   adopt_trunked();
 }
 
 void C_CODEPLUG::copy_conventional_personality(C_CODEPLUG& other) {
+  store_working_copy();
   conventional_copy.copy_from(other.conventional_copy);
   adopt_conventional();
 }

@@ -45,6 +45,20 @@ std::string message(int number) {
   return text ? *text : std::string();
 }
 
+// Set while step_invalid_fields checks the fields of a load again: no window
+// shows them then, so a message names each by its window as the error list
+// does, and asks for no value to be entered.
+bool rechecking_loaded_data = false;
+
+// The name a message gives the field: its caption, with its window's title
+// while loaded data is checked again.
+std::string field_name(const FIELD_DEF& record) {
+  if (!rechecking_loaded_data) return record.label;
+  std::string text = field_text(record.number);
+  text.pop_back();
+  return text;
+}
+
 // A composed box without a title; `number` is the message it is built on.
 bool show_composed(int number, const std::string& text, bool ask) {
   const int answer = user_port().show_numbered(-1, number, "", text, box_kind(number, ask));
@@ -133,7 +147,11 @@ int report_field_error(int type, int field) {
 
   switch (type) {
     case CHECK_INVALID:
-      show_with_note(table ? MSG_TABLE_INVALID : MSG_INVALID, {record->label});
+      if (rechecking_loaded_data)
+        show_box(MSG_INVALID_DATA, "%s\n\n%s%s%s",
+                 {message(MSG_INVALID_DATA), field_text(field), note ? "\n" : "", more}, note);
+      else
+        show_with_note(table ? MSG_TABLE_INVALID : MSG_INVALID, {record->label});
       break;
     case CHECK_OFF_GRID: show_message(MSG_OFF_GRID, 0); break;
     case 3: show_message(MSG_ACCEPTED, 0); break;
@@ -141,10 +159,10 @@ int report_field_error(int type, int field) {
     case 9: show_message(MSG_NOT_SUPPORTED, 0); break;
     case CHECK_DEPENDENT_RANGE:
       show_with_note(table ? MSG_TABLE_DEPENDENT_RANGE : MSG_DEPENDENT_RANGE,
-                     {record->label, "\n", "\n\n", invalid_field_list.list_text(), ""});
+                     {field_name(*record), "\n", "\n\n", invalid_field_list.list_text(), ""});
       break;
     case CHECK_DUPLICATE:
-      show_with_note(MSG_DUPLICATE, {record->label});
+      show_with_note(MSG_DUPLICATE, {field_name(*record)});
       break;
     case CHECK_DEPENDENTS_INVALID:
       if (!show_box(MSG_DEPENDENTS_INVALID, "%s\n\n%s\n%s\n",
@@ -181,6 +199,7 @@ void step_invalid_fields(int mode, C_DEPEND_LIST& list) {
   } else if (mode == 4) {
     // Only a Cancel given during this walk ends it early.
     last_box_answer = BOX_ANSWER_OK;
+    rechecking_loaded_data = true;
     for (std::size_t i = 0; i < entries.size() && last_box_answer != 0; ++i) {
       const FIELD_DEF* record = find_field_by_number(entries[i].field);
       C_CODE* item = record->item();
@@ -192,6 +211,7 @@ void step_invalid_fields(int mode, C_DEPEND_LIST& list) {
         item->validate_cell(entries[i].row, entries[i].column, 1);
     }
     more_follow_flag = 0;
+    rechecking_loaded_data = false;
   }
   list.clear();
 }

@@ -90,6 +90,7 @@ std::string field_text(int field);
 int report_field_error(int type, int field);
 
 // Mode 0 shows the listed fields one by one; mode 4 checks them again with
-// their messages; any other mode only clears the list. The list is always
+// their messages, which name each field by its window as list_text does;
+// any other mode only clears the list. The list is always
 // cleared at the end.
 void step_invalid_fields(int mode, C_DEPEND_LIST& list);

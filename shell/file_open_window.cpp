@@ -68,12 +68,11 @@ void C_FILE_OPEN_WINDOW::show_loaded(int scope, int version) {
   C_MAIN_WINDOW* main = main_window;
   if (!main) return;
   const std::string name = selected_file_name();
-  int validated = 0;
   switch (scope) {
     case SCOPE_ALL: {
       read_from_radio = 0;
       main->modified = 0;
-      validated = main->on_data_loaded(SCOPE_ALL, SOURCE_FILE, name);
+      main->on_data_loaded(SCOPE_ALL, SOURCE_FILE, name);
       // Every personality came from the file, whether or not it passed.
       const int count = current_codeplug().personality_count();
       for (int number = 1; number <= count; ++number) {
@@ -85,11 +84,11 @@ void C_FILE_OPEN_WINDOW::show_loaded(int scope, int version) {
     }
     case SCOPE_NETWORK:
       if (file_window_rules().network_file_clears_modified) main->modified = 0;
-      validated = main->on_data_loaded(SCOPE_NETWORK, SOURCE_FILE, name);
+      main->on_data_loaded(SCOPE_NETWORK, SOURCE_FILE, name);
       break;
     case SCOPE_PERSONALITY:
       main->modified = 0;
-      validated = main->on_data_loaded(SCOPE_PERSONALITY, SOURCE_FILE, name);
+      main->on_data_loaded(SCOPE_PERSONALITY, SOURCE_FILE, name);
       break;
     default:
       return;
@@ -104,8 +103,9 @@ void C_FILE_OPEN_WINDOW::show_loaded(int scope, int version) {
       codeplug->external.version_item().set_version(version);
     main->update_main_menu(0);
   }
-  // Data that did not pass leaves the window open for another file.
-  if (validated == 1) post_to_self(kit::event_code::close_window);
+  // The file's data is in the codeplug now, and the main window names it,
+  // whatever its checks said: the window has done its work.
+  post_to_self(kit::event_code::close_window);
 }
 
 void C_FILE_OPEN_WINDOW::open_file() {

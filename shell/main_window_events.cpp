@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "codeplug/codeplug.h"
+#include "codeplug/depend_list.h"
 #include "codeplug/image_cursor.h"
 #include "codeplug/model_table.h"
 #include "codeplug/text_codec.h"
@@ -316,10 +317,12 @@ void C_MAIN_WINDOW::on_model_chosen(unsigned long flags) {
   if (!f.radio_usable() && f.network_loaded && f.personality_loaded && cp.validate_internal_part(nullptr)) {
     f.radio_loaded = 1;
     f.radio_valid = 1;
+    show_serial_number(codeplug_to_utf8(cp.external.serial_number().get_string()));
     update_personality_display();
     update_main_menu(0);
   }
-  if (flags == 0) open_window_for_command(main_event::error_list);
+  // A list with nothing in it would say nothing.
+  if (flags == 0 && invalid_field_list.count() > 0) open_window_for_command(main_event::error_list);
 }
 
 void C_MAIN_WINDOW::change_com_port(int index) {

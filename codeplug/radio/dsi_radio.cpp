@@ -16,15 +16,23 @@ constexpr int FORMAT_CATEGORY = 6;
 // A step succeeds when the stream answers exactly what was asked.
 bool seek_to(C_RADIO_STREAM& stream, long address) { return stream.seek(address) == address; }
 
-// Decodes the radio's image into backup_codeplug. A read of all data replaces
-// everything, so it decodes as a new codeplug would, whatever version the
-// data it replaces (an old network file's, say) has left the program at.
-void decode_radio_image(std::span<std::uint8_t> image, int scope) {
+// Decodes the radio's image into backup_codeplug. A radio holds its external
+// part at 640, the layout the program writes, so every read decodes at that
+// version, whatever version the data loaded before (an old network file's,
+// say) has left the program at.
+void decode_radio_image(std::span<std::uint8_t> image) {
   C_CODE_VERSION& program_version = current_codeplug().external.version_item();
   const int kept = program_version.get_version();
-  if (scope == SCOPE_ALL) program_version.set_version(WRITTEN_VERSION);
+  program_version.set_version(WRITTEN_VERSION);
   backup_codeplug().decode_image(image);
   program_version.set_version(kept);
+}
+
+// The radio's network replaces the one loaded, and with it the old version an
+// old network file leaves the program at, as a network file's import does.
+void take_radio_network(C_CODEPLUG& current, C_CODEPLUG& radio) {
+  current.set_version(WRITTEN_VERSION);
+  current.copy_network_parts(radio);
 }
 
 }  // namespace
@@ -65,7 +73,7 @@ int C_DSI_RADIO::read(C_CODEPLUG* /*ignored*/, int scope) {
   C_CODEPLUG& current = current_codeplug();
   C_CODEPLUG& backup = backup_codeplug();
   clear_decode_error();
-  decode_radio_image(image, scope);
+  decode_radio_image(image);
   if (get_decode_error()) {
     backup.assign(current);
     return 1;
@@ -79,13 +87,13 @@ int C_DSI_RADIO::read(C_CODEPLUG* /*ignored*/, int scope) {
         show_message_titled(0, 159, 0);
         return 0;
       }
-      current.copy_network_parts(backup);
+      take_radio_network(current, backup);
       break;
     case SCOPE_PERSONALITY:
       current.copy_current_personality(backup);
       break;
     case SCOPE_NETWORK_AND_PERSONALITY:
-      current.copy_network_parts(backup);
+      take_radio_network(current, backup);
       current.copy_current_personality(backup);
       break;
     default:

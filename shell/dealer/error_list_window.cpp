@@ -11,6 +11,7 @@
 
 namespace {
 constexpr std::string_view HEADER = "The following fields are no longer valid :-\r\n\r\n";
+constexpr int CLEAR_ALL_DATA = 3;
 }  // namespace
 
 std::string error_list_text(std::string_view lines) {
@@ -61,6 +62,8 @@ int C_ERROR_LIST_WINDOW::event(const kit::Event& event) {
       close_inside_main_window(*this);
       break;
     case kit::event_code::cancel:
+      // Throwing the data away is asked first; No keeps the data and the list.
+      if (!show_message_titled(0, CLEAR_ALL_DATA, 1)) return 0;
       discard_personalities();
       close_inside_main_window(*this);
       break;

@@ -1,7 +1,7 @@
 #pragma once
 // The error list: the fields the last validation found invalid, one line per
 // field, opened inside the main window. OK keeps the data and empties the
-// list; Cancel throws the loaded personalities away.
+// list; Cancel throws the loaded personalities away once the user says so.
 
 #include <string>
 #include <string_view>
@@ -29,8 +29,9 @@ class C_ERROR_LIST_WINDOW : public C_BASE_WINDOW {
   C_ERROR_LIST_WINDOW(C_MAIN_WINDOW& main_window, int window_id);
   ~C_ERROR_LIST_WINDOW() override;
 
-  // Creation fills the text and keeps the data menus usable; OK (10000) and
-  // Cancel (10001) close the list.
+  // Creation fills the text and keeps the data menus usable; OK (10000)
+  // closes the list, and so does Cancel (10001) when its question (message 3)
+  // is answered Yes.
   int event(const kit::Event& event) override;
   int child_hook(kit::WindowObject&, const kit::Event&, int) override { return 0; }
 

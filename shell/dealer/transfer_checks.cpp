@@ -24,18 +24,19 @@ bool changes_may_go(const C_MAIN_WINDOW& main_window) {
   return main_window.modified == 0 || show_message_titled(0, LOSE_CHANGES, 1);
 }
 
-// A part of the data a write carries: the scopes that carry it, and the
-// message that refuses it.
+// A part of the data a write carries, and the message that refuses it.
 struct WRITTEN_PART {
   bool (C_CODEPLUG::*validate)(C_DEPEND_LIST*);
   int refusal;
-  bool (*carried)(int scope);
+  bool radio_wide;
 };
 
+// Every write sends the whole external part, network and personalities
+// whatever its scope names; only All data adds the radio-wide part.
 const WRITTEN_PART WRITTEN_PARTS[] = {
-    {&C_CODEPLUG::validate_internal_part, RADIO_WIDE_NOT_WRITTEN, scope_carries_radio_wide},
-    {&C_CODEPLUG::validate_network_parts, NETWORK_NOT_WRITTEN, scope_carries_network},
-    {&C_CODEPLUG::validate_personality_parts, PERSONALITY_NOT_WRITTEN, scope_carries_personality},
+    {&C_CODEPLUG::validate_internal_part, RADIO_WIDE_NOT_WRITTEN, true},
+    {&C_CODEPLUG::validate_network_parts, NETWORK_NOT_WRITTEN, false},
+    {&C_CODEPLUG::validate_personality_parts, PERSONALITY_NOT_WRITTEN, false},
 };
 
 }  // namespace
@@ -88,7 +89,7 @@ bool written_data_valid(int id) {
   const int scope = transfer_kind(id).scope;
   C_CODEPLUG& cp = current_codeplug();
   for (const WRITTEN_PART& part : WRITTEN_PARTS) {
-    if (!part.carried(scope) || (cp.*part.validate)(nullptr)) continue;
+    if ((part.radio_wide && !scope_carries_radio_wide(scope)) || (cp.*part.validate)(nullptr)) continue;
     if (show_message_titled(0, part.refusal, 1)) {
       close_open_error_list();
       invalid_field_list.clear();

@@ -21,10 +21,11 @@ TRANSFER_KIND transfer_kind(int id);
 // personality data, prepare current_codeplug for the radio here.
 bool transfer_allowed(const C_MAIN_WINDOW& main_window, int id);
 
-// A write of command `id` whose data fails its validation, in the parts the
-// write's scope carries, is refused before the radio is asked: a message names
-// the first invalid part (radio-wide, network, personality) and its OK shows
-// that part's invalid fields in the error list.
+// A write of command `id` whose data fails its validation, in any part its
+// bytes carry (network and personalities always, the radio-wide part for all
+// data), is refused before the radio is asked: a message names the first
+// invalid part (radio-wide, network, personality) and its OK shows that
+// part's invalid fields in the error list.
 bool written_data_valid(int id);
 
 // A write that takes personality data while a personality window holds

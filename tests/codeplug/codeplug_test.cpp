@@ -142,8 +142,12 @@ TEST_F(Codeplug, DeletingPersonalities) {
   }
 }
 
+// Emptied, the codeplug is of the kind and version a new one has, whatever
+// the last personality (here a conventional one) or an old network file left.
 TEST_F(Codeplug, ClearPersonalitiesEmptiesCountIndexAndFlags) {
-  auto cp = with({TRUNKED_KIND, TRUNKED_KIND});
+  auto cp = with({TRUNKED_KIND, CONVENTIONAL_KIND});
+  ASSERT_TRUE(cp->select_personality(2));
+  cp->set_version(4);
   cp->state_flags.radio_loaded = 1;
   cp->state_flags.network_valid = 1;
   cp->clear_personalities();
@@ -151,6 +155,8 @@ TEST_F(Codeplug, ClearPersonalitiesEmptiesCountIndexAndFlags) {
   EXPECT_EQ(cp->current_index(), 0);
   EXPECT_EQ(cp->flags().radio_loaded, 0);
   EXPECT_EQ(cp->flags().network_valid, 0);
+  EXPECT_EQ(cp->current_kind, TRUNKED_KIND);
+  EXPECT_EQ(cp->codeplug_version(), 7);
   EXPECT_FALSE(cp->select_personality(1));
   // The next one added is a whole new list.
   EXPECT_TRUE(cp->add_trunked_personality(0));
@@ -277,6 +283,19 @@ TEST_F(Codeplug, CopyTrunkedPersonalityReplacesAConventionalCurrentEntry) {
   EXPECT_EQ(empty.current_kind, CONVENTIONAL_KIND);
   EXPECT_EQ(empty.personality(1)->kind, CONVENTIONAL_KIND);
   EXPECT_EQ(empty.personality_present().get_value(), 1);
+}
+
+// The network kept is the one being worked on, not the one the list slot
+// held before it (a network read from a radio goes into the working copy).
+TEST_F(Codeplug, CopyTrunkedPersonalityKeepsTheWorkingCopysNetwork) {
+  auto mine = with({TRUNKED_KIND});
+  nc1(*mine).set_value(EDIT);
+  auto theirs = with({TRUNKED_KIND});
+  theirs->trunked_copy.section_82.item_at(0)->set_value(5);
+  mine->copy_trunked_personality(*theirs);
+  EXPECT_EQ(mine->trunked_copy.section_82.item_at(0)->get_value(), 5);
+  EXPECT_EQ(nc1(*mine).get_value(), EDIT);
+  EXPECT_EQ(nc1(mine->personality(1)).get_value(), EDIT);
 }
 
 // The network identity of a version-5 layout becomes row 0 of the network

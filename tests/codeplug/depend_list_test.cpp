@@ -220,12 +220,14 @@ class RecheckWalk : public DependList {
   C_DEPEND_LIST list;
 };
 
+// No window shows the fields: each is named by its window, as the error list
+// names it, and no value is asked for.
 TEST_F(RecheckWalk, ShowsEachStillInvalidFieldWithTheNoteOnAllButTheLast) {
   step_invalid_fields(4, list);
   ASSERT_EQ(port.boxes.size(), 2u);
-  EXPECT_EQ(port.boxes[0].text, "m27 Timer\nm121");
+  EXPECT_EQ(port.boxes[0].text, "m34\n\nCall timers - Timer\n\nm121");
   EXPECT_TRUE(port.boxes[0].ask);
-  EXPECT_EQ(port.boxes[1].text, "m27 Enable");
+  EXPECT_EQ(port.boxes[1].text, "m34\n\nCall timers - Enable\n");
   EXPECT_FALSE(port.boxes[1].ask);
   EXPECT_EQ(list.count(), 0);
   EXPECT_EQ(more_follow_flag, 0);
@@ -245,7 +247,7 @@ TEST_F(RecheckWalk, AnOldCancelDoesNotStopANewWalk) {
   step_invalid_fields(4, list);
   EXPECT_EQ(items.at(42).validations, 1);
   ASSERT_EQ(port.boxes.size(), 1u);
-  EXPECT_EQ(port.boxes[0].text, "m27 Enable");
+  EXPECT_EQ(port.boxes[0].text, "m34\n\nCall timers - Enable\n");
 }
 
 TEST_F(RecheckWalk, OtherModesOnlyClearTheList) {

@@ -360,9 +360,11 @@ TEST_F(DealertoolRoad, ReadSaveClearOpenEditAndWriteBackByKeys) {
 
 // After a read, a radio image file without a model number is opened and
 // written by keys: the program refuses it before the radio is asked, and its
-// OK opens the error list. Radio, Model number, the table's first model
-// (the radio's) with Enter: then the write goes through, and the radio holds
-// the file's one personality with that model.
+// OK opens the error list, where Escape asks before it throws the data away
+// and Escape at that question keeps it. Radio, Model number, the table's
+// first model (the radio's) with Enter: nothing is invalid then, so no list
+// opens and Escape closes the model window. Then the write goes through,
+// and the radio holds the file's one personality with that model.
 TEST_F(DealertoolRoad, DataWithoutAModelNumberIsWrittenOnlyOnceAModelIsChosen) {
   // The radio-wide data is not valid: Cancel goes on without its fields.
   ASSERT_NO_FATAL_FAILURE(open_and_cancel("no-model-number.rad", "nomodel.rad"));
@@ -371,10 +373,14 @@ TEST_F(DealertoolRoad, DataWithoutAModelNumberIsWrittenOnlyOnceAModelIsChosen) {
   keys(main_window(), {"alt+r", "w", "Return"});
   answer(QUESTION_TITLE);
   EXPECT_FALSE(fs::exists(saved())) << "the radio was written";
+  keys(main_window(), {"Escape"});
+  keys(window_titled(QUESTION_TITLE), {"Escape"});
+  ASSERT_TRUE(gone(QUESTION_TITLE)) << log();
 
   // The model window opens on its current model field; the table is next.
   keys(main_window(), {"alt+r", "m"});
-  keys(main_window(), {"Tab", "Return"});
+  keys(main_window(), {"Tab", "Return", "Escape"});
+  EXPECT_FALSE(visible(QUESTION_TITLE)) << log();
   write_all_and_exit();
   const std::string dump = cpdump_raw(saved(), 0);
   EXPECT_NE(dump.find("\npersonalities=1\n"), std::string::npos) << dump;

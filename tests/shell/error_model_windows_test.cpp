@@ -126,7 +126,8 @@ TEST_F(ErrorModelWindows, AChosenModelIsTheCodeplugsAndTheErrorListOpens) {
 // A radio-wide part that fails through its model number alone is mended in
 // the model window, which is open to it while the data windows, radio
 // information and print stay off; the model chosen there makes the part
-// usable. A part with another fault besides keeps the model window off.
+// usable, and the serial number shows with the model's. A part with another
+// fault besides keeps the model window off.
 TEST_F(ErrorModelWindows, AMissingModelNumberIsChosenInTheModelWindow) {
   const char* const needing_radio_wide_data[] = {"WFM_MPT_PERSONALITY", "WFM_TIMERS", "WFM_PRINT",
                                                  "WFM_SPACE_USED"};
@@ -156,7 +157,11 @@ TEST_F(ErrorModelWindows, AMissingModelNumberIsChosenInTheModelWindow) {
   EXPECT_EQ(model_of(current_codeplug()), chosen);
   EXPECT_TRUE(current_codeplug().state_flags.radio_usable());
   EXPECT_EQ(text_of("WFD_MODEL_NUMBER"), chosen);
-  EXPECT_NE(open_window(ERROR_LIST_WINDOW), nullptr);
+  const std::string serial = current_codeplug().external.serial_number().get_string();
+  ASSERT_FALSE(serial.empty());
+  EXPECT_EQ(text_of("WFD_SERIAL_NUMBER"), serial);
+  // Nothing is invalid now: no list opens to say so.
+  EXPECT_EQ(open_window(ERROR_LIST_WINDOW), nullptr);
   EXPECT_EQ(shown(), std::vector<int>{});
   for (const char* item : needing_radio_wide_data) EXPECT_TRUE(enabled(item)) << item;
   EXPECT_TRUE(enabled("WFM_MODEL_NUMBERS"));
@@ -212,14 +217,25 @@ TEST_F(ErrorModelWindows, TheListNamesTheFieldsAndOkKeepsTheData) {
   EXPECT_GT(current_codeplug().personality_count(), 0);
 }
 
-// Cancel throws the loaded personalities away.
-TEST_F(ErrorModelWindows, CancelLeavesNoPersonalityLoaded) {
+// Cancel throws the loaded personalities away once the user says so (the
+// question of File, Clear); No keeps the data and the list.
+TEST_F(ErrorModelWindows, CancelLeavesNoPersonalityLoadedOnceConfirmed) {
   load("v7-valid.img");
   main->modified = 1;
   command(ERROR_LIST_WINDOW);
   kit::Window* list = open_window(ERROR_LIST_WINDOW);
   ASSERT_NE(list, nullptr);
+  const int count = current_codeplug().personality_count();
+  port.answers = {0};
   press(*list, "BTN_CANCEL");
+  EXPECT_EQ(shown(), std::vector<int>{3});
+  ASSERT_EQ(open_window(ERROR_LIST_WINDOW), list);
+  EXPECT_EQ(current_codeplug().personality_count(), count);
+  EXPECT_EQ(main->modified, 1);
+
+  port.answers = {BOX_ANSWER_OK};
+  press(*list, "BTN_CANCEL");
+  EXPECT_EQ(shown(), std::vector<int>{3});
   EXPECT_EQ(open_window(ERROR_LIST_WINDOW), nullptr);
   EXPECT_EQ(current_codeplug().personality_count(), 0);
   EXPECT_EQ(current_codeplug().state_flags.personality_loaded, 0);

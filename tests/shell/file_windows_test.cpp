@@ -3,6 +3,7 @@
 // is read, damaged files, and saves that fail or are refused.
 #include <QApplication>
 
+#include "codeplug/field_ids.h"
 #include "file_windows.h"
 
 namespace file_windows_test {
@@ -188,12 +189,12 @@ TEST_F(FileWindows, EachKindOfFileNeedsWhatItGoesInto) {
   }
 
   // A personality file replaces the current personality. One that does not
-  // agree with the network is not taken, and the window stays for another file.
+  // agree with the network is taken but not usable, and the window closes.
   open_file("trunked.per");
   EXPECT_EQ(shown(), (std::vector<int>{4, 113, 116}));
   EXPECT_FALSE(current_codeplug().state_flags.personality_valid);
-  EXPECT_NE(dynamic_cast<C_FILE_OPEN_WINDOW*>(app().windows().front()), nullptr);
-  cancel_file_window();
+  EXPECT_EQ(dynamic_cast<C_FILE_OPEN_WINDOW*>(app().windows().front()), nullptr);
+  EXPECT_EQ(text_of("WFD_PERSONALITY_SOURCE"), "trunked.per");
   open_file("conventional.per");
   EXPECT_EQ(shown(), std::vector<int>{});
   EXPECT_TRUE(current_codeplug().state_flags.personality_valid);
@@ -201,6 +202,26 @@ TEST_F(FileWindows, EachKindOfFileNeedsWhatItGoesInto) {
   EXPECT_EQ(main->modified, 0);
   EXPECT_EQ(text_of("WFD_PERSONALITY_SOURCE"), "conventional.per");
   EXPECT_EQ(text_of("WFD_NETWORK_SOURCE"), "bench.rad");
+}
+
+// A radio image file whose network data is not valid: the fields checked
+// again are named by window and label, as the error list names them, and the
+// file's data is taken (the main window names it) with the window closed.
+TEST_F(FileWindows, AFileWithInvalidNetworkDataNamesItsFieldsAndIsTaken) {
+  BYTES image = read_bytes(fs::path(QPA_TEST_DATA_DIR) / "codeplugs" / "v7-valid.img");
+  C_CODEPLUG radio(image);
+  radio.find_item(F_TA)->set_value(5);
+  {
+    C_FILE_STREAM stream(files_ / "badnet.rad", FILE_OPEN::for_writing);
+    ASSERT_EQ(write_file_of_kind(FILE_KIND_RADIO_IMAGE, stream, radio, "Network not valid"), 0);
+  }
+  open_file("badnet.rad");
+  ASSERT_EQ(port.boxes.size(), 3u);
+  EXPECT_NE(port.boxes[1].text.find("\nTimers - TA\n"), std::string::npos) << port.boxes[1].text;
+  EXPECT_EQ(shown(), (std::vector<int>{21, 34, 116}));
+  EXPECT_EQ(dynamic_cast<C_FILE_OPEN_WINDOW*>(app().windows().front()), nullptr);
+  EXPECT_EQ(text_of("WFD_PERSONALITY_SOURCE"), "badnet.rad");
+  EXPECT_EQ(current_codeplug().find_item(F_TA)->get_value(), 5);
 }
 
 TEST_F(FileWindows, ADamagedFileSaysOnlyThatItCannotBeDecodedAndKeepsTheData) {

@@ -6,12 +6,15 @@
 #include <sys/wait.h>
 
 #include <QAbstractButton>
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 
 #include "codeplug/field_def.h"
 #include "codeplug/field_ids.h"
+#include "codeplug/file_stores.h"
+#include "codeplug/file_stream.h"
 #include "codeplug/image_cursor.h"
 #include "codeplug/model_table.h"
 #include "radiolink/radio_stream.h"
@@ -157,6 +160,17 @@ class RadioWindows : public SHELL_WINDOWS {
     pump_watching(during);
     EXPECT_EQ(open_window(READ_DIALOG), nullptr);
   }
+  // A test data file read into current_codeplug by the store of its kind,
+  // and taken as the open window takes it.
+  template <class STORE>
+  void open_data_file(const char* name, int scope) {
+    C_FILE_STREAM stream(fs::path(QPA_TEST_DATA_DIR) / "files" / name, FILE_OPEN::for_reading);
+    STORE store(stream);
+    backup_codeplug().assign(current_codeplug());
+    ASSERT_EQ(store.read(&current_codeplug()), 0) << name;
+    main->on_data_loaded(scope, SOURCE_FILE, name);
+    pump();
+  }
   // The transfer window an event starts, or nullptr.
   static kit::Window* started_transfer(const kit::Event& event) {
     for (int id = READ_ALL; id <= 20106; ++id) {
@@ -280,6 +294,49 @@ TEST_F(RadioWindows, ReadingThePersonalityTakesItAndLeavesTheRadioReadFlag) {
   EXPECT_EQ(item(F_CALL_IN_ABSENCE_TIMER).get_value(), radio_value);
   EXPECT_EQ(main->modified, 0);
   EXPECT_EQ(read_from_radio, 0);
+}
+
+// A radio holds its image in the layout the program writes, so network and
+// personality reads decode it so whatever version the files opened before
+// left: here an old network file's 4. A network read takes the radio's
+// network in place of the old one, and the program is at the radio's version
+// again.
+TEST_F(RadioWindows, PartialReadsAfterAnOldNetworkFileDecodeTheRadioAsItIs) {
+  BYTES image = radio_image("v7-valid.img");
+  C_CODEPLUG radio(image);
+  for (const int field : {F_TA, F_CALL_IN_ABSENCE_TIMER})
+    radio.find_item(field)->set_value(radio.find_item(field)->get_value() == 10 ? 11 : 10);
+  start_radio(encode(radio));
+  const auto open_files = [&] {
+    empty_codeplugs();
+    open_data_file<C_DSIF_RAD>("v5-both-kinds.rad", 1);
+    open_data_file<C_DSIF_NET_OLD>("old-network.bin", 2);
+    ASSERT_EQ(current_codeplug().codeplug_version(), 4);
+    ASSERT_EQ(current_codeplug().state_flags.network_loaded, 1);
+    shown();
+  };
+
+  // The personality alone: taken, whatever it makes of the old network.
+  ASSERT_NO_FATAL_FAILURE(open_files());
+  read_through_dialog("WFP_PERSONALITY");
+  std::vector<int> boxes = shown();
+  EXPECT_EQ(std::count(boxes.begin(), boxes.end(), 157), 0);
+  EXPECT_EQ(boxes.back(), 25);
+  EXPECT_EQ(item(F_CALL_IN_ABSENCE_TIMER).get_value(), radio.find_item(F_CALL_IN_ABSENCE_TIMER)->get_value());
+
+  // The network, and then the personality, which suits it.
+  ASSERT_NO_FATAL_FAILURE(open_files());
+  read_through_dialog("WFP_NETWORK");
+  EXPECT_EQ(shown(), std::vector<int>{25});
+  EXPECT_EQ(current_codeplug().codeplug_version(), 7);
+  EXPECT_EQ(item(F_TA).get_value(), radio.find_item(F_TA)->get_value());
+  read_through_dialog("WFP_PERSONALITY");
+  EXPECT_EQ(shown(), std::vector<int>{25});
+  EXPECT_EQ(item(F_CALL_IN_ABSENCE_TIMER).get_value(), radio.find_item(F_CALL_IN_ABSENCE_TIMER)->get_value());
+  EXPECT_EQ(item(F_TA).get_value(), radio.find_item(F_TA)->get_value());
+  EXPECT_TRUE(current_codeplug().state_flags.radio_usable());
+  EXPECT_EQ(current_codeplug().state_flags.network_loaded, 1);
+  EXPECT_EQ(current_codeplug().state_flags.personality_loaded, 1);
 }
 
 // Each refusal tells why, opens nothing and leaves the data as it was.
@@ -496,7 +553,7 @@ TEST_F(RadioWindows, AWriteChecksTheRadiosModelAndOpenChangesFirst) {
 }
 
 // Data that fails the program's own validation, in a part that the write's
-// scope carries, is refused before the radio is asked (it does not answer
+// bytes carry, is refused before the radio is asked (it does not answer
 // here): the message names the part, and its OK lists the part's invalid
 // fields in the error list. The radio keeps its memory.
 TEST_F(RadioWindows, InvalidDataIsRefusedBeforeTheRadioIsAskedAndItsFieldsListed) {
@@ -517,6 +574,10 @@ TEST_F(RadioWindows, InvalidDataIsRefusedBeforeTheRadioIsAskedAndItsFieldsListed
       {"network data, a network timer out of range", "v7-valid.img", F_TA, 5, WRITE_NETWORK, 921},
       {"personality data", "v7-valid.img", F_CALL_IN_ABSENCE_TIMER, 99, WRITE_PERSONALITY, 922},
       {"network and personality data", "v7-valid.img", F_TA, 5, WRITE_BOTH, 921},
+      // The external part goes whole, whichever part the menu names.
+      {"personality data, a network timer out of range", "v7-valid.img", F_TA, 5, WRITE_PERSONALITY, 921},
+      {"network data, a personality timer out of range", "v7-valid.img", F_CALL_IN_ABSENCE_TIMER, 99, WRITE_NETWORK,
+       922},
   };
   for (const CASE& c : cases) {
     SCOPED_TRACE(c.name);
