@@ -210,7 +210,8 @@ int C_RSSI_WINDOW::event(const kit::Event& event) {
   switch (event.type) {
     case kit::event_code::create:
       show_levels();
-      show_transmit_state(*this, 1, test_channel_frequency(tuning_test_channel(SIGNAL_POINT)));
+      // The radio receives the test signal here: nothing switches its transmitter on.
+      show_transmit_state(*this, 0, test_channel_frequency(tuning_test_channel(SIGNAL_POINT)));
       kit::post(kit::Event{.type = SHOW_THRESHOLDS, .target = this});
       break;
     case kit::event_code::cancel:

@@ -1,12 +1,12 @@
 #include "alignment/softpot_window.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <new>
 #include <string>
-#include <string_view>
 
 #include "editor/child_iterator.h"
 #include "kit/store/object_class.h"
@@ -50,19 +50,15 @@ constexpr std::array<OWN_ACCESSOR, 4> OWN_ACCESSORS{{
 }};
 constexpr int TUNING_POINT_KIND = 1;
 
-// Windows whose integer fields show their values until the radio transmits.
-constexpr std::array<std::string_view, 8> LOCKED_WINDOWS{
-    "W_MODULATION_ATTENUATION", "W_REFERENCE_ATTENUATION", "W_REFERENCE_OSCILLATOR",
-    "W_RF_POWER_TUNING",        "W_SIGNALLING_DEVIATION",  "W_TRANSMIT_LOW_POWER",
-    "W_TRANSMIT_HIGH_POWER",    "W_VCO_ATTENUATION",
-};
-
 // The softpot whose two bytes are a point's low and high power: a value must
 // fit between them (check_pair) rather than only in the range.
 constexpr int POWER_SOFTPOT = 17;
 constexpr int TEST_MODE_ARGUMENT = 2;
 constexpr int WINDOW_NOT_LOADED = 11;
 constexpr int VALUE_OUT_OF_RANGE = 13;
+constexpr int TRANSMIT_FIRST = 942;
+// A page of the step keys: a sixteenth of the range, as the scroll bars page.
+constexpr int PAGES_IN_RANGE = 16;
 constexpr int NO_MEMORY = 8;
 constexpr int WINDOW_COMMAND_PROGRAM = 10004;
 constexpr int WINDOW_COMMAND_TRANSMIT = 10005;
@@ -308,15 +304,6 @@ void C_SOFTPOT_WINDOW::show_number(kit::WindowObject& object, long value) const 
 
 // States.
 
-void C_SOFTPOT_WINDOW::lock_value_fields() {
-  C_CHILD_ITERATOR children(*this);
-  for (kit::WindowObject* child = children.first(); child; child = children.next()) {
-    if (child->class_id() != kit::class_id::integer) continue;
-    child->set_flags(kit::flag::view_only);
-    child->flags_changed();
-  }
-}
-
 void C_SOFTPOT_WINDOW::set_transmitting(bool idle) {
   C_CHILD_ITERATOR children(*this);
   for (kit::WindowObject* child = children.first(); child; child = children.next()) {
@@ -325,13 +312,15 @@ void C_SOFTPOT_WINDOW::set_transmitting(bool idle) {
       set_selectable(*child, idle);
     } else if (is_value_class(child->class_id())) {
       const TUNE_FIELD_DEF& record = *find_tune_field(child->name());
+      // Idle, every value takes typing, so that a value the radio cannot take
+      // now is answered rather than ignored.
       if (record.kind != 0 && current_field_ && record.point == current_field_->point &&
           record.kind == current_field_->kind) {
         set_selectable(*child, true);
-        if (integer) set_view_only(*child, idle);
+        if (integer) set_view_only(*child, false);
       } else if (record.kind != 0) {
         set_selectable(*child, idle);
-        if (integer) set_view_only(*child, true);
+        if (integer) set_view_only(*child, !idle);
       }
     }
     child->flags_changed();
@@ -355,10 +344,6 @@ void C_SOFTPOT_WINDOW::release_accessors() {
 
 int C_SOFTPOT_WINDOW::event(const kit::Event& event) {
   switch (event.type) {
-    case kit::event_code::create:
-      for (std::string_view locked : LOCKED_WINDOWS)
-        if (name() == locked) lock_value_fields();
-      break;
     case kit::event_code::cancel:
       post_close(*this);
       break;
@@ -465,6 +450,36 @@ int C_SOFTPOT_WINDOW::child_hook(kit::WindowObject& object, const kit::Event&, i
   return code;
 }
 
+bool C_SOFTPOT_WINDOW::child_key(kit::WindowObject& child, long virtual_key) {
+  int lines = 0;
+  bool page = false;
+  switch (virtual_key) {
+    case kit::virtual_key::up: lines = 1; break;
+    case kit::virtual_key::down: lines = -1; break;
+    case kit::virtual_key::page_up: lines = 1; page = true; break;
+    case kit::virtual_key::page_down: lines = -1; page = true; break;
+    default: break;
+  }
+  if (lines == 0 || !is_entry_field(child)) return C_TUNE_WINDOW::child_key(child, virtual_key);
+  TUNE_FIELD_DEF& record = *find_tune_field(child.name());
+  if (record.kind == 0 || !record.accessor || (child.flags() & (kit::flag::view_only | kit::flag::not_selectable)))
+    return false;
+  step_value(child, record, lines, page);
+  return true;
+}
+
+void C_SOFTPOT_WINDOW::step_value(kit::WindowObject& field, TUNE_FIELD_DEF& record, int lines, bool page) {
+  C_SOFTPOT& accessor = *record.accessor;
+  // A number typed is stepped from; otherwise the radio's value.
+  int from = accessor.get(record.high, record.point);
+  entry_of(field, from);
+  const int step = page ? (accessor.max - accessor.min) / PAGES_IN_RANGE + 1 : std::max(accessor.step, 1);
+  const int to = std::clamp(from + lines * step, accessor.min, accessor.max);
+  if (to == from) return;
+  show_number(field, to);
+  change(field, record);
+}
+
 void C_SOFTPOT_WINDOW::field_made_current(TUNE_FIELD_DEF& record) {
   last_error.set(0, 0);
   if (C_SOFTPOT* accessor = record.accessor) {
@@ -498,12 +513,18 @@ bool C_SOFTPOT_WINDOW::entry_of(const kit::WindowObject& field, int& value) cons
 void C_SOFTPOT_WINDOW::change(kit::WindowObject& object, TUNE_FIELD_DEF& record) {
   C_SOFTPOT* accessor = record.accessor;
   if (!accessor) return;
+  const bool entry_field = is_entry_field(object);
   if (!transmitting_ && accessor->per_channel) {
+    // The radio takes this softpot only while it transmits: a new value is
+    // refused with the reason, and the field shows the radio's again.
+    int entry = 0;
+    const bool unchanged = entry_field ? entry_of(object, entry) && entry == accessor->get(record.high, record.point)
+                                       : object.value() == accessor->get(record.high, record.point);
     show_value(object, record);
+    if (!unchanged) show_message(TRANSMIT_FIRST, 0);
     return;
   }
   last_error.set(0, 0);
-  const bool entry_field = is_entry_field(object);
   int value = 0;
   bool done = false;
   if (!entry_field) {

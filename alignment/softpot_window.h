@@ -59,6 +59,10 @@ class C_SOFTPOT_WINDOW : public C_TUNE_WINDOW {
   // The tuning fields' events: becoming current prepares the radio for the
   // point, leaving or entering a value (or moving a scroll bar) changes it live.
   int child_hook(kit::WindowObject& object, const kit::Event& event, int code) override;
+  // Up and Down step a value field by the softpot's step, Page Up and Page
+  // Down by a sixteenth of its range, each within the range and taken as an
+  // entry is.
+  bool child_key(kit::WindowObject& child, long virtual_key) override;
 
   int transmitting() const { return transmitting_; }
   // The tuning field the radio was last prepared for, or nullptr.
@@ -72,8 +76,6 @@ class C_SOFTPOT_WINDOW : public C_TUNE_WINDOW {
   void bind_value_field(kit::WindowObject& field, TUNE_FIELD_DEF& record);
   void bind_scroll_bar(kit::WindowObject& bar, TUNE_FIELD_DEF& record);
   void make_current_field(TUNE_FIELD_DEF& record);
-  // Every integer field becomes view only.
-  void lock_value_fields();
   int store_all();
   void release_accessors();
   void set_transmitting(bool idle);
@@ -82,6 +84,7 @@ class C_SOFTPOT_WINDOW : public C_TUNE_WINDOW {
 
   void field_made_current(TUNE_FIELD_DEF& record);
   void change(kit::WindowObject& object, TUNE_FIELD_DEF& record);
+  void step_value(kit::WindowObject& field, TUNE_FIELD_DEF& record, int lines, bool page);
   // The entry of a value field in the accessor's units; false for text that
   // is no number or lies beyond any softpot value.
   bool entry_of(const kit::WindowObject& field, int& value) const;

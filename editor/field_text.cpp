@@ -152,7 +152,7 @@ std::string range_frequency(std::int64_t hz) {
 }
 
 std::string range_frequency_step(std::int64_t hz) {
-  return printed("%.3f KHz", static_cast<double>(hz) * 0.001);
+  return printed("%.3f kHz", static_cast<double>(hz) * 0.001);
 }
 
 std::string range_time(std::int64_t seconds) {

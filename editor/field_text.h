@@ -38,6 +38,6 @@ std::string print_fixed_point(int field, std::int64_t value);
 
 // The range prompts' texts.
 std::string range_frequency(std::int64_t hz);       // "%.3f MHz"
-std::string range_frequency_step(std::int64_t hz);  // "%.3f KHz"
+std::string range_frequency_step(std::int64_t hz);  // "%.3f kHz"
 std::string range_time(std::int64_t seconds);       // "%02ld:%02ld"
 std::string range_fixed_point(int field, std::int64_t value);

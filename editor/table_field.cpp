@@ -373,7 +373,7 @@ void C_BIND_TABLE::show_range(kit::WindowObject& column) {
       break;
     case FIELD_KIND_FREQUENCY:
       show_field_range(column, format("%.5f MHz", static_cast<double>(min) * 0.000001),
-                       format("%.5f MHz", static_cast<double>(max) * 0.000001), "5 / 6.25 KHz");
+                       format("%.5f MHz", static_cast<double>(max) * 0.000001), "5 / 6.25 kHz");
       break;
     default:
       show_field_range(column, "", "", "");

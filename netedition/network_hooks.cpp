@@ -69,7 +69,6 @@ const DIALOG_ROW dialogs[] = {
 
 const EDITION_HOOKS hooks{
     .open_serial_port = no_serial_port,
-    .serial_port_index = nullptr,
     .radio_gates_data = false,
     .menu_rules = menu_rules,
     .service_timer = false,

@@ -97,8 +97,6 @@ struct EDITION_HOOKS {
   void (*end_radio_link)() = nullptr;
   // Opens COM port index + 1 for the radio link; false when it did not.
   bool (*open_serial_port)(int index) = nullptr;
-  // The index of the open port, -1 when none is open.
-  int (*serial_port_index)() = nullptr;
   // The device COM port index + 1 opens, which the user may have set.
   std::string (*port_device_name)(int index) = nullptr;
   // Closes the port at the end of the run.

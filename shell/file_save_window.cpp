@@ -37,13 +37,14 @@ struct FORMAT_DEF {
   char letter;            // of the item WFI_FILE_FORMAT_ + letter
   std::string_view extension;
   FILE_KIND kind;
+  char filter;            // the files listed: WFB_FILTER_ + filter
 };
 
 constexpr std::array<FORMAT_DEF, 4> formats{{
-    {'O', "net", FILE_KIND_OLD_NETWORK},
-    {'N', "net", FILE_KIND_NETWORK},
-    {'P', "per", FILE_KIND_PERSONALITY},
-    {'R', "rad", FILE_KIND_RADIO_IMAGE},
+    {'O', "net", FILE_KIND_OLD_NETWORK, 'N'},
+    {'N', "net", FILE_KIND_NETWORK, 'N'},
+    {'P', "per", FILE_KIND_PERSONALITY, 'P'},
+    {'R', "rad", FILE_KIND_RADIO_IMAGE, 'R'},
 }};
 
 // The format of an item's name; -1 for a name of none.
@@ -136,6 +137,7 @@ void C_FILE_SAVE_WINDOW::choose_format(const kit::WindowObject& item) {
     file_name_->set_text(has_extension(last, extension) ? last : "*." + std::string(extension));
   }
   show_description();
+  list_files_of_type(formats[static_cast<std::size_t>(chosen)].filter);
 }
 
 int C_FILE_SAVE_WINDOW::child_hook(kit::WindowObject& object, const kit::Event& event, int code) {

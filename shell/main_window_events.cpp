@@ -329,10 +329,9 @@ void C_MAIN_WINDOW::change_com_port(int index) {
   C_CONFIG_FILE settings(program_folder());
   int stored = -1;
   settings.get_com_port(stored);
-  const EDITION_HOOKS& hooks = edition_hooks();
-  const bool open = hooks.serial_port_index && hooks.serial_port_index() >= 0;
-  if ((!open || index != stored) && open_serial_port(index) && !settings.set_com_port(index))
-    show_message(12, 0);
+  // The port in use is opened again too: an adapter unplugged and plugged
+  // back answers only on a fresh open.
+  if (open_serial_port(index) && index != stored && !settings.set_com_port(index)) show_message(12, 0);
 }
 
 void C_MAIN_WINDOW::change_language(const std::string& code) {

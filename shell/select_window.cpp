@@ -372,6 +372,15 @@ void C_SELECT_WINDOW::choose_filter(const kit::WindowObject& item) {
   fill_file_list();
 }
 
+void C_SELECT_WINDOW::list_files_of_type(char letter) {
+  kit::WindowObject* filter = filter_list_->find(std::string(FILTER_ITEM) + letter);
+  if (!filter) return;
+  filter_list_->make_current(filter);
+  mask_ = filter_mask(filter->name());
+  empty(*file_list_);
+  fill_file_list();
+}
+
 int C_SELECT_WINDOW::child_hook(kit::WindowObject& object, const kit::Event&, int code) {
   if (&object == file_name_) {
     if (code == kit::event_code::select) enter_file_name();

@@ -54,6 +54,9 @@ class C_SELECT_WINDOW : public C_BASE_WINDOW {
   int show_description();
   // Puts an event for this window on the queue.
   void post_to_self(int type);
+  // Makes the filter WFB_FILTER_ + letter the chosen one and lists the files
+  // it matches; the file name stays as it is.
+  void list_files_of_type(char letter);
 
   kit::WindowObject* file_name_ = nullptr;
   kit::WindowObject* description_ = nullptr;

@@ -85,7 +85,6 @@ const EDITION_HOOKS hooks{
     .start_radio_link = start_dealer_radio_link,
     .end_radio_link = end_dealer_radio_link,
     .open_serial_port = open_dealer_serial_port,
-    .serial_port_index = dealer_serial_port_index,
     .port_device_name = dealer_port_device_name,
     .close_serial_port = close_dealer_serial_port,
     .radio_gates_data = true,

@@ -22,7 +22,6 @@ std::string band(int low, int high) { return megahertz(low) + "-" + megahertz(hi
 
 std::string model_column_text(std::string_view column, const MODEL_RECORD& model) {
   if (column == "WFD_MODEL_NUMBER") return std::string(model.model_number);
-  if (column == "WFD_MODEL_DESCRIPTION") return std::string(model.description);
   if (column == "WFD_TRANSMIT_BAND") return band(model.tx_band_low, model.tx_band_high);
   if (column == "WFD_RECEIVE_BAND") return band(model.rx_band_low, model.rx_band_high);
   if (column == "WFD_RF_POWER")

@@ -60,6 +60,8 @@ void end_dealer_radio_link() {
 bool open_dealer_serial_port(int index) {
   bool opened = false;
   if (index >= 0 && index < COM_PORT_COUNT) {
+    // A device is opened once at a time: the port in use gives way to its new open.
+    if (index == dealer_serial_port_index()) close_dealer_serial_port();
     auto port = std::make_unique<C_SERIAL_PORT>(index, BAUD);
     if (port->take_status() & SERIAL_PORT_UNUSABLE) {
       report_open_failure(*port);

@@ -10,9 +10,10 @@ void start_dealer_radio_link();
 void end_dealer_radio_link();
 
 // Opens COM port index + 1 (0..3) as the program's serial_port and gives it
-// to radio_link. A port that cannot be opened is reported (message 13 and
-// why) and the previous one stays in use; an index outside 0..3 opens
-// nothing. The radio link gets the port in use in every case.
+// to radio_link. The port already in use is closed and opened again. A port
+// that cannot be opened is reported (message 13 and why) and a previous one of
+// another index stays in use; an index outside 0..3 opens nothing. The radio
+// link gets the port in use in every case.
 bool open_dealer_serial_port(int index);
 // The index of the open port, -1 when none is open.
 int dealer_serial_port_index();

@@ -407,7 +407,9 @@ TEST_F(RssiThresholds, WindowMovesToPointFiveAndShowsTheLevelsAndTheRadiosThresh
   EXPECT_FALSE(progress_drawn);
   EXPECT_EQ(shown(*window, "WFD_RSSI_LEVEL_"), (std::vector<std::string>{"-05", "-10", "-15"}));
   EXPECT_EQ(shown(*window, "WFD_RSSI_T"), (std::vector<std::string>{"16", "32", "48"}));
-  EXPECT_EQ(window->find("WFP_TX")->text(), *message_text(100));
+  // The window never switches the transmitter on, and says so.
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), TEST_MODE_ON), 0);
+  EXPECT_EQ(window->find("WFP_TX")->text(), *message_text(101));
   EXPECT_EQ(window->find("WFP_FREQ")->text(), "63.520 MHz");
   save_picture(*window);
   EXPECT_TRUE(boxes().empty());

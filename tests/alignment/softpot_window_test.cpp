@@ -27,6 +27,7 @@ constexpr int VCO_ATTENUATION = 20026;
 constexpr int RF_POWER_TUNING = 20044;
 constexpr int TUNING_ERROR_TITLE = 50;
 constexpr int OUT_OF_RANGE_TEXT = 62;
+constexpr int TRANSMIT_FIRST_TEXT = 942;
 
 class SoftpotWindow : public EDITOR_WINDOWS {
  protected:
@@ -88,6 +89,12 @@ class SoftpotWindow : public EDITOR_WINDOWS {
     EXPECT_EQ(port.boxes[0].text_number, text);
     port.boxes.clear();
   }
+  // The one box since the last look says the radio must transmit first.
+  void expect_transmit_first() {
+    ASSERT_EQ(port.boxes.size(), 1u);
+    EXPECT_EQ(port.boxes[0].text_number, TRANSMIT_FIRST_TEXT);
+    port.boxes.clear();
+  }
 
   SIM_LINE line;
   C_RADIO_STREAM link;
@@ -126,7 +133,8 @@ TEST_F(SoftpotWindow, VcoAttenuationReadsEveryPointOnceAndShowsTheFirstPoint) {
   EXPECT_EQ(text(*window, "WFP_TX"), "Transmitter off");
   EXPECT_EQ(text(*window, "WFI_TUNEFP3L"), "30");
   EXPECT_EQ(object(*window, "WFI_SCRLFP7L").value(), 70);
-  EXPECT_NE(object(*window, "WFI_TUNEFP1L").flags() & kit::flag::view_only, 0u);
+  // Idle, a value takes typing, so that the window can answer it.
+  EXPECT_EQ(object(*window, "WFI_TUNEFP1L").flags() & kit::flag::view_only, 0u);
   EXPECT_EQ(text(*window, "WFP_FREQFP1L"), "63.50000");
   EXPECT_EQ(text(*window, "WFP_FREQFP7L"), "63.53000");
   EXPECT_TRUE(port.boxes.empty());
@@ -141,9 +149,10 @@ TEST_F(SoftpotWindow, VcoValuesGoLiveOnlyWhileTransmittingAndProgramStoresEveryP
   kit::WindowObject& field = object(*window, "WFI_TUNEFP1L");
   kit::WindowObject& bar = object(*window, "WFI_SCRLFP1L");
 
-  // Idle, the bar snaps back and nothing is sent.
+  // Idle, the bar snaps back, the user is told why, and nothing is sent.
   line_down(*window, "WFI_SCRLFP1L");
   EXPECT_EQ(bar.value(), 10);
+  expect_transmit_first();
   EXPECT_TRUE(frames().empty());
 
   // The procedure sends the value once test mode is on; the window again after it.
@@ -195,6 +204,45 @@ TEST_F(SoftpotWindow, VcoValuesGoLiveOnlyWhileTransmittingAndProgramStoresEveryP
   // The window's records hold nothing of it any more.
   EXPECT_EQ(find_tune_field("WFI_TUNEFP1L")->accessor, nullptr);
   EXPECT_EQ(find_tune_field("WFI_TUNEFP1L")->value_field, nullptr);
+}
+
+// Up and Down step a value by the softpot's step, Page Up and Page Down by a
+// sixteenth of its range, within it, each sent live as an entry is; idle, a
+// step is refused with the reason.
+TEST_F(SoftpotWindow, StepKeysStepTheValueLiveAndIdleSayWhyNot) {
+  attach_radio({.reading = per_point()});
+  C_SOFTPOT_WINDOW* window = open_window(VCO_ATTENUATION);
+  ASSERT_NE(window, nullptr);
+  kit::WindowObject& field = object(*window, "WFI_TUNEFP1L");
+  const auto press_key = [&](Qt::Key key) {
+    QTest::keyClick(field.widget(), key);
+    pump();
+  };
+  frames();
+  press_key(Qt::Key_Up);
+  expect_transmit_first();
+  EXPECT_EQ(field.text(), "10");
+  EXPECT_TRUE(frames().empty());
+
+  click(*window, "BTN_TRANSMIT");
+  frames();
+  const struct {
+    Qt::Key key;
+    int value;
+  } steps[] = {{Qt::Key_Up, 11}, {Qt::Key_PageUp, 27}, {Qt::Key_Down, 26}, {Qt::Key_PageDown, 10},
+               {Qt::Key_PageDown, 0}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.value);
+    press_key(step.key);
+    EXPECT_EQ(field.text(), std::to_string(step.value));
+    EXPECT_EQ(frames(), (std::vector<BYTES>{{0x20, 2, 2, static_cast<std::uint8_t>(step.value)}}));
+    EXPECT_EQ(object(*window, "WFI_SCRLFP1L").value(), step.value);
+  }
+  // At the end of the range a step goes no further and sends nothing.
+  press_key(Qt::Key_Down);
+  EXPECT_EQ(field.text(), "0");
+  EXPECT_TRUE(frames().empty());
+  EXPECT_TRUE(port.boxes.empty());
 }
 
 TEST_F(SoftpotWindow, ModulationTestConditionsSurroundTransmittingAndEveryLiveChange) {
@@ -420,9 +468,10 @@ TEST_F(SoftpotWindow, RfPowerShowsHundredthsAndTakesEntriesToTheHundredth) {
   kit::WindowObject& low = object(*window, "WFI_TUNEFP1L");
   EXPECT_EQ(low.text(), "0.29");
 
-  // Idle, an entry snaps back.
+  // Idle, an entry snaps back, and the user is told why.
   type_into(low, "1.15");
   EXPECT_EQ(low.text(), "0.29");
+  expect_transmit_first();
   EXPECT_EQ(cached("WFI_TUNEFP1L"), 29);
   frames();
 
@@ -437,6 +486,11 @@ TEST_F(SoftpotWindow, RfPowerShowsHundredthsAndTakesEntriesToTheHundredth) {
   type_into(low, "35");
   expect_one_box(TUNING_ERROR_TITLE, OUT_OF_RANGE_TEXT);
   EXPECT_EQ(low.text(), "1.15");
+  // Up steps a hundredth.
+  QTest::keyClick(low.widget(), Qt::Key_Up);
+  pump();
+  EXPECT_EQ(low.text(), "1.16");
+  EXPECT_EQ(cached("WFI_TUNEFP1L"), 116);
   EXPECT_TRUE(frames().empty());  // the power figures are sent by Program only
 }
 

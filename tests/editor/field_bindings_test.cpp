@@ -190,7 +190,7 @@ TEST_F(FieldBindings, FrequencyBetweenGridPointsIsStoredAndShownRounded) {
   // Its range while current: MHz and kHz.
   send(F_RX_BASE_FREQ, kit::event_code::made_current);
   EXPECT_NE(window->find("WFP_MIN")->text().find(" MHz"), std::string::npos);
-  EXPECT_NE(window->find("WFP_STEP")->text().find(" KHz"), std::string::npos);
+  EXPECT_NE(window->find("WFP_STEP")->text().find(" kHz"), std::string::npos);
   // Leaving empties the prompts and commits through the window.
   send(F_RX_BASE_FREQ, kit::event_code::field_left);
   EXPECT_EQ(window->find("WFP_MIN")->text(), "");

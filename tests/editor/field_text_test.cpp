@@ -59,7 +59,7 @@ TEST(FieldText, ShownAndPrintedTexts) {
       {print_fixed_point(F_MINIMUM_DTMF_TONE_DURATION, 40), "1.0000"},
       {print_fixed_point(F_NDD_SAMPLE_DURATION, 25), "2.5"},
       {range_frequency(136000000), "136.000 MHz"},
-      {range_frequency_step(12500), "12.500 KHz"},
+      {range_frequency_step(12500), "12.500 kHz"},
       {range_time(65), "01:05"},
       {range_fixed_point(F_CALL_BUTTON_DELAY, 1), "0.25"},
       {range_fixed_point(F_MIN_DTMF_INTERTONE_DURATION, 1), "0.025"},

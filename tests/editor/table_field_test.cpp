@@ -243,9 +243,12 @@ TEST_F(TableField, AFrequencyEnteredOffTheGridShowsTheStoredValue) {
   C_CP_TABLE& channels = rows(F_CONVENTIONAL_PERSONALITIES);
   channels.clear_rows();
   ASSERT_TRUE(channels.add_row());
-  ASSERT_NE(open(CONVENTIONAL_CHANNELS), nullptr);
+  C_DATA_WINDOW* window = open(CONVENTIONAL_CHANNELS);
+  ASSERT_NE(window, nullptr);
   kit::WindowObject* rx = shown(F_CONVENTIONAL_PERSONALITIES).record()->find("WFI_CONV_PERS_RX");
   ASSERT_NE(rx, nullptr);
+  rx->event(kit::Event{.type = -204, .target = rx});
+  EXPECT_EQ(window->find("WFP_STEP")->text(), "Step: 5 / 6.25 kHz");
   auto* edit = qobject_cast<QLineEdit*>(rx->widget());
   ASSERT_NE(edit, nullptr);
   long min = 0, max = 0, step = 0;

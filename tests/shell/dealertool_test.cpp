@@ -17,6 +17,9 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <thread>
 #include <string>
 #include <vector>
@@ -81,6 +84,26 @@ TEST_F(Dealertool, HelpShowsTheOptionsAndAnUnknownOptionIsRefused) {
   EXPECT_EQ(dealertool({"--set-access-password", "secret"}).status, 2);
   EXPECT_FALSE(fs::exists(program_ / ACCESS_PASSWORD_FILE));
   EXPECT_FALSE(fs::exists(program_ / CONFIG_FILE_NAME));  // no window was opened
+}
+
+// The README runs these programs from the normal build after its run command:
+// the command builds each of them.
+TEST(RunCommand, BuildsEveryProgramTheReadmeRunsFromTheNormalBuild) {
+  const fs::path clone = fs::path(QPA_TEST_DATA_DIR).parent_path().parent_path();
+  std::set<std::string> built;
+  std::istringstream script(text_of(clone / "scripts" / "run-dealertool"));
+  for (std::string line; std::getline(script, line);) {
+    const std::string option = "--target";
+    const auto at = line.find(option);
+    if (line.find("cmake --build") == std::string::npos || at == std::string::npos) continue;
+    std::istringstream words(line.substr(at + option.size()));
+    for (std::string word; words >> word;) built.insert(word);
+  }
+  EXPECT_TRUE(built.count("dealertool"));
+  const std::string readme = text_of(clone / "README.md");
+  const std::regex started("build/normal/bin/([a-z_]+)");
+  for (auto it = std::sregex_iterator(readme.begin(), readme.end(), started); it != std::sregex_iterator(); ++it)
+    EXPECT_TRUE(built.count((*it)[1].str())) << (*it)[1].str() << " is not built by scripts/run-dealertool";
 }
 
 TEST_F(Dealertool, SetsTheAccessPasswordFromALineOfStandardInput) {
@@ -200,7 +223,7 @@ class DealertoolOnX : public Dealertool {
     const RADIOSIM_PROCESS sim = start_radiosim(RADIOSIM_PATH, radio_options());
     radiosim_ = sim.pid;
     ASSERT_FALSE(sim.path.empty()) << "radiosim gave no terminal";
-    dealertool_ = x_->start(with_program({}), folder_ / "dealertool.log", {"QPA_COM2=" + sim.path});
+    dealertool_ = x_->start(with_program({}), folder_ / "dealertool.log", {"QPA_COM2=" + port_device(sim.path)});
     ASSERT_GT(dealertool_, 0);
   }
   void TearDown() override {
@@ -222,6 +245,8 @@ class DealertoolOnX : public Dealertool {
   virtual std::vector<std::string> radio_options() { return {}; }
   // What the program folder holds beyond the program's own files when it starts.
   virtual void prepare_program_folder() {}
+  // The device COM2 names for the simulated radio on that terminal.
+  virtual std::string port_device(const std::string& terminal) { return terminal; }
   void exit_by_menu() {
     keys(main_window(), {"alt+f", "x"});
   }
@@ -554,6 +579,53 @@ TEST_F(DealertoolAligned, ATuningWindowTakesTypingAtOnce) {
   x_->type(window, "300");
   keys(window, {"Return"});
   x_->answer(ERROR_TITLE);
+}
+
+// RF power with the transmitter off: a value typed, and a step of Up, are each
+// refused with a message, not dropped without a word.
+TEST_F(DealertoolAligned, ATuningValueTheRadioTakesOnlyWhileTransmittingIsRefusedWithTheReason) {
+  ASSERT_FALSE(main_window().empty()) << log();
+  read_all();
+  keys(main_window(), {"alt+s", "p"});
+  const std::string window = window_titled("^RF power tuning$");
+  ASSERT_FALSE(window.empty()) << log();
+  keys(window, {"ctrl+a"});
+  type(window, "6.5");
+  keys(window, {"Tab"});
+  answer(ERROR_TITLE);
+  keys(window, {"Up"});
+  answer(ERROR_TITLE);
+  keys(window, {"Escape"});
+  EXPECT_TRUE(gone("^RF power tuning$")) << log();
+}
+
+// The radio's line unplugged and plugged back: the adapter comes back under
+// its device name (here a link to the new radio's terminal), and File,
+// Settings, OK on the same port opens it again, so the radio reads as before.
+class DealertoolReplugged : public DealertoolAligned {
+ protected:
+  std::string port_device(const std::string& terminal) override {
+    fs::create_symlink(terminal, adapter());
+    return adapter().string();
+  }
+  fs::path adapter() const { return folder_ / "adapter"; }
+};
+
+TEST_F(DealertoolReplugged, SettingsOkOpensThePortAgain) {
+  ASSERT_FALSE(main_window().empty()) << log();
+  read_all();
+  end_process(radiosim_);
+  const RADIOSIM_PROCESS sim = start_radiosim(RADIOSIM_PATH, radio_options());
+  radiosim_ = sim.pid;
+  ASSERT_FALSE(sim.path.empty()) << "radiosim gave no terminal";
+  fs::remove(adapter());
+  fs::create_symlink(sim.path, adapter());
+
+  keys(main_window(), {"alt+f", "t"});
+  keys(window_titled("^Settings$"), {"Return"});
+  ASSERT_TRUE(gone("^Settings$")) << log();
+  read_all();
+  exit_and_wait();
 }
 
 // The RSSI window asks the simulated radio for its test channel and reads its

@@ -67,9 +67,13 @@ TEST_F(ErrorModelWindows, AChosenModelIsTheCodeplugsAndTheErrorListOpens) {
   ASSERT_EQ(table.record_count(), MODEL_COUNT);
   EXPECT_EQ(model_by_index(table.current_record()), loaded);
   EXPECT_EQ(table.cell_text(42, 0), "R42-X25-13");
-  EXPECT_EQ(table.cell_text(6, 2), "136-174 MHz");
-  EXPECT_EQ(table.cell_text(6, 3), "146-174 MHz");
-  EXPECT_EQ(table.cell_text(2, 4), "1-10 W");
+  EXPECT_EQ(table.cell_text(6, 1), "136-174 MHz");
+  EXPECT_EQ(table.cell_text(6, 2), "146-174 MHz");
+  EXPECT_EQ(table.cell_text(2, 3), "1-10 W");
+  // No column stands empty.
+  for (int row = 0; row < MODEL_COUNT; ++row)
+    for (std::size_t column = 0; column < table.columns().size(); ++column)
+      EXPECT_NE(table.cell_text(row, static_cast<int>(column)), "") << row << " " << column;
   window->widget()->resize(760, 460);
   save_picture(window->widget(), "W_MODEL_NUMBERS");
   // A field no model suits.

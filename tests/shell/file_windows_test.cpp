@@ -297,6 +297,31 @@ TEST_F(FileWindows, SaveWritesTheChosenFormatAndAsksAboutTheName) {
   EXPECT_FALSE(is_open(window));
 }
 
+// The files listed, and the type shown for them, are those of the type to save as.
+TEST_F(FileWindows, TheListOfFilesFollowsTheTypeToSaveAs) {
+  open_file("bench.rad");
+  C_FILE_SAVE_WINDOW* window = open<C_FILE_SAVE_WINDOW>(SAVE);
+  ASSERT_NE(window, nullptr);
+  const struct {
+    const char* format;
+    const char* filter;
+    std::vector<std::string> files;
+  } cases[] = {
+      {"WFI_FILE_FORMAT_R", "WFB_FILTER_R", {"bench.rad", "one-trunked.rad"}},
+      {"WFI_FILE_FORMAT_N", "WFB_FILTER_N", {"network.net"}},
+      {"WFI_FILE_FORMAT_P", "WFB_FILTER_P", {"conventional.per", "trunked.per"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    choose(*window, "WFI_FILE_FORMAT", c.format);
+    const kit::WindowObject* filter = window->find("WFI_FILE_FILTERS")->current();
+    ASSERT_NE(filter, nullptr);
+    EXPECT_EQ(filter->name(), c.filter);
+    EXPECT_EQ(texts(*window, "WFI_FILE_LIST"), c.files);
+  }
+  press(*window, "BTN_CANCEL");
+}
+
 TEST_F(FileWindows, ASaveThatFailsKeepsTheOldFileAndTheWindow) {
   open_file("bench.rad");
   // Into a folder that is not there: that is what it says, and the window stays.

@@ -166,7 +166,8 @@ TEST_F(ProgramRoutines, APortThatCannotBeOpenedIsReportedWithItsReason) {
 }
 
 // The settings window's COM port: a port that opens is kept in the settings,
-// one that does not leaves them and the port in use as they were.
+// one that does not leaves them as they were, and the port in use too when it
+// is another.
 TEST_F(ProgramRoutines, AChosenComPortIsStoredOnlyWhenItOpens) {
   const int pty = posix_openpt(O_RDWR | O_NOCTTY);
   ASSERT_GE(pty, 0);
@@ -192,6 +193,16 @@ TEST_F(ProgramRoutines, AChosenComPortIsStoredOnlyWhenItOpens) {
   choose(3);
   EXPECT_EQ(shown(), std::vector<int>{-1});
   EXPECT_EQ(serial_port, in_use);
+  EXPECT_EQ(stored(), 2);
+  // The port in use is opened again (an adapter plugged back needs that), and
+  // when its device has gone the user is told.
+  choose(2);
+  EXPECT_EQ(shown(), std::vector<int>{});
+  ASSERT_NE(serial_port, nullptr);
+  setenv("QPA_COM3", (folder_ / "unplugged-adapter").c_str(), 1);
+  choose(2);
+  EXPECT_EQ(shown(), std::vector<int>{-1});
+  EXPECT_EQ(serial_port, nullptr);
   EXPECT_EQ(stored(), 2);
   close_dealer_serial_port();
   unsetenv("QPA_COM3");

@@ -424,6 +424,8 @@ class DealerWindowKeys : public WindowKeys {
   }
   void prepare(KEYS_DATA data) override {
     WindowKeys::prepare(data);
+    // The settings window's OK opens the port again, for the link to take.
+    link_.set_port(&line_);
     radio_link = &link_;
     reset_tuning_cache();
     tuning_unlocked = 0;
