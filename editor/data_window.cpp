@@ -70,6 +70,7 @@ void C_DATA_WINDOW::finish_personality_list(bool accept) {
     finish(false);
     return;
   }
+  if (return_to_refused_entry()) return;
   if (current.personality_count() == 0) {
     show_message(161, 0);
     return;
@@ -231,6 +232,7 @@ void C_DATA_WINDOW::finish(bool accept) {
     post_to_main_window(edit_event::close_active);
     return;
   }
+  if (accept && return_to_refused_entry()) return;
   bool valid = true;
   C_CHILD_ITERATOR walk(*this);
   for (kit::WindowObject* child = walk.first(); child; child = walk.next()) {
@@ -242,6 +244,15 @@ void C_DATA_WINDOW::finish(bool accept) {
   if (!valid) return;
   copy_fields(accept);
   post_to_main_window(edit_event::close_active);
+}
+
+bool C_DATA_WINDOW::return_to_refused_entry() {
+  for (const auto& binding : bindings_)
+    if (kit::WindowObject* typed = binding->refused_entry()) {
+      give_keyboard(*typed);
+      return true;
+    }
+  return false;
 }
 
 void C_DATA_WINDOW::copy_fields(bool accept) {
