@@ -33,6 +33,13 @@ void send_to(kit::WindowObject& target, int type, kit::WindowObject* carried = n
   target.event(event);
 }
 
+// Whether the user can still type into the object: neither it nor what holds it is switched off.
+bool editable(const kit::WindowObject& object, const kit::WindowObject& window) {
+  for (const kit::WindowObject* o = &object; o && o != &window; o = o->parent())
+    if (o->flags() & (kit::flag::not_selectable | kit::flag::view_only)) return false;
+  return true;
+}
+
 }  // namespace
 
 int& data_window_cascade() {
@@ -247,11 +254,19 @@ void C_DATA_WINDOW::finish(bool accept) {
 }
 
 bool C_DATA_WINDOW::return_to_refused_entry() {
-  for (const auto& binding : bindings_)
-    if (kit::WindowObject* typed = binding->refused_entry()) {
+  for (FIELD_DEF* record : bound_) {
+    C_FIELD_BINDING* binding = record->binding;
+    kit::WindowObject* typed = binding && record->field_object && record->field_object->is_within(this)
+                                   ? binding->refused_entry()
+                                   : nullptr;
+    if (!typed) continue;
+    if (editable(*typed, *this)) {
       give_keyboard(*typed);
       return true;
     }
+    // A field that can no longer be edited shows what is stored again.
+    binding->display(*record);
+  }
   return false;
 }
 

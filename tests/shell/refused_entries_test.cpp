@@ -2,6 +2,7 @@
 // window stays open with the keyboard on the field and the typed text there,
 // whether Enter or a click on OK follows it, and a command that takes the
 // typed value first (Save) waits for it too.
+#include <algorithm>
 #include <functional>
 
 #include "codeplug/cp_table.h"
@@ -105,6 +106,56 @@ TEST_F(RefusedEntries, EnterOrOkAfterARefusedEntryKeepsTheWindowAndTheTypedText)
       EXPECT_EQ(c.kept(), c.taken.toStdString());
     }
   }
+}
+
+// A field switched off after it refused an entry holds the window no
+// longer: OK keeps what is stored.
+TEST_F(RefusedEntries, AFieldSwitchedOffDropsItsRefusedEntry) {
+  ASSERT_EQ(current_codeplug().trunked_item(F_CALL_IN_ABSENCE_ENABLE)->get_value(), 1);
+  command(CALL_TIMERS);
+  kit::Window* window = open_window(CALL_TIMERS);
+  ASSERT_NE(window, nullptr);
+  QLineEdit* edit = type_only(*window->find("WFI_CALL_IN_ABSENCE_TIMER"), "99");
+  ASSERT_NE(edit, nullptr);
+  QTest::keyClick(edit, Qt::Key_Tab);
+  pump();
+  EXPECT_EQ(shown(), std::vector<int>{INVALID_ENTRY});
+  EXPECT_EQ(QApplication::focusWidget(), edit);
+
+  // Unticked while the field has the keyboard, which the field then loses.
+  press(*window, "WFI_CALL_IN_ABSENCE_ENABLE");
+  QTest::mouseClick(window->find("BTN_OK")->widget(), Qt::LeftButton);
+  pump();
+  EXPECT_EQ(shown(), std::vector<int>{INVALID_ENTRY});  // said again as it was left
+  EXPECT_EQ(open_window(CALL_TIMERS), nullptr);
+  EXPECT_EQ(backup_codeplug().trunked_item(F_CALL_IN_ABSENCE_ENABLE)->get_value(), 0);
+  EXPECT_EQ(backup_codeplug().trunked_item(F_CALL_IN_ABSENCE_TIMER)->get_value(), 60);
+}
+
+// A table row left with a refused entry shows what it holds, and OK takes the table.
+TEST_F(RefusedEntries, ARowLeftDropsItsRefusedEntry) {
+  command(OWN_GROUP_NUMBERS);
+  kit::Window* window = open_window(OWN_GROUP_NUMBERS);
+  ASSERT_NE(window, nullptr);
+  auto& table = dynamic_cast<kit::Table&>(*window->find("WFI_OWN_GROUP_NUMBERS"));
+  kit::WindowObject& group = *window->find("WFI_OWN_GROUP_GROUP");
+  const auto& columns = table.columns();
+  const auto column = static_cast<int>(std::find(columns.begin(), columns.end(), &group) - columns.begin());
+  ASSERT_EQ(table.current_record(), 0);
+  QLineEdit* edit = type_only(group, "99999");
+  ASSERT_NE(edit, nullptr);
+  QTest::keyClick(edit, Qt::Key_Return);
+  pump();
+  EXPECT_EQ(shown(), std::vector<int>{INVALID_ENTRY});
+
+  table.set_current_record(1);
+  pump();
+  EXPECT_EQ(table.cell_text(0, column), "99");
+  EXPECT_EQ(group.text(), "94");
+  QTest::mouseClick(window->find("BTN_OK")->widget(), Qt::LeftButton);
+  pump();
+  EXPECT_EQ(open_window(OWN_GROUP_NUMBERS), nullptr);
+  EXPECT_EQ(own_groups(backup_codeplug()).get_cell_value(0, 3), 99);
 }
 
 // Save takes the value being typed first; refused, the save waits for it.
