@@ -73,6 +73,7 @@ void C_CONV_DETAILS_WINDOW::finish(bool accept) {
     post_to_main_window(edit_event::close_active);
     return;
   }
+  if (accept && return_to_refused_entry()) return;
   const FIELD_DEF* table = find_field_by_number(F_CONVENTIONAL_PERSONALITIES);
   C_CODE* item = accept ? table->item() : table->backup_item();
   if (!item || item->validate(1)) {

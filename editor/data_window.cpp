@@ -33,6 +33,13 @@ void send_to(kit::WindowObject& target, int type, kit::WindowObject* carried = n
   target.event(event);
 }
 
+// Whether the user can still type into the object: neither it nor what holds it is switched off.
+bool editable(const kit::WindowObject& object, const kit::WindowObject& window) {
+  for (const kit::WindowObject* o = &object; o && o != &window; o = o->parent())
+    if (o->flags() & (kit::flag::not_selectable | kit::flag::view_only)) return false;
+  return true;
+}
+
 }  // namespace
 
 int& data_window_cascade() {
@@ -70,6 +77,7 @@ void C_DATA_WINDOW::finish_personality_list(bool accept) {
     finish(false);
     return;
   }
+  if (return_to_refused_entry()) return;
   if (current.personality_count() == 0) {
     show_message(161, 0);
     return;
@@ -231,6 +239,7 @@ void C_DATA_WINDOW::finish(bool accept) {
     post_to_main_window(edit_event::close_active);
     return;
   }
+  if (accept && return_to_refused_entry()) return;
   bool valid = true;
   C_CHILD_ITERATOR walk(*this);
   for (kit::WindowObject* child = walk.first(); child; child = walk.next()) {
@@ -242,6 +251,23 @@ void C_DATA_WINDOW::finish(bool accept) {
   if (!valid) return;
   copy_fields(accept);
   post_to_main_window(edit_event::close_active);
+}
+
+bool C_DATA_WINDOW::return_to_refused_entry() {
+  for (FIELD_DEF* record : bound_) {
+    C_FIELD_BINDING* binding = record->binding;
+    kit::WindowObject* typed = binding && record->field_object && record->field_object->is_within(this)
+                                   ? binding->refused_entry()
+                                   : nullptr;
+    if (!typed) continue;
+    if (editable(*typed, *this)) {
+      give_keyboard(*typed);
+      return true;
+    }
+    // A field that can no longer be edited shows what is stored again.
+    binding->display(*record);
+  }
+  return false;
 }
 
 void C_DATA_WINDOW::copy_fields(bool accept) {

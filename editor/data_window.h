@@ -39,6 +39,9 @@ class C_DATA_WINDOW : public C_BASE_WINDOW {
   // are valid, copies them and asks the main window to close this one.
   void finish(bool accept);
   void copy_fields(bool accept);
+  // When a field of the window still shows an entry it refused, gives that
+  // field the keyboard and answers true: the window cannot be confirmed yet.
+  bool return_to_refused_entry();
   // Removes and deletes each child of these names that is present.
   void remove_fields(const std::vector<std::string>& names);
 

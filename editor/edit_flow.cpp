@@ -22,6 +22,21 @@ void C_FIELD_BINDING::copy_between(FIELD_DEF& record, bool accept) {
     current->copy_from(*backup);
 }
 
+kit::WindowObject* C_FIELD_BINDING::refused_entry() const {
+  kit::WindowObject* typed = refused_.get();
+  return typed && typed->text() == refused_text_ ? typed : nullptr;
+}
+
+void C_FIELD_BINDING::keep_refused(kit::WindowObject& typed) {
+  refused_ = &typed;
+  refused_text_ = typed.text();
+  give_keyboard(typed);
+}
+
+void give_keyboard(kit::WindowObject& object) {
+  if (object.parent()) object.parent()->make_current(&object);
+}
+
 int callback(kit::WindowObject& object, const kit::Event& event, int code) {
   FIELD_DEF* record = nullptr;
   for (kit::WindowObject* step = &object; step; step = step->parent()) {

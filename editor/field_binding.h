@@ -2,12 +2,10 @@
 // The tie between one on-screen field and one dictionary record: one class
 // per field kind moves the record's item into the field and back.
 
-#include "codeplug/field_def.h"
+#include <string>
 
-namespace kit {
-struct Event;
-class WindowObject;
-}  // namespace kit
+#include "codeplug/field_def.h"
+#include "kit/ui/window_object.h"
 
 class C_FIELD_BINDING {
  public:
@@ -23,4 +21,21 @@ class C_FIELD_BINDING {
   virtual void copy_between(FIELD_DEF& record, bool accept);
   // Applies the field-state rules and shows the item's value.
   virtual void display(FIELD_DEF& record) = 0;
+
+  // The object still showing an entry this binding refused, to be corrected;
+  // nullptr once an entry was taken or the object shows other text.
+  kit::WindowObject* refused_entry() const;
+
+ protected:
+  // The entry typed into `typed` was refused: it stays there, with the keyboard.
+  void keep_refused(kit::WindowObject& typed);
+  // An entry was taken: a refused one no longer waits (in `typed` only, for the second form).
+  void entry_taken() { refused_ = {}; }
+  void entry_taken(const kit::WindowObject& typed) {
+    if (refused_.get() == &typed) refused_ = {};
+  }
+
+ private:
+  kit::Watched<kit::WindowObject> refused_;
+  std::string refused_text_;
 };

@@ -93,14 +93,22 @@ int C_ITEM_BINDING::handle_event(kit::WindowObject& object, const kit::Event& ev
 int C_ITEM_BINDING::store(FIELD_DEF& record, long value, int result, std::initializer_list<int> accepted) {
   C_CODE& item = *record.item();
   if (std::find(accepted.begin(), accepted.end(), result) == accepted.end()) {
-    display(record);
+    refuse(record);
     return result;
   }
+  entry_taken();
   const long old = item.get_value();
   item.set_value(value);
   if (item.get_value() != old) post_to_window(*record.field_object, edit_event::modified);
   update_enabled_field(record, item.get_value() != 0);
   return result;
+}
+
+void C_ITEM_BINDING::refuse(FIELD_DEF& record) {
+  if (kit::WindowObject* typed = typed_object(record))
+    keep_refused(*typed);
+  else
+    display(record);
 }
 
 // Integers.
@@ -140,6 +148,8 @@ int C_BIND_INT::enter(FIELD_DEF& record, int) {
   return result;
 }
 
+kit::WindowObject* C_BIND_INT::typed_object(FIELD_DEF& record) const { return &value_object(*record.field_object); }
+
 void C_BIND_INT::after_commit(FIELD_DEF& record, int result) {
   if (result == 1 || result == 3 || result == 6) post_to_window(*record.field_object, edit_event::show_range);
 }
@@ -147,8 +157,9 @@ void C_BIND_INT::after_commit(FIELD_DEF& record, int result) {
 void C_BIND_INT::show_range(FIELD_DEF& record) {
   C_CODE& item = *record.item();
   // The ranges of these two depend on each other.
+  // A refused entry waiting to be corrected was reported already: the stored value is checked.
   if (record.number == F_MEP || record.number == F_FPP)
-    item.check_value(value_object(*record.field_object).value() - offset_, 1);
+    item.check_value(refused_entry() ? item.get_value() : value_object(*record.field_object).value() - offset_, 1);
   long min = 0, max = 0, step = 0;
   item.get_range(min, max, step, 0);
   if (minimum_one_ && min == 0) min = 1;
@@ -180,9 +191,10 @@ int C_BIND_STRING::enter(FIELD_DEF& record, int) {
       entered_codeplug_text(*record.field_object, record.number);
   const int result = text ? item.check_string(*text, 1) : CHECK_INVALID;
   if (result != 1 && result != 3) {
-    display(record);
+    refuse(record);
     return result;
   }
+  entry_taken();
   const std::string old = item.get_string();
   item.set_string(*text);
   if (item.get_string() != old) post_to_window(*record.field_object, edit_event::modified);
@@ -360,6 +372,8 @@ int C_BIND_TIME::enter(FIELD_DEF& record, int) {
   return store(record, value, record.item()->check_value(value, 1), {1, 3});
 }
 
+kit::WindowObject* C_BIND_TIME::typed_object(FIELD_DEF& record) const { return &value_object(*record.field_object); }
+
 void C_BIND_TIME::show_range(FIELD_DEF& record) {
   long min = 0, max = 0, step = 0;
   record.item()->get_range(min, max, step, 0);
@@ -471,6 +485,10 @@ int C_BIND_FIXED_POINT::enter(FIELD_DEF& record, int) {
   const long value =
       static_cast<long>(fixed_point_entry(value_object(*record.field_object).real_value(), divisor_));
   return store(record, value, record.item()->check_value(value, 1), {1, 3});
+}
+
+kit::WindowObject* C_BIND_FIXED_POINT::typed_object(FIELD_DEF& record) const {
+  return &value_object(*record.field_object);
 }
 
 void C_BIND_FIXED_POINT::show_range(FIELD_DEF& record) {

@@ -27,10 +27,14 @@ class C_ITEM_BINDING : public C_FIELD_BINDING {
   // After an entry through 30013 with this result.
   virtual void after_commit(FIELD_DEF&, int) {}
   virtual bool commits_on_leave() const { return true; }
+  // The object a value is typed into; nullptr for kinds that are chosen, not typed.
+  virtual kit::WindowObject* typed_object(FIELD_DEF&) const { return nullptr; }
 
-  // Stores `value` when `result` is one of the accepted; otherwise shows the
-  // stored value again. Answers `result`.
+  // Stores `value` when `result` is one of the accepted; otherwise refuses
+  // the entry. Answers `result`.
   int store(FIELD_DEF& record, long value, int result, std::initializer_list<int> accepted);
+  // A refused entry: typed text stays to be corrected; a choice shows the stored value again.
+  void refuse(FIELD_DEF& record);
 };
 
 class C_BIND_INT : public C_ITEM_BINDING {
@@ -45,6 +49,7 @@ class C_BIND_INT : public C_ITEM_BINDING {
   bool has_range() const override { return true; }
   void show_range(FIELD_DEF& record) override;
   void after_commit(FIELD_DEF& record, int result) override;
+  kit::WindowObject* typed_object(FIELD_DEF& record) const override;
 
  private:
   int offset_;
@@ -59,6 +64,7 @@ class C_BIND_STRING : public C_ITEM_BINDING {
 
  protected:
   int enter(FIELD_DEF& record, int code) override;
+  kit::WindowObject* typed_object(FIELD_DEF& record) const override { return record.field_object; }
 };
 
 class C_BIND_FREQ : public C_ITEM_BINDING {
@@ -69,6 +75,7 @@ class C_BIND_FREQ : public C_ITEM_BINDING {
 
  protected:
   int enter(FIELD_DEF& record, int code) override;
+  kit::WindowObject* typed_object(FIELD_DEF& record) const override { return record.field_object; }
   bool has_range() const override { return true; }
   void show_range(FIELD_DEF& record) override;
 };
@@ -120,6 +127,7 @@ class C_BIND_TIME : public C_ITEM_BINDING {
   int enter(FIELD_DEF& record, int code) override;
   bool has_range() const override { return true; }
   void show_range(FIELD_DEF& record) override;
+  kit::WindowObject* typed_object(FIELD_DEF& record) const override;
 
  private:
   bool zero_not_allowed_;
@@ -135,6 +143,7 @@ class C_BIND_BYTE : public C_ITEM_BINDING {
   int enter(FIELD_DEF& record, int code) override;
   bool has_range() const override { return true; }
   void show_range(FIELD_DEF& record) override;
+  kit::WindowObject* typed_object(FIELD_DEF& record) const override { return record.field_object; }
 
  private:
   int radix_;
@@ -163,6 +172,7 @@ class C_BIND_FIXED_POINT : public C_ITEM_BINDING {
   int enter(FIELD_DEF& record, int code) override;
   bool has_range() const override { return true; }
   void show_range(FIELD_DEF& record) override;
+  kit::WindowObject* typed_object(FIELD_DEF& record) const override;
 
  private:
   int divisor_;

@@ -77,9 +77,13 @@ void C_ROW_BINDING::copy_between(FIELD_DEF& record, bool accept) {
 
 int C_ROW_BINDING::store(FIELD_DEF& record, int row, long value, int result, std::initializer_list<int> accepted) {
   if (std::find(accepted.begin(), accepted.end(), result) == accepted.end()) {
-    display(record);
+    if (typed())
+      keep_refused(*record.field_object);
+    else
+      display(record);
     return result;
   }
+  entry_taken();
   C_CP_TABLE& table = *conventional_table();
   const long old = table.get_cell_value(row, record.link());
   table.set_cell_value(value, row, record.link());

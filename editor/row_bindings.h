@@ -32,7 +32,10 @@ class C_ROW_BINDING : public C_FIELD_BINDING {
   virtual bool is_entry(int code) const { return code == 1002 || code == 30013; }
   virtual bool has_range() const { return false; }
   virtual void show_range(FIELD_DEF&, int) {}
-  // Stores `value` in the cell when `result` is accepted; otherwise shows the cell again.
+  // Whether a value is typed into the field (not chosen).
+  virtual bool typed() const { return false; }
+  // Stores `value` in the cell when `result` is accepted; otherwise a typed
+  // entry stays to be corrected and a choice shows the cell again.
   int store(FIELD_DEF& record, int row, long value, int result, std::initializer_list<int> accepted);
   // The cell of the current row, 0 without one.
   static long cell(const FIELD_DEF& record, int row);
@@ -52,6 +55,7 @@ class C_ROW_BIND_INT : public C_ROW_BINDING {
   int enter(FIELD_DEF& record, int row) override;
   bool has_range() const override { return true; }
   void show_range(FIELD_DEF& record, int row) override;
+  bool typed() const override { return true; }
 };
 
 class C_ROW_BIND_FREQ : public C_ROW_BINDING {
@@ -64,6 +68,7 @@ class C_ROW_BIND_FREQ : public C_ROW_BINDING {
   int enter(FIELD_DEF& record, int row) override;
   bool has_range() const override { return true; }
   void show_range(FIELD_DEF& record, int row) override;
+  bool typed() const override { return true; }
 };
 
 class C_ROW_BIND_CHECK : public C_ROW_BINDING {

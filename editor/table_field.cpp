@@ -288,13 +288,17 @@ void C_BIND_TABLE::fill_rows() {
   C_CP_TABLE* rows = cp_table();
   if (!shown || !rows) return;
   const int count = std::min(shown->record_count(), rows->get_row_count());
-  const auto& columns = shown->columns();
-  for (int row = 0; row < count; ++row) {
-    show_row(row);
-    for (std::size_t c = 0; c < columns.size(); ++c)
-      shown->set_cell_text(row, static_cast<int>(c), columns[c]->text());
-  }
+  for (int row = 0; row < count; ++row) show_in_grid(row);
   if (shown->current_record() >= 0) show_row(shown->current_record());
+}
+
+void C_BIND_TABLE::show_in_grid(int row) {
+  C_TABLE* shown = table();
+  if (!shown || row >= shown->record_count()) return;
+  show_row(row);
+  const auto& columns = shown->columns();
+  for (std::size_t c = 0; c < columns.size(); ++c)
+    shown->set_cell_text(row, static_cast<int>(c), columns[c]->text());
 }
 
 void C_BIND_TABLE::show_row_number(int row) {
@@ -395,10 +399,15 @@ int C_BIND_TABLE::handle_event(kit::WindowObject& object, const kit::Event& even
       store_cell(object, event, record);
   }
   if (event.type == kit::event_code::row_changed) {
-    if (&object == shown->header())
+    if (&object == shown->header()) {
       show_row_number(static_cast<int>(event.data));
-    else if (&object == shown->record())
+    } else if (&object == shown->record()) {
+      // An entry refused in the row left goes with it: the grid shows what that row holds.
+      if (refused_row_ >= 0 && refused_row_ != event.data) show_in_grid(refused_row_);
+      refused_row_ = -1;
+      entry_taken();
       show_row(static_cast<int>(event.data));
+    }
   }
   if (code == -204 && is_column) show_range(object);
   run_field_callback(object, event, record);
@@ -421,6 +430,7 @@ int C_BIND_TABLE::store_cell(kit::WindowObject& object, const kit::Event& event,
   const long old_value = text ? 0 : rows->get_cell_value(row, column);
   const std::string old_text = text ? rows->get_cell_string(row, column) : std::string();
   bool changed = false;
+  bool refused = false;  // a typed entry the cell does not take
   int result = 0;
   switch (column_def->kind) {
     case FIELD_KIND_INTEGER: {
@@ -438,7 +448,7 @@ int C_BIND_TABLE::store_cell(kit::WindowObject& object, const kit::Event& event,
           if (kit::WindowObject* window = find_window_by_id(ANN_OWN_GROUPS_WINDOW)->open_window)
             send(*window, edit_event::redisplay_all);
       } else {
-        show_row(row);
+        refused = true;
       }
       break;
     }
@@ -449,7 +459,7 @@ int C_BIND_TABLE::store_cell(kit::WindowObject& object, const kit::Event& event,
         rows->set_cell_string(*text, row, column);
         changed = *text != old_text;
       } else {
-        object.set_text(codeplug_to_utf8(old_text));
+        refused = true;
       }
       break;
     }
@@ -465,7 +475,9 @@ int C_BIND_TABLE::store_cell(kit::WindowObject& object, const kit::Event& event,
         changed = rows->get_cell_value(row, column) != old_value;
       }
       // The cell may hold the entry rounded to its channel even when it passed.
-      if ((result != 1 && result != 3) || rows->get_cell_value(row, column) != hz)
+      if (result != 1 && result != 2 && result != 3)
+        refused = true;
+      else if (rows->get_cell_value(row, column) != hz)
         object.set_real_value(static_cast<double>(rows->get_cell_value(row, column)) * 0.000001);
       break;
     }
@@ -494,16 +506,24 @@ int C_BIND_TABLE::store_cell(kit::WindowObject& object, const kit::Event& event,
           rows->set_cell_value(v, row, column);
           shown_value = v;
           changed = v != old_value;
+        } else {
+          refused = true;
         }
       } else {
         result = CHECK_VALID;
       }
-      object.set_text(binary_digits(shown_value));
+      if (!refused) object.set_text(binary_digits(shown_value));
       break;
     }
     default:
       result = CHECK_VALID;
       break;
+  }
+  if (refused) {
+    refused_row_ = row;
+    keep_refused(object);
+  } else {
+    entry_taken(object);
   }
   if (result == 1 || result == 2 || result == 3) {
     run_field_callback(object, event, *column_def);

@@ -68,9 +68,12 @@ class C_BIND_TABLE : public C_FIELD_BINDING {
   C_TABLE* table() const;
   C_CP_TABLE* cp_table() const;
   void show_range(kit::WindowObject& column);
+  // The row's cells into its line of the grid (the column fields left showing it).
+  void show_in_grid(int row);
 
   FIELD_DEF& record_;
   bool skip_ = false;
+  int refused_row_ = -1;  // the row of an entry refused and still shown
   int column_count_ = 1;
 };
 

@@ -13,6 +13,7 @@
 #include "codeplug/text_codec.h"
 #include "codeplug/window_table.h"
 #include "editor/base_window.h"
+#include "editor/data_window.h"
 #include "editor/edit_flow.h"
 #include "editor/field_labels.h"
 #include "editor/field_state.h"
@@ -182,10 +183,14 @@ int C_MAIN_WINDOW::event(const kit::Event& event) {
     case language:
       change_language(event.text);
       break;
-    case deferred_command:
+    case deferred_command: {
       if (event.data == 0) fatal_error("C_MAIN", 1733);
+      // A value the field refused is still to be corrected: the command waits for it.
+      auto* edited = dynamic_cast<C_DATA_WINDOW*>(active_window());
+      if (edited && edited->return_to_refused_entry()) break;
       open_window_for_command(static_cast<int>(event.data));
       break;
+    }
     case model_chosen:
       on_model_chosen(event.flags);
       break;

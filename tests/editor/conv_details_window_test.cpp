@@ -257,6 +257,31 @@ TEST_F(ConvDetailsWindow, AnnWindowOkThenCancelKeepsEveryByte) {
   }
 }
 
+// A channel number beyond the range stays, refused, to be corrected: OK
+// waits for it, and takes the row once it is.
+TEST_F(ConvDetailsWindow, ARefusedEntryKeepsTheDetailsOpenUntilItIsCorrected) {
+  make_conventional();
+  C_CONV_DETAILS_WINDOW* details = open_details(1);
+  ASSERT_NE(details, nullptr);
+  const int channel = column(F_DCONV_PERS_CHANNEL_NUMBER);
+  long min = 0, max = 0, step = 0;
+  table().get_cell_range(min, max, step, 1, channel, 0);
+  const long opened = table().get_cell_value(1, channel);
+
+  type_into(F_DCONV_PERS_CHANNEL_NUMBER, max + 1);
+  EXPECT_FALSE(port.boxes.empty());
+  EXPECT_EQ(find_field_by_number(F_DCONV_PERS_CHANNEL_NUMBER)->field_object->text(), std::to_string(max + 1));
+  EXPECT_EQ(table().get_cell_value(1, channel), opened);
+  closing = details;
+  click(*details, "BTN_OK");
+  EXPECT_TRUE(details_open());
+
+  type_into(F_DCONV_PERS_CHANNEL_NUMBER, free_channel(0));
+  click(*details, "BTN_OK");
+  EXPECT_FALSE(details_open());
+  EXPECT_EQ(table().get_cell_value(1, channel), free_channel(0));
+}
+
 TEST_F(ConvDetailsWindow, AnInvalidTableKeepsTheDetailsOpenOnOkButNotOnCancel) {
   make_conventional();
   C_CONV_DETAILS_WINDOW* details = open_details(1);

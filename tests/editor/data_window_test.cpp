@@ -115,14 +115,14 @@ TEST_F(DataWindow, EditsByKeysAndCopiesOnOkOrRestoresOnCancel) {
   }
 }
 
-TEST_F(DataWindow, RejectedEntryRestoresTheFieldAndLeavesTheCodeplug) {
+TEST_F(DataWindow, RejectedEntryStaysToBeCorrectedAndLeavesTheCodeplug) {
   current_item(F_CALL_IN_ABSENCE_TIMER).set_value(12);
   C_DATA_WINDOW* window = open(CALL_TIMERS);
   ASSERT_NE(window, nullptr);
   kit::WindowObject& field = *find_field_by_number(F_CALL_IN_ABSENCE_TIMER)->field_object;
   type_into(field, "99999");
   EXPECT_EQ(current_item(F_CALL_IN_ABSENCE_TIMER).get_value(), 12);
-  EXPECT_EQ(field.text(), "12");
+  EXPECT_EQ(field.text(), "99999");
   EXPECT_FALSE(window->modified());
   EXPECT_FALSE(port.boxes.empty());
 }
@@ -446,7 +446,7 @@ TEST_F(FieldCallbacks, GroupViewsShowTheCurrentRowsNumbers) {
 
 namespace {
 
-TEST_F(DataWindow, LeavingAFieldWithAValueOutOfRangeRestoresItAndEmptiesTheRange) {
+TEST_F(DataWindow, LeavingAFieldWithAValueOutOfRangeKeepsTheEntryAndTheKeyboardThere) {
   current_item(F_CALL_IN_ABSENCE_TIMER).set_value(12);
   C_DATA_WINDOW* window = open(CALL_TIMERS);
   ASSERT_NE(window, nullptr);
@@ -466,10 +466,10 @@ TEST_F(DataWindow, LeavingAFieldWithAValueOutOfRangeRestoresItAndEmptiesTheRange
   QTest::keyClicks(edit, "99999");
   QTest::keyClick(edit, Qt::Key_Tab);
   pump();
-  EXPECT_FALSE(edit->hasFocus());
-  EXPECT_EQ(timer.field_object->text(), "12");
+  EXPECT_TRUE(edit->hasFocus());
+  EXPECT_EQ(timer.field_object->text(), "99999");
   EXPECT_EQ(current_item(F_CALL_IN_ABSENCE_TIMER).get_value(), 12);
-  EXPECT_EQ(window->find("WFP_MIN")->text(), "");
+  EXPECT_EQ(window->find("WFP_MIN")->text(), "Minimum: " + std::to_string(min));
   EXPECT_FALSE(port.boxes.empty());
   EXPECT_FALSE(window->modified());
 }
@@ -540,7 +540,7 @@ TEST_F(DataWindow, ACallInAbsenceTimeOutside10To20IsAskedFor) {
     if (c.answer >= 0) port.answers.push_back(c.answer);
     type_into(field, c.entry);
     EXPECT_EQ(current_item(F_CALL_IN_ABSENCE_TIMER).get_value(), c.stored);
-    EXPECT_EQ(field.text(), std::to_string(c.stored));
+    EXPECT_EQ(field.text(), c.entry);  // one declined stays to be changed
     ASSERT_EQ(port.boxes.size(), c.answer >= 0 ? 1u : 0u);
     if (c.answer >= 0) {
       EXPECT_EQ(port.boxes[0].text_number, 145);

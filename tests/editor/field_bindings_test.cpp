@@ -144,18 +144,18 @@ TEST_F(FieldBindings, ShowAndTakeValuesInTheirKindsUnits) {
     const char* shown;
     const char* entry;
     long stored_after;  // the entry rejected: the stored value
-    const char* shown_after;
+    const char* shown_after;  // a rejected entry stays to be corrected
   };
   const CASE cases[] = {
       // Display offset 2.
       {F_TWO_THREE_DIGIT_GROUP_DIAL, 1, "3", "2", 0, "2"},
-      {F_TWO_THREE_DIGIT_GROUP_DIAL, 0, "2", "9", 0, "2"},
+      {F_TWO_THREE_DIGIT_GROUP_DIAL, 0, "2", "9", 0, "9"},
       // Seven binary digits; a digit not of the radix stores nothing.
-      {F_NETWORK_OPERATOR_ID_B, 5, "0000101", "2", 5, "0000101"},
+      {F_NETWORK_OPERATOR_ID_B, 5, "0000101", "2", 5, "2"},
       {F_NETWORK_OPERATOR_ID_B, 5, "0000101", "11", 3, "0000011"},
       // Divisor 4: quarters only.
       {F_CALL_BUTTON_DELAY, 8, "2", "2.25", 9, "2.25"},
-      {F_CALL_BUTTON_DELAY, 9, "2.25", "2.3", 9, "2.25"},
+      {F_CALL_BUTTON_DELAY, 9, "2.25", "2.3", 9, "2.3"},
       // Minutes and seconds.
       {F_CLIM, 90, "1:30", "2:00", 120, "2:00"},
   };

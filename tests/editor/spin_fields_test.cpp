@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -123,7 +124,10 @@ class SpinFields : public EDITOR_WINDOWS {
     pump();
   }
   static C_CODE& item(int field) { return *find_field_by_number(field)->item(); }
+  // The main window is only asked to close the window.
+  void to_main_window(const kit::Event& event) override { close_requests += event.type == edit_event::close_active; }
 
+  int close_requests = 0;
   static inline const std::shared_ptr<const kit::Storage> spin_windows =
       std::make_shared<const kit::Storage>(kit::Storage::parse(WINDOW_FILE));
 };
@@ -186,6 +190,29 @@ TEST_F(SpinFields, IntegerArrowsStepOnTheGridWrapAndCommitEachStep) {
   }
   // The stepped field is made current.
   EXPECT_EQ(window->current(), find_field_by_number(F_NPD_TU)->field_object);
+}
+
+// A value typed off the grid is refused and stays, with the keyboard, to be
+// corrected: Enter does not confirm the window; a step from it is taken.
+TEST_F(SpinFields, ARefusedEntryStaysUntilAStepIsTaken) {
+  item(F_NPD_TU).set_value(150);
+  C_DATA_WINDOW* window = open(CALL_TIMERS);
+  ASSERT_NE(window, nullptr);
+  auto* edit = qobject_cast<QLineEdit*>(spin_field(F_NPD_TU).widget());
+  ASSERT_NE(edit, nullptr);
+  QApplication::setActiveWindow(edit->window());
+  edit->setFocus();
+  type_into(spin_field(F_NPD_TU), "100");
+  EXPECT_FALSE(port.boxes.empty());
+  EXPECT_EQ(close_requests, 0);
+  EXPECT_EQ(edit->text(), "100");
+  EXPECT_TRUE(edit->hasFocus());
+  EXPECT_EQ(item(F_NPD_TU).get_value(), 150);
+
+  press(F_NPD_TU, Qt::Key_Up);
+  EXPECT_EQ(item(F_NPD_TU).get_value(), 120);
+  click(*window, "BTN_OK");
+  EXPECT_EQ(close_requests, 1);
 }
 
 TEST_F(SpinFields, CallLimitSkipsToWholeMinutes) {

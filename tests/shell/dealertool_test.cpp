@@ -383,6 +383,26 @@ TEST_F(DealertoolRoad, ReadSaveClearOpenEditAndWriteBackByKeys) {
   expect_written_back(folder_ / "read.img", saved(), "--set CALL_IN_ABSENCE_TIMER=15");
 }
 
+// Call timers, a call in absence timer of 99 (the radio takes 5 to 60) and
+// Enter: the value is refused, and the window stays with the keyboard on the
+// field and the 99 there. Its first digit made 1, Enter takes 19 and closes
+// the window, so that the write asks nothing and the radio gets 19.
+TEST_F(DealertoolRoad, EnterAfterARefusedValueKeepsItToBeCorrected) {
+  ASSERT_FALSE(main_window().empty()) << log();
+  read_all();
+  keys(main_window(), {"alt+p", "t", "Down", "Return"});
+  keys(main_window(), {"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "ctrl+a"});
+  type(main_window(), "99");
+  keys(main_window(), {"Return"});
+  answer(ERROR_TITLE);
+  keys(main_window(), {"Home", "Delete"});
+  type(main_window(), "1");
+  keys(main_window(), {"Return"});
+
+  write_all_and_exit();
+  expect_written_back(folder_ / "read.img", saved(), "--set CALL_IN_ABSENCE_TIMER=19");
+}
+
 // After a read, a radio image file without a model number is opened and
 // written by keys: the program refuses it before the radio is asked, and its
 // OK opens the error list, where Escape asks before it throws the data away

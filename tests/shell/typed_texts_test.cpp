@@ -48,10 +48,15 @@ TEST_F(TypedTexts, ATextFieldTakesAsManyCharactersAsItsFieldHolds) {
   }
   EXPECT_EQ(shown(), std::vector<int>{});
 
-  // A character the radio's texts have no byte for is refused, not stored as another.
+  // A character the radio's texts have no byte for is refused, not stored as
+  // another; the entry stays to be corrected.
   type_into(power_on_text, "5 €", Qt::Key_Tab);
   EXPECT_EQ(shown(), std::vector<int>{INVALID_ENTRY});
-  EXPECT_EQ(power_on_text.text(), "Grüße aus ");
+  EXPECT_EQ(power_on_text.text(), "5 €");
+  EXPECT_EQ(text_item(F_INITIAL_TEXT_STRING),
+            "Gr\xFC\xDF"
+            "e aus ");
+  type_into(power_on_text, "Grüße aus ", Qt::Key_Tab);
 
   press(*window, "BTN_OK");
   EXPECT_EQ(backup_codeplug().trunked_item(F_INITIAL_TEXT_STRING)->get_string(),

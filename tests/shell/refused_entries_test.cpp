@@ -1,0 +1,182 @@
+// An entry a field refuses, in the data windows the main window opens: the
+// window stays open with the keyboard on the field and the typed text there,
+// whether Enter or a click on OK follows it, and a command that takes the
+// typed value first (Save) waits for it too.
+#include <algorithm>
+#include <functional>
+
+#include "codeplug/cp_table.h"
+#include "codeplug/field_def.h"
+#include "codeplug/field_ids.h"
+#include "tests/shell/shell_windows.h"
+
+namespace refused_entries_test {
+namespace {
+
+constexpr int MPT_PERSONALITY_WINDOW = 20007;
+constexpr int CALL_TIMERS = 20008;
+constexpr int OWN_GROUP_NUMBERS = 20010;
+constexpr int SAVE = 20002;
+constexpr int INVALID_ENTRY = 27;
+
+class RefusedEntries : public SHELL_WINDOWS {
+ protected:
+  void SetUp() override {
+    SHELL_WINDOWS::SetUp();
+    if (HasFatalFailure()) return;
+    load("v7-valid.img");
+    shown();
+  }
+  // Replaces the field's text by keys and leaves the keyboard there.
+  static QLineEdit* type_only(kit::WindowObject& field, const QString& text) {
+    auto* edit = qobject_cast<QLineEdit*>(field.widget());
+    if (!edit) return nullptr;
+    QApplication::setActiveWindow(edit->window());
+    edit->setFocus();
+    pump();
+    edit->selectAll();
+    for (const QChar c : text) {
+      if (c.unicode() < 0x80)
+        QTest::keyClick(edit, c.toLatin1());
+      else
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    return edit;
+  }
+  static bool save_window_open() {
+    const kit::Window* front = app().windows().front();
+    return front && front->title() == "Save file";
+  }
+  static C_CP_TABLE& own_groups(C_CODEPLUG& codeplug) {
+    return *codeplug.trunked_item(F_OWN_GROUP_NUMBERS)->as_table();
+  }
+};
+
+// Each field with an entry it refuses and one it takes; `kept` reads what OK
+// then put into backup_codeplug. (Enter in a table is the table's own.)
+struct CASE {
+  const char* what;
+  int window;
+  const char* field;
+  QString refused;
+  QString taken;
+  std::function<std::string()> kept;
+};
+
+TEST_F(RefusedEntries, EnterOrOkAfterARefusedEntryKeepsTheWindowAndTheTypedText) {
+  const CASE cases[] = {
+      {"an integer", CALL_TIMERS, "WFI_CALL_IN_ABSENCE_TIMER", "99", "19",
+       [] { return std::to_string(backup_codeplug().trunked_item(F_CALL_IN_ABSENCE_TIMER)->get_value()); }},
+      // The euro sign is no character of the radio's texts.
+      {"a text", MPT_PERSONALITY_WINDOW, "WFI_INITIAL_TEXT_STRING", "HI \u20AC", "HI",
+       [] { return backup_codeplug().trunked_item(F_INITIAL_TEXT_STRING)->get_string(); }},
+      {"a table cell", OWN_GROUP_NUMBERS, "WFI_OWN_GROUP_GROUP", "99999", "94",
+       [] { return std::to_string(own_groups(backup_codeplug()).get_cell_value(0, 3)); }},
+  };
+  for (const bool by_click : {false, true}) {
+    for (const CASE& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << (by_click ? ", OK clicked" : ", Enter"));
+      load("v7-valid.img");
+      const std::string before = c.kept();
+      command(c.window);
+      kit::Window* window = open_window(c.window);
+      ASSERT_NE(window, nullptr);
+      kit::WindowObject& field = *window->find(c.field);
+      QLineEdit* edit = type_only(field, c.refused);
+      ASSERT_NE(edit, nullptr);
+      if (by_click)
+        QTest::mouseClick(window->find("BTN_OK")->widget(), Qt::LeftButton);
+      else
+        QTest::keyClick(edit, Qt::Key_Return);
+      pump();
+
+      // Said once; the window, the text and the keyboard stay; nothing is taken.
+      EXPECT_EQ(shown(), std::vector<int>{INVALID_ENTRY});
+      ASSERT_EQ(open_window(c.window), window);
+      EXPECT_EQ(edit->text(), c.refused);
+      EXPECT_EQ(QApplication::focusWidget(), edit);
+      EXPECT_EQ(c.kept(), before);
+
+      // Corrected, OK takes it and confirms the window.
+      type_only(field, c.taken);
+      QTest::mouseClick(window->find("BTN_OK")->widget(), Qt::LeftButton);
+      pump();
+      EXPECT_EQ(shown(), std::vector<int>{});
+      EXPECT_EQ(open_window(c.window), nullptr);
+      EXPECT_EQ(c.kept(), c.taken.toStdString());
+    }
+  }
+}
+
+// A field switched off after it refused an entry holds the window no
+// longer: OK keeps what is stored.
+TEST_F(RefusedEntries, AFieldSwitchedOffDropsItsRefusedEntry) {
+  ASSERT_EQ(current_codeplug().trunked_item(F_CALL_IN_ABSENCE_ENABLE)->get_value(), 1);
+  command(CALL_TIMERS);
+  kit::Window* window = open_window(CALL_TIMERS);
+  ASSERT_NE(window, nullptr);
+  QLineEdit* edit = type_only(*window->find("WFI_CALL_IN_ABSENCE_TIMER"), "99");
+  ASSERT_NE(edit, nullptr);
+  QTest::keyClick(edit, Qt::Key_Tab);
+  pump();
+  EXPECT_EQ(shown(), std::vector<int>{INVALID_ENTRY});
+  EXPECT_EQ(QApplication::focusWidget(), edit);
+
+  // Unticked while the field has the keyboard, which the field then loses.
+  press(*window, "WFI_CALL_IN_ABSENCE_ENABLE");
+  QTest::mouseClick(window->find("BTN_OK")->widget(), Qt::LeftButton);
+  pump();
+  EXPECT_EQ(shown(), std::vector<int>{INVALID_ENTRY});  // said again as it was left
+  EXPECT_EQ(open_window(CALL_TIMERS), nullptr);
+  EXPECT_EQ(backup_codeplug().trunked_item(F_CALL_IN_ABSENCE_ENABLE)->get_value(), 0);
+  EXPECT_EQ(backup_codeplug().trunked_item(F_CALL_IN_ABSENCE_TIMER)->get_value(), 60);
+}
+
+// A table row left with a refused entry shows what it holds, and OK takes the table.
+TEST_F(RefusedEntries, ARowLeftDropsItsRefusedEntry) {
+  command(OWN_GROUP_NUMBERS);
+  kit::Window* window = open_window(OWN_GROUP_NUMBERS);
+  ASSERT_NE(window, nullptr);
+  auto& table = dynamic_cast<kit::Table&>(*window->find("WFI_OWN_GROUP_NUMBERS"));
+  kit::WindowObject& group = *window->find("WFI_OWN_GROUP_GROUP");
+  const auto& columns = table.columns();
+  const auto column = static_cast<int>(std::find(columns.begin(), columns.end(), &group) - columns.begin());
+  ASSERT_EQ(table.current_record(), 0);
+  QLineEdit* edit = type_only(group, "99999");
+  ASSERT_NE(edit, nullptr);
+  QTest::keyClick(edit, Qt::Key_Return);
+  pump();
+  EXPECT_EQ(shown(), std::vector<int>{INVALID_ENTRY});
+
+  table.set_current_record(1);
+  pump();
+  EXPECT_EQ(table.cell_text(0, column), "99");
+  EXPECT_EQ(group.text(), "94");
+  QTest::mouseClick(window->find("BTN_OK")->widget(), Qt::LeftButton);
+  pump();
+  EXPECT_EQ(open_window(OWN_GROUP_NUMBERS), nullptr);
+  EXPECT_EQ(own_groups(backup_codeplug()).get_cell_value(0, 3), 99);
+}
+
+// Save takes the value being typed first; refused, the save waits for it.
+TEST_F(RefusedEntries, SaveWaitsForARefusedEntryToBeCorrected) {
+  command(CALL_TIMERS);
+  kit::Window* window = open_window(CALL_TIMERS);
+  ASSERT_NE(window, nullptr);
+  QLineEdit* edit = type_only(*window->find("WFI_CALL_IN_ABSENCE_TIMER"), "99");
+  ASSERT_NE(edit, nullptr);
+  command(SAVE);
+  EXPECT_EQ(shown(), std::vector<int>{INVALID_ENTRY});
+  EXPECT_FALSE(save_window_open());
+  EXPECT_EQ(edit->text(), "99");
+  EXPECT_EQ(current_codeplug().trunked_item(F_CALL_IN_ABSENCE_TIMER)->get_value(), 60);
+
+  type_only(*window->find("WFI_CALL_IN_ABSENCE_TIMER"), "19");
+  command(SAVE);
+  EXPECT_EQ(shown(), std::vector<int>{});
+  EXPECT_TRUE(save_window_open());
+  EXPECT_EQ(current_codeplug().trunked_item(F_CALL_IN_ABSENCE_TIMER)->get_value(), 19);
+}
+
+}  // namespace
+}  // namespace refused_entries_test
