@@ -112,7 +112,6 @@ C_MAIN_WINDOW_LINK* main_window_of(kit::WindowObject& object) {
   return window ? window->main_window() : nullptr;
 }
 
-
 // A cell's value as its column shows it.
 std::string printed_cell(const FIELD_DEF& record, C_CP_TABLE& rows, kit::WindowObject& field, int row) {
   const FIELD_DEF& column = *column_record(field);
