@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "codeplug/field_def.h"
+#include "codeplug/text_codec.h"
 #include "services/c_error.h"
 
 namespace {
@@ -220,4 +221,12 @@ int get_file_description(C_FILE_STREAM& stream, std::string& out) {
     default:
       return 0;
   }
+}
+
+std::string shown_description(std::string_view bytes) {
+  const UTF8_SCAN scan = scan_utf8(bytes);
+  const bool whole = scan.valid_length == bytes.size() ||
+                     (scan.cut_at_end && bytes.size() == FILE_DESCRIPTION_MAX);
+  if (scan.beyond_ascii && whole) return std::string(bytes.substr(0, scan.valid_length));
+  return codeplug_to_utf8(bytes);
 }

@@ -87,3 +87,9 @@ FILE_KIND get_file_kind(C_FILE_STREAM& stream);
 // The text the file windows show for a file; out is unchanged on failure and
 // for a header of a kind without a description.
 int get_file_description(C_FILE_STREAM& stream, std::string& out);
+
+// A header's description as UTF-8. It is stored as the codeplug's texts are
+// (ISO-8859-1); a description that reads whole as UTF-8 beyond ASCII, as
+// earlier versions of the programs stored what was typed (cut at 199 bytes,
+// even inside a letter), shows as that UTF-8, the cut letter left out.
+std::string shown_description(std::string_view bytes);

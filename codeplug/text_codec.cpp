@@ -1,5 +1,6 @@
 #include "codeplug/text_codec.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -65,4 +66,23 @@ CODEPLUG_TEXT utf8_to_codeplug(std::string_view utf8) {
     utf8.remove_prefix(cp >= 0 ? n : 1);
   }
   return text;
+}
+
+UTF8_SCAN scan_utf8(std::string_view bytes) {
+  UTF8_SCAN scan;
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    const std::string_view rest = bytes.substr(at);
+    const std::size_t n = sequence_length(static_cast<std::uint8_t>(rest[0]));
+    if (decode_sequence(rest, n) < 0) {
+      scan.cut_at_end = n > rest.size() && std::all_of(rest.begin() + 1, rest.end(), [](char c) {
+                          return (static_cast<std::uint8_t>(c) & 0xC0) == 0x80;
+                        });
+      break;
+    }
+    if (n > 1) scan.beyond_ascii = true;
+    at += n;
+  }
+  scan.valid_length = at;
+  return scan;
 }

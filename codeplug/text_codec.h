@@ -17,3 +17,12 @@ struct CODEPLUG_TEXT {
 };
 
 CODEPLUG_TEXT utf8_to_codeplug(std::string_view utf8);
+
+// How far a text reads as UTF-8.
+struct UTF8_SCAN {
+  std::size_t valid_length = 0;  // bytes of the longest well-formed start
+  bool beyond_ascii = false;     // that start holds a character beyond ASCII
+  bool cut_at_end = false;       // what follows it is one character the text's end cuts short
+};
+
+UTF8_SCAN scan_utf8(std::string_view bytes);

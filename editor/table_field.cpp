@@ -112,6 +112,71 @@ C_MAIN_WINDOW_LINK* main_window_of(kit::WindowObject& object) {
   return window ? window->main_window() : nullptr;
 }
 
+// A cell's value as its column shows it.
+std::string printed_cell(const FIELD_DEF& record, C_CP_TABLE& rows, kit::WindowObject& field, int row) {
+  const FIELD_DEF& column = *column_record(field);
+  const int col = column.link();
+  switch (column.kind) {
+    case FIELD_KIND_INTEGER: return std::to_string(rows.get_cell_value(row, col));
+    case FIELD_KIND_STRING: return cell_string(record.number, rows, row, col);
+    case FIELD_KIND_FREQUENCY:
+      return format("%.5f MHz", static_cast<double>(rows.get_cell_value(row, col)) * 0.000001);
+    case FIELD_KIND_CHOICE: {
+      const long value = rows.get_cell_value(row, col);
+      const kit::WindowObject* item = field.find("WFB_" + std::to_string(value));
+      return item ? item->text() : std::to_string(value);
+    }
+    case FIELD_KIND_BINARY_BYTE: return binary_digits(rows.get_cell_value(row, col));
+    default: return message(104);
+  }
+}
+
+struct PRINTED_TABLE {
+  std::vector<std::string> headings;
+  std::vector<std::vector<std::string>> rows;  // a text for each heading
+};
+
+// Blanks between two columns.
+constexpr std::size_t COLUMN_GAP = 2;
+
+// The headings and the numbered rows: each column as wide as its widest text,
+// the row number before them. Columns stay on one line while the output's
+// line holds them; the rest go on lines of their own, indented as the first.
+void print_laid_out(const PRINTED_TABLE& table, C_LINE_OUTPUT& output) {
+  const std::size_t indent = std::max<std::size_t>(3, std::to_string(table.rows.size()).size() + 1);
+  const std::size_t columns = table.headings.size();
+  std::vector<std::size_t> start(columns);
+  std::vector<std::size_t> line_of(columns);
+  std::size_t at = indent;
+  std::size_t lines = 1;
+  for (std::size_t c = 0; c < columns; ++c) {
+    std::size_t width = character_count(table.headings[c]);
+    for (const auto& cells : table.rows) width = std::max(width, character_count(cells[c]));
+    if (at > indent && at + width > output.line_width()) {
+      ++lines;
+      at = indent;
+    }
+    start[c] = at;
+    line_of[c] = lines - 1;
+    at += width + COLUMN_GAP;
+  }
+  auto print = [&](const std::string& number, const std::vector<std::string>& texts) {
+    for (std::size_t line = 0; line < lines; ++line) {
+      std::vector<PRINT_CELL> cells;
+      if (line == 0) cells.push_back(PRINT_CELL{0, number});
+      for (std::size_t c = 0; c < columns; ++c)
+        if (line_of[c] == line) cells.push_back(PRINT_CELL{start[c], texts[c]});
+      if (std::any_of(cells.begin(), cells.end(), [](const PRINT_CELL& cell) { return !cell.text.empty(); }))
+        output.print_columns(cells);
+    }
+  };
+  output.new_line();
+  print("", table.headings);
+  output.new_line();
+  for (std::size_t row = 0; row < table.rows.size(); ++row) print(std::to_string(row + 1), table.rows[row]);
+  output.new_line();
+}
+
 }  // namespace
 
 // C_TABLE
@@ -553,52 +618,16 @@ void C_BIND_TABLE::print_table(const FIELD_DEF& record, kit::WindowObject& windo
     for (kit::WindowObject* field : shown->columns())
       if (FIELD_DEF* column = column_record(*field); column && column->kind != FIELD_KIND_NONE)
         fields.push_back(field);
-  // Cells of 20 characters after a start of 3; a line longer than 60 goes out and starts again.
-  auto emit = [&](std::string& line, std::string_view cell) {
-    append_padded(line, cell, 20);
-    if (character_count(line) > 60) {
-      output.print_columns(line);
-      line = "   ";
-    }
-  };
-  auto finish = [&](std::string& line) {
-    if (line.find_first_not_of(' ') != std::string::npos) output.print_columns(line);
-  };
-  output.new_line();
-  std::string line = "   ";
+  PRINTED_TABLE table;
   for (kit::WindowObject* field : fields) {
     std::string label = column_record(*field)->label;
     if (const auto dash = label.find('-'); dash != std::string::npos)
       label = label.substr(std::min(label.size(), dash + 2));
-    emit(line, label.empty() ? "## Missing ##" : label);
+    table.headings.push_back(label.empty() ? "## Missing ##" : label);
   }
-  finish(line);
-  output.new_line();
   for (int row = 0; row < count; ++row) {
-    line.clear();
-    append_padded(line, std::to_string(row + 1), 3);
-    for (kit::WindowObject* field : fields) {
-      const FIELD_DEF& column = *column_record(*field);
-      const int col = column.link();
-      std::string cell;
-      switch (column.kind) {
-        case FIELD_KIND_INTEGER: cell = std::to_string(rows->get_cell_value(row, col)); break;
-        case FIELD_KIND_STRING: cell = cell_string(record.number, *rows, row, col); break;
-        case FIELD_KIND_FREQUENCY:
-          cell = format("%.5f MHz", static_cast<double>(rows->get_cell_value(row, col)) * 0.000001);
-          break;
-        case FIELD_KIND_CHOICE: {
-          const long value = rows->get_cell_value(row, col);
-          const kit::WindowObject* item = field->find("WFB_" + std::to_string(value));
-          cell = item ? item->text() : std::to_string(value);
-          break;
-        }
-        case FIELD_KIND_BINARY_BYTE: cell = binary_digits(rows->get_cell_value(row, col)); break;
-        default: cell = message(104); break;
-      }
-      emit(line, cell);
-    }
-    finish(line);
+    std::vector<std::string>& cells = table.rows.emplace_back();
+    for (kit::WindowObject* field : fields) cells.push_back(printed_cell(record, *rows, *field, row));
   }
-  output.new_line();
+  print_laid_out(table, output);
 }

@@ -14,6 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string description;
   if (get_file_description(stream, description) == 0 && description.size() > FILE_DESCRIPTION_FIELD)
     std::abort();
+  // As shown, a byte takes at most two.
+  if (shown_description(description).size() > 2 * description.size()) std::abort();
   HEADER_VALUES values;
   const bool has_values = read_header_values(stream, values);
   // A header that reads whole has its kind field recognised.

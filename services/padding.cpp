@@ -17,10 +17,3 @@ void append_padded(std::string& buffer, std::string_view text, int column) {
 std::size_t character_count(std::string_view utf8) {
   return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char b) { return !continues_character(b); }));
 }
-
-std::size_t next_character(std::string_view utf8, std::size_t at) {
-  if (at >= utf8.size()) return utf8.size();
-  ++at;
-  while (at < utf8.size() && continues_character(utf8[at])) ++at;
-  return at;
-}

@@ -10,6 +10,3 @@ void append_padded(std::string& buffer, std::string_view text, int column);
 
 // The characters of a UTF-8 text, which print columns count (not its bytes).
 std::size_t character_count(std::string_view utf8);
-
-// Where the character after the one at byte `at` of a UTF-8 text starts.
-std::size_t next_character(std::string_view utf8, std::size_t at);

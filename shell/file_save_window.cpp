@@ -9,6 +9,7 @@
 #include "codeplug/file_header.h"
 #include "codeplug/file_stores.h"
 #include "codeplug/file_stream.h"
+#include "codeplug/text_codec.h"
 #include "codeplug/window_table.h"
 #include "kit/store/object_class.h"
 #include "services/c_error.h"
@@ -29,6 +30,7 @@ constexpr int EXTENSION_QUESTION = 120;
 constexpr int NOTHING_TO_SAVE = 125;
 constexpr int NAME_TOO_LONG = 128;
 constexpr int PERSONALITY_CONVENTIONAL = 159;
+constexpr int DESCRIPTION_NOT_KEPT = 916;
 constexpr std::string_view FORMAT_ITEM = "WFI_FILE_FORMAT";
 
 enum FORMAT : int { OLD_NETWORK = 0, NETWORK = 1, PERSONALITY = 2, RADIO_IMAGE = 3 };
@@ -173,6 +175,14 @@ void C_FILE_SAVE_WINDOW::save_file() {
   const FORMAT_DEF& def = formats[static_cast<std::size_t>(chosen)];
   C_CODEPLUG& current = current_codeplug();
   current.prepare();
+  // The header keeps the description as the codeplug keeps its texts, a byte a
+  // character; one a byte cannot hold is not changed unasked.
+  const CODEPLUG_TEXT description = utf8_to_codeplug(description_->text());
+  if (chosen != OLD_NETWORK && description.replaced) {
+    show_message(DESCRIPTION_NOT_KEPT, 0);
+    make_current(description_);
+    return;
+  }
   std::string path;
   if (!selected_path(path)) return;
   const std::string name = std::filesystem::path(path).filename().string();
@@ -195,7 +205,7 @@ void C_FILE_SAVE_WINDOW::save_file() {
   // window stays for another name or folder.
   int status = 1;
   if (stream.is_open()) {
-    status = write_file_of_kind(def.kind, stream, current, description_->text());
+    status = write_file_of_kind(def.kind, stream, current, description.bytes);
     if (status == 0) record_source(chosen, name);
   }
   if (status != 0) {

@@ -34,12 +34,14 @@ constexpr int PRINTOUT_TITLE = 96;
 constexpr int WINDOW_CAPTION = 97;
 constexpr int FIELD_CAPTION = 98;
 constexpr int VALUE_CAPTION = 99;
+constexpr int TRUNKED = 162;
+constexpr int CONVENTIONAL = 163;
 constexpr int SAVED_AS_PDF = 910;
+constexpr int PERSONALITY_HEADING = 915;
 
 constexpr std::size_t WRAP_WIDTH = 70;
 constexpr std::size_t LABEL_WIDTH = 40;  // where a field's value begins
-constexpr std::size_t ROW_NUMBER_WIDTH = 3;
-constexpr std::size_t CELL_WIDTH = 20;
+constexpr std::size_t TEXT_FILE_WIDTH = 80;  // characters a line of a print file holds
 constexpr const char* PDF_NAME = "printout.pdf";
 
 constexpr int CONVENTIONAL_DETAILS = 20107;
@@ -293,33 +295,18 @@ void C_PRINT_PROGRESS::print_field(std::string_view label, std::string_view valu
   advance();
 }
 
-void C_PRINT_PROGRESS::print_columns(std::string_view text) {
-  if (!printer_) return write_line(text);
+void C_PRINT_PROGRESS::print_columns(std::span<const PRINT_CELL> cells) {
+  if (!printer_) return write_line(cells_line(cells));
   check_page();
-  // A piece without the blanks and control characters it ends with.
-  auto place = [this](std::size_t column, std::string_view piece) {
-    while (!piece.empty() && static_cast<unsigned char>(piece.back()) < '!') piece.remove_suffix(1);
-    if (!piece.empty())
-      printer_->text(static_cast<int>(column) * printer_->char_width(), line_position_, piece);
-  };
-  // Columns count characters, however many bytes each takes.
-  std::size_t at = 0;
-  for (std::size_t taken = 0; taken < ROW_NUMBER_WIDTH && at < text.size(); ++taken) at = next_character(text, at);
-  place(0, text.substr(0, at));
-  for (std::size_t column = ROW_NUMBER_WIDTH; at < text.size(); column += CELL_WIDTH) {
-    // A cell takes 20 characters and runs on to the end of a longer word, never past the text.
-    const std::size_t start = at;
-    std::size_t taken = 0;
-    std::size_t last = at;  // where the character taken last starts
-    while (at < text.size() && (taken < CELL_WIDTH || static_cast<unsigned char>(text[last]) >= '!')) {
-      last = at;
-      at = next_character(text, at);
-      ++taken;
-    }
-    place(column, text.substr(start, at - start));
-    while (at < text.size() && text[at] == ' ') ++at;
-  }
+  for (const PRINT_CELL& cell : cells)
+    if (!cell.text.empty())
+      printer_->text(static_cast<int>(cell.column) * printer_->char_width(), line_position_, cell.text);
   advance();
+}
+
+std::size_t C_PRINT_PROGRESS::line_width() const {
+  if (!printer_) return TEXT_FILE_WIDTH;
+  return static_cast<std::size_t>(std::max(1, printer_->page_width() / std::max(1, printer_->char_width())));
 }
 
 // The run.
@@ -341,9 +328,19 @@ void C_PRINT_PROGRESS::print_sections() {
     print_line(text_of(PRINTOUT_TITLE));
     for (const std::string& line : header_) print_line(line);
   }
+  if (section_ == PRINT_PERSONALITY) print_personality_heading();
   while (poll_events() && print_step()) {
   }
   running_ = false;
+}
+
+void C_PRINT_PROGRESS::print_personality_heading() {
+  C_CODEPLUG& cp = current_codeplug();
+  const int index = cp.current_index();
+  if (index < 1) return;
+  new_line();
+  print_line(format_message(text_of(PERSONALITY_HEADING),
+                            {index, text_of(cp.current_kind == CONVENTIONAL_KIND ? CONVENTIONAL : TRUNKED)}));
 }
 
 bool C_PRINT_PROGRESS::print_step() {
@@ -384,7 +381,8 @@ void C_PRINT_PROGRESS::print_window_title(const WINDOW_DEF& record, const C_BASE
                                           int row) {
   new_line();
   print_field(text_of(WINDOW_CAPTION), record.title.empty() ? window.title() : record.title);
-  if (row >= 0) print_line(format_message("Row %i", {row}));
+  // Rows are numbered from 1, as the conventional table shows them.
+  if (row >= 0) print_line(format_message("Row %i", {row + 1}));
   new_line();
   print_field(text_of(FIELD_CAPTION), text_of(VALUE_CAPTION));
 }
@@ -395,11 +393,17 @@ void C_PRINT_PROGRESS::print_table_row(const WINDOW_DEF& record, int row) {
   C_PRINT_SOURCE_WINDOW source{std::string(record.name)};
   poll_events();
   if (!source.loaded()) return;
-  print_window_title(record, source, row);
+  std::vector<const FIELD_DEF*> fields;
   C_CHILD_ITERATOR children(source);
   for (kit::WindowObject* child = children.first(); child; child = children.next()) {
     const FIELD_DEF* field = printed_field(*child);
     if (!field) continue;
+    // A window of the other kind of personality holds none of the current one's values.
+    if (section_ == PRINT_PERSONALITY && !field_mode_visible(*field)) return;
+    fields.push_back(field);
+  }
+  print_window_title(record, source, row);
+  for (const FIELD_DEF* field : fields) {
     if (field->kind == FIELD_KIND_TABLE) {
       C_BIND_TABLE::print_table(*field, source, *this);
       continue;

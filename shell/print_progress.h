@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,14 +75,17 @@ class C_PRINT_PROGRESS : public C_BASE_WINDOW, public C_LINE_OUTPUT {
   void new_line() override;
   void print_line(std::string_view text);
   void print_field(std::string_view label, std::string_view value) override;
-  // A line of a table: the row number in its 3 characters, then cells 20
-  // characters apart; on a printer each cell is placed at its column.
-  void print_columns(std::string_view text) override;
+  // A line of a table; on a printer each cell is placed at its column.
+  void print_columns(std::span<const PRINT_CELL> cells) override;
+  // 80 characters in a file, what the page holds on a printer.
+  std::size_t line_width() const override;
 
  private:
   // Prints the chosen section from the first step to the last, dispatching
   // pending events between steps.
   void print_sections();
+  // Names the personality a personality printout holds.
+  void print_personality_heading();
   void print_window(const WINDOW_DEF& record);
   // The conventional-details window for one row of the conventional table.
   void print_table_row(const WINDOW_DEF& record, int row);

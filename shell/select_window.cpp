@@ -199,7 +199,7 @@ int C_SELECT_WINDOW::show_description() {
     else
       read = 1;
   }
-  description_->set_text(description);
+  description_->set_text(shown_description(description));
   return read;
 }
 

@@ -70,6 +70,10 @@ int QtPrinter::text_height(std::string_view) const { return QFontMetrics(font_, 
 
 int QtPrinter::char_width() const { return QFontMetrics(font_, &printer_).averageCharWidth(); }
 
+int QtPrinter::page_width() const {
+  return printer_.pageLayout().paintRectPixels(printer_.resolution()).width();
+}
+
 int QtPrinter::page_height() const {
   return printer_.pageLayout().paintRectPixels(printer_.resolution()).height();
 }

@@ -28,6 +28,7 @@ class Printer {
   virtual void text(int left, int top, std::string_view text) = 0;
   virtual int text_height(std::string_view text) const = 0;
   virtual int char_width() const = 0;
+  virtual int page_width() const = 0;
   virtual int page_height() const = 0;
 };
 
@@ -50,6 +51,7 @@ class QtPrinter : public Printer {
   void text(int left, int top, std::string_view text) override;
   int text_height(std::string_view text) const override;
   int char_width() const override;
+  int page_width() const override;
   int page_height() const override;
 
  private:
@@ -69,6 +71,7 @@ class RecordingPrinter : public Printer {
   bool is_ready = true;
   int line_height = 10;
   int cell_width = 5;
+  int width = 400;
   int height = 100;
 
   bool ready() const override { return is_ready; }
@@ -79,6 +82,7 @@ class RecordingPrinter : public Printer {
   void text(int left, int top, std::string_view text) override;
   int text_height(std::string_view) const override { return line_height; }
   int char_width() const override { return cell_width; }
+  int page_width() const override { return width; }
   int page_height() const override { return height; }
 };
 

@@ -448,15 +448,20 @@ TEST_F(PersonalityList, TheKindColumnIsOnlyShown) {
 
 class RECORDING_OUTPUT : public C_LINE_OUTPUT {
  public:
+  explicit RECORDING_OUTPUT(std::size_t width = 80) : width_(width) {}
   void print_field(std::string_view label, std::string_view value) override {
     lines.push_back("F " + std::string(label) + "|" + std::string(value));
   }
-  void print_columns(std::string_view line) override { lines.push_back("C " + std::string(line)); }
+  void print_columns(std::span<const PRINT_CELL> cells) override { lines.push_back("C " + cells_line(cells)); }
+  std::size_t line_width() const override { return width_; }
   void new_line() override { lines.emplace_back("N"); }
   std::vector<std::string> lines;
+
+ private:
+  std::size_t width_;
 };
 
-TEST_F(TableField, PrintsLabelHeadingsAndRowsWrappingPastSixtyCharacters) {
+TEST_F(TableField, PrintsHeadingsAndRowsInColumnsAsWideAsTheirTexts) {
   load_field_labels();
   C_CP_TABLE& access = rows(F_ACCESS_AUTHORISATION);
   const std::string label = find_field_by_number(F_ACCESS_AUTHORISATION)->label;
@@ -477,20 +482,28 @@ TEST_F(TableField, PrintsLabelHeadingsAndRowsWrappingPastSixtyCharacters) {
   access.set_cell_value(5, 1, 1);
   access.set_cell_value(37, 1, 2);
   access.set_cell_value(3, 1, 0);  // a class the window has no item for
-  RECORDING_OUTPUT out;
-  C_BIND_TABLE::print_table(*find_field_by_number(F_ACCESS_AUTHORISATION), *window, out);
-  EXPECT_EQ(out.lines, (std::vector<std::string>{
-                           "F Table|" + label,
-                           "N",
-                           "C    Class               Network             Ident               ",
-                           "C    Ident (binary)      ",
-                           "N",
-                           "C 1  Class 2             Network 5           37                  ",
-                           "C    000100101           ",
-                           "C 2  3                   Network 5           37                  ",
-                           "C    000100101           ",
-                           "N",
-                       }));
+  // A row takes one line where the line holds it, else it goes on under the
+  // first column, its headings likewise.
+  struct CASE {
+    std::size_t width;
+    std::vector<std::string> lines;
+  };
+  for (const CASE& c : {CASE{80,
+                             {"C    Class    Network    Ident  Ident (binary)", "N",
+                              "C 1  Class 2  Network 5  37     000100101",
+                              "C 2  3        Network 5  37     000100101"}},
+                        CASE{30,
+                             {"C    Class    Network    Ident", "C    Ident (binary)", "N",
+                              "C 1  Class 2  Network 5  37", "C    000100101", "C 2  3        Network 5  37",
+                              "C    000100101"}}}) {
+    SCOPED_TRACE(c.width);
+    RECORDING_OUTPUT out(c.width);
+    C_BIND_TABLE::print_table(*find_field_by_number(F_ACCESS_AUTHORISATION), *window, out);
+    std::vector<std::string> expected = {"F Table|" + label, "N"};
+    expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+    expected.push_back("N");
+    EXPECT_EQ(out.lines, expected);
+  }
 
   // The personality list prints each personality's kind.
   ASSERT_TRUE(current_codeplug().add_conventional_personality(0));
@@ -499,8 +512,8 @@ TEST_F(TableField, PrintsLabelHeadingsAndRowsWrappingPastSixtyCharacters) {
   RECORDING_OUTPUT kinds;
   C_BIND_TABLE::print_table(*find_field_by_number(F_MPTCONVENTIONAL_PERSONALITY), *list, kinds);
   ASSERT_EQ(kinds.lines.size(), 7u);
-  EXPECT_EQ(kinds.lines[4], "C 1  Trunked             ");
-  EXPECT_EQ(kinds.lines[5], "C 2  Conventional        ");
+  EXPECT_EQ(kinds.lines[4], "C 1  Trunked");
+  EXPECT_EQ(kinds.lines[5], "C 2  Conventional");
 }
 
 }  // namespace

@@ -476,10 +476,15 @@ TEST_F(DealertoolRoad, FileWindowsByKeysKeepDescriptionsAndOpenWhatTheyShow) {
   keys(save, {"ctrl+a"});
   type(save, "averylongname.per");
   keys(save, to_description);
-  type(save, "Typed last");
+  // Letters beyond ASCII are kept as the radio's texts keep them, and shown so.
+  type(save, "Typed last \u00e9 \u00fc \u00df");
   keys(save, {"Return"});
   ASSERT_TRUE(gone("^Save file$")) << log();
-  EXPECT_EQ(description_of("averylongname.per"), "description=Typed last");
+  EXPECT_EQ(description_of("averylongname.per"), "description=Typed last \u00e9 \u00fc \u00df");
+  const BYTES saved = read_bytes(program_ / "averylongname.per");
+  const std::string stored = std::string("Typed last \xE9 \xFC \xDF") + '\0';
+  ASSERT_GT(saved.size(), 11 + stored.size());
+  EXPECT_EQ(std::string(saved.begin() + 11, saved.begin() + 11 + static_cast<long>(stored.size())), stored);
 
   // The list starts on the file saved last; Down moves to the other, whose
   // name Enter opens.

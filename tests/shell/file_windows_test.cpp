@@ -3,7 +3,12 @@
 // is read, damaged files, and saves that fail or are refused.
 #include <QApplication>
 
+#include <cstdlib>
+
 #include "codeplug/field_ids.h"
+#include "codeplug/text_codec.h"
+#include "support/test_paths.h"
+
 #include "file_windows.h"
 
 namespace file_windows_test {
@@ -417,6 +422,65 @@ TEST_F(FileWindows, ATypedDescriptionIsSavedHoweverTheSaveIsConfirmed) {
     C_FILE_STREAM stream(files_ / c.file, FILE_OPEN::for_reading);
     ASSERT_EQ(get_file_description(stream, saved), 0);
     EXPECT_EQ(saved, "Typed first");
+  }
+}
+
+// What cpdump prints of a file.
+std::string cpdump(const fs::path& file) {
+  const fs::path out = file.string() + ".txt";
+  const std::string command = "'" + std::string(CPDUMP_PATH) + "' '" + file.string() + "' > '" + out.string() + "'";
+  EXPECT_NE(std::system(command.c_str()), -1);
+  const BYTES text = read_bytes(out);
+  return std::string(text.begin(), text.end());
+}
+
+// A typed description is kept a byte a character, as the codeplug's texts:
+// the file windows and cpdump show it as typed, the field takes no more than
+// the header holds, and a character no byte holds is refused, not changed.
+TEST_F(FileWindows, ADescriptionIsKeptAsTheCodeplugsTextsAre) {
+  open_file("bench.rad");
+  shown();
+  struct CASE {
+    QString typed;
+    std::string file;
+    std::string stored;  // the header's bytes; the file is not written when empty
+  };
+  const QString long_text(220, QChar(0xE9));
+  for (const CASE& c : {CASE{QString::fromUtf8("Read from radio A \u00e9 \u00fc \u00df"), "accents.rad",
+                             "Read from radio A \xE9 \xFC \xDF"},
+                        CASE{long_text, "long.rad", std::string(FILE_DESCRIPTION_MAX, '\xE9')},
+                        CASE{QString::fromUtf8("Price 5 \u20ac"), "euro.rad", ""}}) {
+    SCOPED_TRACE(c.file);
+    C_FILE_SAVE_WINDOW* window = open<C_FILE_SAVE_WINDOW>(SAVE);
+    ASSERT_NE(window, nullptr);
+    choose(*window, "WFI_FILE_FORMAT", "WFI_FILE_FORMAT_R");
+    window->find("WFI_FILENAME")->set_text(c.file);
+    kit::WindowObject& description = *window->find("WFI_DESCRIPTION");
+    type_into(description, c.typed);  // Enter saves
+    const fs::path file = files_ / c.file;
+    if (c.stored.empty()) {
+      EXPECT_EQ(shown(), std::vector<int>{916});
+      EXPECT_TRUE(is_open(window));
+      EXPECT_EQ(window->current(), &description);
+      EXPECT_EQ(QString::fromStdString(description.text()), c.typed);
+      EXPECT_FALSE(fs::exists(file));
+      press(*window, "BTN_CANCEL");
+      continue;
+    }
+    EXPECT_EQ(shown(), std::vector<int>{});
+    EXPECT_FALSE(is_open(window));
+    C_FILE_STREAM stream(file, FILE_OPEN::for_reading);
+    std::string header_text;
+    ASSERT_EQ(get_file_description(stream, header_text), 0);
+    EXPECT_EQ(header_text, c.stored);
+    const std::string shown_text = codeplug_to_utf8(c.stored);
+    EXPECT_NE(cpdump(file).find("\ndescription=" + shown_text + "\n"), std::string::npos);
+    C_FILE_OPEN_WINDOW* open_window = open<C_FILE_OPEN_WINDOW>(OPEN);
+    ASSERT_NE(open_window, nullptr);
+    choose(*open_window, "WFI_FILE_FILTERS", "WFB_FILTER_R");
+    click(*open_window, "WFI_FILE_LIST", c.file);
+    EXPECT_EQ(text(*open_window, "WFI_DESCRIPTION"), shown_text);
+    press(*open_window, "BTN_CANCEL");
   }
 }
 

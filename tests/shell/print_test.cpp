@@ -51,8 +51,12 @@ TEST_F(PRINT_TEST, PersonalityDataGoesToTheFileWindowByWindowAndTheDetailsOncePe
   EXPECT_EQ(lines[1], "Workshop %s copy");
   EXPECT_EQ(lines[2], "for the radio");
   EXPECT_EQ(lines[3], "");
-  EXPECT_EQ(lines[4], field_line(*message_text(97), title_of(20007)));
-  EXPECT_EQ(lines[6], field_line(*message_text(98), *message_text(99)));
+  EXPECT_EQ(lines[4], "Personality 2 (Conventional)");
+  EXPECT_EQ(lines[5], "");
+  // The conventional personality's windows only.
+  EXPECT_EQ(lines[6], field_line(*message_text(97), title_of(20203)));
+  EXPECT_EQ(lines[8], field_line(*message_text(98), *message_text(99)));
+  EXPECT_EQ(index_of(lines, field_line(*message_text(97), title_of(20007))), std::string::npos);
 
   const std::string details = field_line(*message_text(97), title_of(20107));
   EXPECT_EQ(count_of(lines, details), 3u);
@@ -62,7 +66,7 @@ TEST_F(PRINT_TEST, PersonalityDataGoesToTheFileWindowByWindowAndTheDetailsOncePe
     const auto title = std::find(lines.begin() + static_cast<long>(from), lines.end(), details);
     ASSERT_NE(title, lines.end());
     ASSERT_NE(title + 1, lines.end());
-    EXPECT_EQ(*(title + 1), "Row " + std::to_string(row));
+    EXPECT_EQ(*(title + 1), "Row " + std::to_string(row + 1));
     from = static_cast<std::size_t>(title - lines.begin()) + 1;
   }
   // Windows of no section or of the other kind are left out.
@@ -86,12 +90,18 @@ TEST_F(PRINT_TEST, ATextFileLineIsTheLabelFilledTo40ThenTheValue) {
     progress.print_field("Gr\u00f6\u00dfe", "v4");  // five characters
     progress.new_line();
     progress.print_line("a line");
-    progress.print_columns("0  cell                ");
+    EXPECT_EQ(progress.line_width(), 80u);
+    // Cells at their columns, which count characters; one that reaches past
+    // the next one's column keeps a blank before it; empty cells leave blanks.
+    const PRINT_CELL row[] = {{0, "1"}, {3, "Gr\u00f6\u00dfe"}, {10, "abcdefgh"}, {12, "x"}, {20, ""}};
+    progress.print_columns(row);
+    const PRINT_CELL heading[] = {{0, ""}, {3, "Name"}};
+    progress.print_columns(heading);
   }
   EXPECT_EQ(file_text("lines.txt"), "Ten chars." + std::string(30, ' ') + "v1\n" +
                                         std::string(45, 'L') + "v2\n" + std::string(40, 'M') +
                                         "v3\nGr\u00f6\u00dfe" + std::string(35, ' ') +
-                                        "v4\n\na line\n0  cell                \n");
+                                        "v4\n\na line\n1  Gr\u00f6\u00dfe  abcdefgh x\n   Name\n");
 }
 
 // A table row of texts beyond ASCII keeps its columns in a text file, where
@@ -259,28 +269,26 @@ TEST_F(PRINT_TEST, ThePrinterGetsPagesThatHoldTheirLines) {
   const auto label = std::find(texts.begin(), texts.end(), *message_text(98));
   ASSERT_NE(label, texts.end());
   EXPECT_EQ(*(label + 1), *message_text(99));
-  EXPECT_NE(std::find(printed.begin(), printed.end(), "text 200 50 " + *message_text(99)),
+  EXPECT_NE(std::find(printed.begin(), printed.end(), "text 200 70 " + *message_text(99)),
             printed.end());
 }
 
-TEST_F(PRINT_TEST, TableLinesArePlacedCellByCellAndACellEndsWithItsText) {
+TEST_F(PRINT_TEST, TableCellsArePlacedAtTheirColumnsOnThePrinter) {
   std::unique_ptr<C_PRINT_PROGRESS> progress =
       std::make_unique<C_PRINT_PROGRESS>("W_PRINT_PROGRESS", PRINT_NETWORK, 1, false, "", "");
   ASSERT_FALSE(progress->creation_failed);
-  progress->print_columns("0  Channel             145.00000 MHz       Low");
-  progress->print_columns("1  ABCDEFGHIJKLMNOPQRSTUVWXYZ x");
-  progress->print_columns(std::string("2  ab\0zz", 5));
-  progress->print_columns("   Receive             ");
-  // A cell is 20 characters, of however many bytes.
-  progress->print_columns("3  \u00e4 \u00e4 \u00e4 \u00e4 \u00e4 \u00e4 \u00e4 \u00e4 \u00e4 \u00e4 Low");
+  // As many characters as the page is wide: 400 dots of 5.
+  EXPECT_EQ(progress->line_width(), 80u);
+  const PRINT_CELL row[] = {{0, "1"}, {3, "Channel"}, {12, "145.00000 MHz"}, {27, ""}, {29, "Low"}};
+  progress->print_columns(row);
+  // A column counts characters, however many bytes each takes.
+  const PRINT_CELL wide[] = {{3, "\u00e4 \u00e4"}, {6, "x"}};
+  progress->print_columns(wide);
   progress.reset();
-  EXPECT_EQ(printed, (std::vector<std::string>{
-                         "job " + *message_text(96), "page", "text 0 0 0", "text 15 0 Channel",
-                         "text 115 0 145.00000 MHz", "text 215 0 Low", "text 0 10 1",
-                         "text 15 10 ABCDEFGHIJKLMNOPQRSTUVWXYZ", "text 115 10 x", "text 0 20 2",
-                         "text 15 20 ab", "text 15 30 Receive",
-                         "text 0 40 3", "text 15 40 \u00e4 \u00e4 \u00e4 \u00e4 \u00e4 \u00e4 \u00e4 \u00e4 \u00e4 \u00e4",
-                         "text 115 40 Low", "end page", "end job"}));
+  EXPECT_EQ(printed, (std::vector<std::string>{"job " + *message_text(96), "page", "text 0 0 1",
+                                               "text 15 0 Channel", "text 60 0 145.00000 MHz",
+                                               "text 145 0 Low", "text 15 10 \u00e4 \u00e4", "text 30 10 x",
+                                               "end page", "end job"}));
 }
 
 TEST_F(PRINT_TEST, APrinterThatIsNotReadyIsToldAndNothingIsPrinted) {

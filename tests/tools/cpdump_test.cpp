@@ -280,6 +280,42 @@ TEST_F(Cpdump, ATextPrintsAndSetsBackslashesAndBytesApart) {
   }
 }
 
+// A description is shown as the codeplug's texts are, from ISO-8859-1; one
+// that earlier versions stored as typed, in UTF-8 (and cut at 199 bytes, even
+// inside a letter), is shown as that, by cpdump as by the file windows.
+TEST_F(Cpdump, ADescriptionIsShownAsItsBytesWereMeant) {
+  const std::string e_acute = "\xC3\xA9";  // in UTF-8
+  std::string cut_short;
+  for (int i = 0; i < 99; ++i) cut_short += e_acute;
+  cut_short += '\xC3';
+  struct CASE {
+    const char* what;
+    std::string stored;
+    std::string shown;
+  };
+  const CASE cases[] = {
+      {"ISO-8859-1", "Caf\xE9 \xFC \xDF", "Caf\u00e9 \u00fc \u00df"},
+      {"UTF-8 as stored before", "Caf" + e_acute, "Caf\u00e9"},
+      {"UTF-8 cut inside its last letter", cut_short, std::string(cut_short, 0, 198)},
+      {"UTF-8 then a byte that is none", e_acute + "\xE9", "\u00c3\u00a9\u00e9"},
+      {"cut short before its end", e_acute + "\xC3 x", "\u00c3\u00a9\u00c3 x"},
+      {"ASCII", "Depot 4", "Depot 4"},
+  };
+  make_codeplug();
+  const fs::path path = file("described.rad");
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(save(FILE_KIND_RADIO_IMAGE, path), 0);
+    BYTES bytes = bytes_of(path);
+    ASSERT_LE(c.stored.size(), FILE_DESCRIPTION_MAX);
+    std::copy(c.stored.begin(), c.stored.end(), bytes.begin() + 11);
+    put(path, bytes);
+    const RUN run = cpdump({path.string()});
+    EXPECT_TRUE(has_line(run, "description=" + c.shown)) << run.out;
+    EXPECT_EQ(shown_description(c.stored), c.shown);
+  }
+}
+
 // A change carries what the editor's change rules give it: the own groups in
 // their ANN view under the ANN plan, the address book at its new widths.
 TEST_F(Cpdump, ChangesCarryTheirEffectsOnOtherData) {

@@ -326,13 +326,12 @@ std::string unwritable_output(const std::string& path) {
   return "";
 }
 
-// Codeplug and header texts as UTF-8, control characters as \xNN so every
-// value stays on its line, and a backslash as \\ so that no text can pass
-// for such a byte.
-std::string shown_text(std::string_view bytes) {
+// A UTF-8 text with control characters as \xNN so every value stays on its
+// line, and a backslash as \\ so that no text can pass for such a byte.
+std::string escaped(std::string_view utf8) {
   static constexpr char HEX[] = "0123456789ABCDEF";
   std::string out;
-  for (const char c : codeplug_to_utf8(bytes)) {
+  for (const char c : utf8) {
     const auto u = static_cast<unsigned char>(c);
     if (u < 0x20 || u == 0x7F) {
       out += "\\x";
@@ -346,6 +345,9 @@ std::string shown_text(std::string_view bytes) {
   }
   return out;
 }
+
+// Codeplug and header texts.
+std::string shown_text(std::string_view bytes) { return escaped(codeplug_to_utf8(bytes)); }
 
 // The codeplug bytes of a --set text as shown_text prints them: \\ a
 // backslash, \xNN the byte NN; false at any other backslash.
@@ -381,7 +383,7 @@ bool print_header(C_FILE_STREAM& stream, const FORMAT& format, std::ostream& out
     if (stream.seek(0) != 0 || read_file_header(header, stream) != 0) return false;
     description = header.description();
     const HEADER_VALUES values = header.values();
-    out << "description=" << shown_text(description) << "\ntime=" << header.time()
+    out << "description=" << escaped(shown_description(description)) << "\ntime=" << header.time()
         << "\nflag=" << static_cast<int>(header.flag()) << "\nversion="
         << shown_text(std::string_view(values.version_text.data(), values.version_text.size()))
         << '\n';
