@@ -17,6 +17,8 @@ constexpr int MPT_PERSONALITY_WINDOW = 20007;
 constexpr int CALL_TIMERS = 20008;
 constexpr int OWN_GROUP_NUMBERS = 20010;
 constexpr int SAVE = 20002;
+constexpr int WRITE_ALL = 20103;
+constexpr int WRITE_BOTH = 20106;
 constexpr int INVALID_ENTRY = 27;
 
 class RefusedEntries : public SHELL_WINDOWS {
@@ -158,18 +160,26 @@ TEST_F(RefusedEntries, ARowLeftDropsItsRefusedEntry) {
   EXPECT_EQ(own_groups(backup_codeplug()).get_cell_value(0, 3), 99);
 }
 
-// Save takes the value being typed first; refused, the save waits for it.
-TEST_F(RefusedEntries, SaveWaitsForARefusedEntryToBeCorrected) {
+// Save and the radio writes take the value being typed first; refused, they
+// wait for it.
+TEST_F(RefusedEntries, SaveAndWriteWaitForARefusedEntryToBeCorrected) {
   command(CALL_TIMERS);
   kit::Window* window = open_window(CALL_TIMERS);
   ASSERT_NE(window, nullptr);
-  QLineEdit* edit = type_only(*window->find("WFI_CALL_IN_ABSENCE_TIMER"), "99");
-  ASSERT_NE(edit, nullptr);
-  command(SAVE);
-  EXPECT_EQ(shown(), std::vector<int>{INVALID_ENTRY});
-  EXPECT_FALSE(save_window_open());
-  EXPECT_EQ(edit->text(), "99");
-  EXPECT_EQ(current_codeplug().trunked_item(F_CALL_IN_ABSENCE_TIMER)->get_value(), 60);
+  QLineEdit* edit = nullptr;
+  for (const int deferred : {SAVE, WRITE_ALL, WRITE_BOTH}) {
+    SCOPED_TRACE(deferred);
+    edit = type_only(*window->find("WFI_CALL_IN_ABSENCE_TIMER"), "99");
+    ASSERT_NE(edit, nullptr);
+    const kit::Window* front = app().windows().front();
+    command(deferred);
+    // Only the refusal is said: no save window, no write.
+    EXPECT_EQ(shown(), std::vector<int>{INVALID_ENTRY});
+    EXPECT_EQ(app().windows().front(), front);
+    EXPECT_EQ(edit->text(), "99");
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+    EXPECT_EQ(current_codeplug().trunked_item(F_CALL_IN_ABSENCE_TIMER)->get_value(), 60);
+  }
 
   type_only(*window->find("WFI_CALL_IN_ABSENCE_TIMER"), "19");
   command(SAVE);
