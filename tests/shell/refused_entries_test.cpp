@@ -29,22 +29,6 @@ class RefusedEntries : public SHELL_WINDOWS {
     load("v7-valid.img");
     shown();
   }
-  // Replaces the field's text by keys and leaves the keyboard there.
-  static QLineEdit* type_only(kit::WindowObject& field, const QString& text) {
-    auto* edit = qobject_cast<QLineEdit*>(field.widget());
-    if (!edit) return nullptr;
-    QApplication::setActiveWindow(edit->window());
-    edit->setFocus();
-    pump();
-    edit->selectAll();
-    for (const QChar c : text) {
-      if (c.unicode() < 0x80)
-        QTest::keyClick(edit, c.toLatin1());
-      else
-        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-    return edit;
-  }
   static bool save_window_open() {
     const kit::Window* front = app().windows().front();
     return front && front->title() == "Save file";
@@ -84,7 +68,7 @@ TEST_F(RefusedEntries, EnterOrOkAfterARefusedEntryKeepsTheWindowAndTheTypedText)
       kit::Window* window = open_window(c.window);
       ASSERT_NE(window, nullptr);
       kit::WindowObject& field = *window->find(c.field);
-      QLineEdit* edit = type_only(field, c.refused);
+      QLineEdit* edit = type_keys(field, c.refused);
       ASSERT_NE(edit, nullptr);
       if (by_click)
         QTest::mouseClick(window->find("BTN_OK")->widget(), Qt::LeftButton);
@@ -100,7 +84,7 @@ TEST_F(RefusedEntries, EnterOrOkAfterARefusedEntryKeepsTheWindowAndTheTypedText)
       EXPECT_EQ(c.kept(), before);
 
       // Corrected, OK takes it and confirms the window.
-      type_only(field, c.taken);
+      type_keys(field, c.taken);
       QTest::mouseClick(window->find("BTN_OK")->widget(), Qt::LeftButton);
       pump();
       EXPECT_EQ(shown(), std::vector<int>{});
@@ -117,7 +101,7 @@ TEST_F(RefusedEntries, AFieldSwitchedOffDropsItsRefusedEntry) {
   command(CALL_TIMERS);
   kit::Window* window = open_window(CALL_TIMERS);
   ASSERT_NE(window, nullptr);
-  QLineEdit* edit = type_only(*window->find("WFI_CALL_IN_ABSENCE_TIMER"), "99");
+  QLineEdit* edit = type_keys(*window->find("WFI_CALL_IN_ABSENCE_TIMER"), "99");
   ASSERT_NE(edit, nullptr);
   QTest::keyClick(edit, Qt::Key_Tab);
   pump();
@@ -144,7 +128,7 @@ TEST_F(RefusedEntries, ARowLeftDropsItsRefusedEntry) {
   const auto& columns = table.columns();
   const auto column = static_cast<int>(std::find(columns.begin(), columns.end(), &group) - columns.begin());
   ASSERT_EQ(table.current_record(), 0);
-  QLineEdit* edit = type_only(group, "99999");
+  QLineEdit* edit = type_keys(group, "99999");
   ASSERT_NE(edit, nullptr);
   QTest::keyClick(edit, Qt::Key_Return);
   pump();
@@ -169,7 +153,7 @@ TEST_F(RefusedEntries, SaveAndWriteWaitForARefusedEntryToBeCorrected) {
   QLineEdit* edit = nullptr;
   for (const int deferred : {SAVE, WRITE_ALL, WRITE_BOTH}) {
     SCOPED_TRACE(deferred);
-    edit = type_only(*window->find("WFI_CALL_IN_ABSENCE_TIMER"), "99");
+    edit = type_keys(*window->find("WFI_CALL_IN_ABSENCE_TIMER"), "99");
     ASSERT_NE(edit, nullptr);
     const kit::Window* front = app().windows().front();
     command(deferred);
@@ -181,7 +165,7 @@ TEST_F(RefusedEntries, SaveAndWriteWaitForARefusedEntryToBeCorrected) {
     EXPECT_EQ(current_codeplug().trunked_item(F_CALL_IN_ABSENCE_TIMER)->get_value(), 60);
   }
 
-  type_only(*window->find("WFI_CALL_IN_ABSENCE_TIMER"), "19");
+  type_keys(*window->find("WFI_CALL_IN_ABSENCE_TIMER"), "19");
   command(SAVE);
   EXPECT_EQ(shown(), std::vector<int>{});
   EXPECT_TRUE(save_window_open());
