@@ -17,6 +17,8 @@ constexpr int MPT_PERSONALITY_WINDOW = 20007;
 constexpr int CALL_TIMERS = 20008;
 constexpr int OWN_GROUP_NUMBERS = 20010;
 constexpr int SAVE = 20002;
+constexpr int WRITE_ALL = 20103;
+constexpr int WRITE_BOTH = 20106;
 constexpr int INVALID_ENTRY = 27;
 
 class RefusedEntries : public SHELL_WINDOWS {
@@ -26,22 +28,6 @@ class RefusedEntries : public SHELL_WINDOWS {
     if (HasFatalFailure()) return;
     load("v7-valid.img");
     shown();
-  }
-  // Replaces the field's text by keys and leaves the keyboard there.
-  static QLineEdit* type_only(kit::WindowObject& field, const QString& text) {
-    auto* edit = qobject_cast<QLineEdit*>(field.widget());
-    if (!edit) return nullptr;
-    QApplication::setActiveWindow(edit->window());
-    edit->setFocus();
-    pump();
-    edit->selectAll();
-    for (const QChar c : text) {
-      if (c.unicode() < 0x80)
-        QTest::keyClick(edit, c.toLatin1());
-      else
-        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-    return edit;
   }
   static bool save_window_open() {
     const kit::Window* front = app().windows().front();
@@ -82,7 +68,7 @@ TEST_F(RefusedEntries, EnterOrOkAfterARefusedEntryKeepsTheWindowAndTheTypedText)
       kit::Window* window = open_window(c.window);
       ASSERT_NE(window, nullptr);
       kit::WindowObject& field = *window->find(c.field);
-      QLineEdit* edit = type_only(field, c.refused);
+      QLineEdit* edit = type_keys(field, c.refused);
       ASSERT_NE(edit, nullptr);
       if (by_click)
         QTest::mouseClick(window->find("BTN_OK")->widget(), Qt::LeftButton);
@@ -98,7 +84,7 @@ TEST_F(RefusedEntries, EnterOrOkAfterARefusedEntryKeepsTheWindowAndTheTypedText)
       EXPECT_EQ(c.kept(), before);
 
       // Corrected, OK takes it and confirms the window.
-      type_only(field, c.taken);
+      type_keys(field, c.taken);
       QTest::mouseClick(window->find("BTN_OK")->widget(), Qt::LeftButton);
       pump();
       EXPECT_EQ(shown(), std::vector<int>{});
@@ -115,7 +101,7 @@ TEST_F(RefusedEntries, AFieldSwitchedOffDropsItsRefusedEntry) {
   command(CALL_TIMERS);
   kit::Window* window = open_window(CALL_TIMERS);
   ASSERT_NE(window, nullptr);
-  QLineEdit* edit = type_only(*window->find("WFI_CALL_IN_ABSENCE_TIMER"), "99");
+  QLineEdit* edit = type_keys(*window->find("WFI_CALL_IN_ABSENCE_TIMER"), "99");
   ASSERT_NE(edit, nullptr);
   QTest::keyClick(edit, Qt::Key_Tab);
   pump();
@@ -142,7 +128,7 @@ TEST_F(RefusedEntries, ARowLeftDropsItsRefusedEntry) {
   const auto& columns = table.columns();
   const auto column = static_cast<int>(std::find(columns.begin(), columns.end(), &group) - columns.begin());
   ASSERT_EQ(table.current_record(), 0);
-  QLineEdit* edit = type_only(group, "99999");
+  QLineEdit* edit = type_keys(group, "99999");
   ASSERT_NE(edit, nullptr);
   QTest::keyClick(edit, Qt::Key_Return);
   pump();
@@ -158,20 +144,28 @@ TEST_F(RefusedEntries, ARowLeftDropsItsRefusedEntry) {
   EXPECT_EQ(own_groups(backup_codeplug()).get_cell_value(0, 3), 99);
 }
 
-// Save takes the value being typed first; refused, the save waits for it.
-TEST_F(RefusedEntries, SaveWaitsForARefusedEntryToBeCorrected) {
+// Save and the radio writes take the value being typed first; refused, they
+// wait for it.
+TEST_F(RefusedEntries, SaveAndWriteWaitForARefusedEntryToBeCorrected) {
   command(CALL_TIMERS);
   kit::Window* window = open_window(CALL_TIMERS);
   ASSERT_NE(window, nullptr);
-  QLineEdit* edit = type_only(*window->find("WFI_CALL_IN_ABSENCE_TIMER"), "99");
-  ASSERT_NE(edit, nullptr);
-  command(SAVE);
-  EXPECT_EQ(shown(), std::vector<int>{INVALID_ENTRY});
-  EXPECT_FALSE(save_window_open());
-  EXPECT_EQ(edit->text(), "99");
-  EXPECT_EQ(current_codeplug().trunked_item(F_CALL_IN_ABSENCE_TIMER)->get_value(), 60);
+  QLineEdit* edit = nullptr;
+  for (const int deferred : {SAVE, WRITE_ALL, WRITE_BOTH}) {
+    SCOPED_TRACE(deferred);
+    edit = type_keys(*window->find("WFI_CALL_IN_ABSENCE_TIMER"), "99");
+    ASSERT_NE(edit, nullptr);
+    const kit::Window* front = app().windows().front();
+    command(deferred);
+    // Only the refusal is said: no save window, no write.
+    EXPECT_EQ(shown(), std::vector<int>{INVALID_ENTRY});
+    EXPECT_EQ(app().windows().front(), front);
+    EXPECT_EQ(edit->text(), "99");
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+    EXPECT_EQ(current_codeplug().trunked_item(F_CALL_IN_ABSENCE_TIMER)->get_value(), 60);
+  }
 
-  type_only(*window->find("WFI_CALL_IN_ABSENCE_TIMER"), "19");
+  type_keys(*window->find("WFI_CALL_IN_ABSENCE_TIMER"), "19");
   command(SAVE);
   EXPECT_EQ(shown(), std::vector<int>{});
   EXPECT_TRUE(save_window_open());

@@ -146,8 +146,16 @@ class SHELL_WINDOWS : public ::testing::Test {
   // Replaces the field's text by a key for each character, letters beyond
   // ASCII too, and leaves it with Enter or another key.
   static void type_into(kit::WindowObject& field, const QString& text, Qt::Key leave = Qt::Key_Return) {
-    auto* edit = qobject_cast<QLineEdit*>(field.widget());
+    QLineEdit* edit = type_keys(field, text);
     ASSERT_NE(edit, nullptr) << field.name();
+    QTest::keyClick(edit, leave);
+    pump();
+  }
+  // Replaces the field's text by keys and leaves the keyboard there; its
+  // line edit, nullptr for a field of another kind.
+  static QLineEdit* type_keys(kit::WindowObject& field, const QString& text) {
+    auto* edit = qobject_cast<QLineEdit*>(field.widget());
+    if (!edit) return nullptr;
     // Keys reach a field as typed only in the active window, and the program
     // takes the field's focus before the first key, as its event loop would.
     QApplication::setActiveWindow(edit->window());
@@ -161,8 +169,7 @@ class SHELL_WINDOWS : public ::testing::Test {
       else
         QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
-    QTest::keyClick(edit, leave);
-    pump();
+    return edit;
   }
   // Clicks the button of that name in the window, as the user does.
   static void press(kit::WindowObject& window, const char* button) {
