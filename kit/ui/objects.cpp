@@ -119,6 +119,23 @@ void Title::set_text(std::string_view text) {
   if (Window* w = p ? p->as_window() : nullptr) w->set_title(text);
 }
 
+namespace {
+
+// A field the user cannot change looks as a disabled one does, also while it
+// still takes the keyboard (view-only), so that none of them looks editable.
+// Over a table's row it looks as the row's other cells do (Table::place_editors).
+void look_unchangeable(QWidget* field, bool unchangeable) {
+  QPalette look = QApplication::palette(field);
+  const QWidget* holder = field->parentWidget() ? field->parentWidget()->parentWidget() : nullptr;
+  if (unchangeable && !qobject_cast<const QTableWidget*>(holder))
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+      for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Text})
+        look.setBrush(group, role, look.brush(QPalette::Disabled, role));
+  field->setPalette(look);
+}
+
+}  // namespace
+
 Prompt::Prompt(const ObjectSpec& spec) : WindowObject(class_id::prompt, "prompt", spec.name) {
   set_handle(new QLabel(q(spec.value.value_or(spec.text))));
 }
@@ -292,6 +309,7 @@ void Field::flags_changed() {
   if (!edit()) return;
   edit()->setReadOnly(flags() & flag::view_only);
   edit()->setEnabled(!(flags() & flag::not_selectable));
+  look_unchangeable(edit(), flags() & flag::view_only);
 }
 
 void Field::step(int count) {
@@ -332,6 +350,7 @@ void TextField::flags_changed() {
   if (!t) return;
   t->setReadOnly(flags() & flag::view_only);
   t->setEnabled(!(flags() & flag::not_selectable));
+  look_unchangeable(t, flags() & flag::view_only);
 }
 
 Icon::Icon(const ObjectSpec& spec) : WindowObject(class_id::icon, "icon", spec.name) {

@@ -187,6 +187,35 @@ TEST_F(DealerDataWindows, EveryDataWindowOpensWholeAtTheMainWindowsFirstSize) {
   });
 }
 
+// A network window in the dealer program is view-only: its fields that take
+// the keyboard and those that do not look alike, and unlike a field that can
+// be changed.
+TEST_F(DealerDataWindows, EveryFieldTheUserCannotChangeLooksTheSame) {
+  load("v7-valid.img");
+  command(20070);
+  kit::Window* window = open_window(20070);
+  ASSERT_NE(window, nullptr);
+  QTest::qWait(5);
+  // The field's background inside its frame, away from its text.
+  const auto background = [](QLineEdit& edit) { return edit.grab().toImage().pixelColor(3, 3); };
+  std::map<std::string, int> looks;  // each look, by how many fields have it
+  int read_only = 0;
+  int disabled = 0;
+  for (QLineEdit* edit : window->widget()->findChildren<QLineEdit*>()) {
+    if (!edit->isVisible() || edit->objectName().isEmpty()) continue;
+    ASSERT_TRUE(edit->isReadOnly() || !edit->isEnabled()) << edit->objectName().toStdString();
+    read_only += edit->isEnabled();
+    disabled += !edit->isEnabled();
+    ++looks[background(*edit).name().toStdString()];
+  }
+  ASSERT_GT(read_only, 0);
+  ASSERT_GT(disabled, 0);
+  EXPECT_EQ(looks.size(), 1u) << "backgrounds: " << ::testing::PrintToString(looks);
+  QLineEdit changeable;
+  changeable.resize(100, changeable.sizeHint().height());
+  EXPECT_EQ(looks.count(background(changeable).name().toStdString()), 0u);
+}
+
 class PlannerDataWindows : public DataWindowsShown {
  protected:
   EDITION edition() const override { return network_program_edition(); }
