@@ -239,8 +239,8 @@ struct FormRow {
 constexpr int form_column_lines = 22;
 
 // The rows in columns side by side: two when they are taller than a column
-// may be and none of them could use more height, else one. The rows keep their order, down
-// the first column, then down the second.
+// may be and none of them could use more height, else one. The rows keep
+// their order, down the first column, then down the second.
 QLayout* lay_out_rows(const std::vector<FormRow>& rows, bool in_window) {
   int total = 0;
   bool any_grows = false;
@@ -261,6 +261,9 @@ QLayout* lay_out_rows(const std::vector<FormRow>& rows, bool in_window) {
       columns->addSpacing(2 * cell_width());
       grid = new QGridLayout;
       columns->addLayout(grid, 1);
+      // Each column's rows keep to its top, whatever the other's height.
+      for (int i = 0; i < columns->count(); ++i)
+        if (QLayout* laid = columns->itemAt(i)->layout()) columns->setAlignment(laid, Qt::AlignTop);
       row = 0;
     }
     height += r.height();
