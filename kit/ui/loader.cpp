@@ -215,8 +215,10 @@ class FieldArea : public QScrollArea {
 // view beside the buttons. Their first index; specs.size() when there are none.
 std::size_t footer_start(const std::vector<ObjectSpec>& specs) {
   std::size_t start = specs.size();
-  while (start > 0 && (specs[start - 1].class_id == class_id::prompt || specs[start - 1].class_name == "button"))
-    --start;
+  const auto text_or_button = [](const ObjectSpec& o) {
+    return o.class_id == class_id::prompt || o.class_name == "button";
+  };
+  while (start > 0 && text_or_button(specs[start - 1])) --start;
   while (start < specs.size() && specs[start].class_id != class_id::prompt) ++start;
   return start;
 }
@@ -228,7 +230,7 @@ struct FormRow {
   QWidget* object = nullptr;
   bool fitted = false;  // the object keeps its own width
   bool table = false;   // its rows take the room to spare
-  bool grows = false;   // it scrolls, and can use more height than it asks for: a table, list or text
+  bool grows = false;   // it scrolls, and could use more height: a table, list or text
   int height() const {
     return std::max(prompt ? prompt->sizeHint().height() : 0, object->sizeHint().height());
   }
@@ -322,9 +324,12 @@ void lay_out(const std::vector<ObjectSpec>& specs, WindowObject& parent, QWidget
       pending_prompt = w;
     } else {
       const bool fitted = fit_width(*o);
-      rows.push_back({.prompt = std::exchange(pending_prompt, nullptr), .object = w, .fitted = fitted,
+      const bool scrolls = qobject_cast<QAbstractScrollArea*>(w) || w->findChild<QAbstractScrollArea*>();
+      rows.push_back({.prompt = std::exchange(pending_prompt, nullptr),
+                      .object = w,
+                      .fitted = fitted,
                       .table = spec.class_id == class_id::table,
-                      .grows = qobject_cast<QAbstractScrollArea*>(w) || w->findChild<QAbstractScrollArea*>()});
+                      .grows = scrolls});
     }
   }
   QLayout* laid = lay_out_rows(rows, area != nullptr);
@@ -335,7 +340,8 @@ void lay_out(const std::vector<ObjectSpec>& specs, WindowObject& parent, QWidget
     top->addLayout(laid);
     // Rows that do not grow keep to the top of the area.
     if (!rows_grow) top->addStretch();
-    area->setSizePolicy(QSizePolicy::Preferred, rows_grow ? QSizePolicy::Expanding : QSizePolicy::Preferred);
+    area->setSizePolicy(QSizePolicy::Preferred,
+                        rows_grow ? QSizePolicy::Expanding : QSizePolicy::Preferred);
   } else {
     column->insertLayout(0, laid);
   }

@@ -894,7 +894,8 @@ void Table::fit_columns() {
   const int beside = g->verticalHeader()->sizeHint().width() + 2 * g->frameWidth() +
                      g->verticalScrollBar()->sizeHint().width();
   g->setMinimumWidth(beside + std::accumulate(needs_.begin(), needs_.end(), 0));
-  static_cast<RecordGrid*>(g)->wanted_width = beside + std::accumulate(wants_.begin(), wants_.end(), 0);
+  static_cast<RecordGrid*>(g)->wanted_width =
+      beside + std::accumulate(wants_.begin(), wants_.end(), 0);
   g->updateGeometry();
   spread_columns();
 }
@@ -915,7 +916,8 @@ void Table::spread_columns() {
       // needs and the rest is shared by what the texts want beyond that; a
       // long text is elided in its cell, no column goes out of view.
       const long extra = wants_[c] - needs_[c];
-      width = needs_[c] + (wanted > needed ? std::max(0L, room - needed) * extra / (wanted - needed) : 0);
+      const long share = std::max(0L, room - needed);
+      width = needs_[c] + (wanted > needed ? share * extra / (wanted - needed) : 0);
     }
     g->setColumnWidth(static_cast<int>(c), static_cast<int>(width));
   }

@@ -352,7 +352,8 @@ void Window::attach(WindowObject& child) {
     // window of objects on the cell grid asks for its own size; the frame
     // comes around it.
     const QSize asked = content->sizeHint().isValid() ? content->sizeHint() : wanted;
-    place.setSize(place.size().expandedTo(asked.expandedTo(content->minimumSizeHint()) + frame_size));
+    place.setSize(
+        place.size().expandedTo(asked.expandedTo(content->minimumSizeHint()) + frame_size));
   } else {
     // Room for the title beside the frame's buttons.
     place.setWidth(std::max(place.width(),
@@ -426,8 +427,10 @@ int Window::event(const Event& event) {
       // The fields of a window taller than its room move, else the content of
       // a window larger than the area; so does the window's own scroll bar
       // when it has one.
-      for (QScrollArea* area : {widget() ? widget()->findChild<QScrollArea*>("kit_fields") : nullptr, content_area()}) {
-        QScrollBar* bar = area ? (horizontal ? area->horizontalScrollBar() : area->verticalScrollBar()) : nullptr;
+      QScrollArea* fields = widget() ? widget()->findChild<QScrollArea*>("kit_fields") : nullptr;
+      for (QScrollArea* area : {fields, content_area()}) {
+        QScrollBar* bar =
+            area ? (horizontal ? area->horizontalScrollBar() : area->verticalScrollBar()) : nullptr;
         if (!bar || bar->maximum() == 0) continue;
         bar->setValue(bar->value() + step);
         break;
