@@ -1,12 +1,17 @@
 // Makes objects through the class registry and lays them out in their holder.
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "kit/store/object_class.h"
 #include "kit/ui/layout.h"
@@ -172,47 +177,178 @@ bool is_field(const ObjectSpec& spec) {
   }
 }
 
+// A window's fields, scrolled inside it when the window is smaller than they
+// are, so that its buttons and the lines below the fields stay in view. It
+// asks for the room the fields need whole, and never scrolls sideways.
+class FieldArea : public QScrollArea {
+ public:
+  FieldArea() {
+    setObjectName("kit_fields");
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);  // the keyboard is for the fields
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  }
+  QSize sizeHint() const override {
+    return widget() ? widget()->sizeHint().expandedTo(minimumSizeHint()) : QScrollArea::sizeHint();
+  }
+  // Fields shown, hidden or grown change what the area asks for.
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched == widget() && e->type() == QEvent::LayoutRequest) updateGeometry();
+    return QScrollArea::eventFilter(watched, e);
+  }
+  // As wide as the fields at their narrowest beside a scroll bar; a few
+  // lines high in a child window, which the main window's area may hold
+  // smaller than its fields, else as high as the fields.
+  QSize minimumSizeHint() const override {
+    if (!widget()) return QScrollArea::minimumSizeHint();
+    const QSize fields = widget()->minimumSizeHint();
+    bool child_window = false;
+    for (const QWidget* w = parentWidget(); w && !child_window; w = w->parentWidget())
+      child_window = qobject_cast<const QMdiSubWindow*>(w) != nullptr;
+    return {fields.width() + verticalScrollBar()->sizeHint().width(),
+            child_window ? std::min(fields.height(), 4 * cell_height()) : fields.height()};
+  }
+};
+
+// The objects after the last field, when they are only text: they stay in
+// view beside the buttons. Their first index; specs.size() when there are none.
+std::size_t footer_start(const std::vector<ObjectSpec>& specs) {
+  std::size_t start = specs.size();
+  const auto text_or_button = [](const ObjectSpec& o) {
+    return o.class_id == class_id::prompt || o.class_name == "button";
+  };
+  while (start > 0 && text_or_button(specs[start - 1])) --start;
+  while (start < specs.size() && specs[start].class_id != class_id::prompt) ++start;
+  return start;
+}
+
+// One row of a form: a field with its prompt beside it, or an object across
+// the row.
+struct FormRow {
+  QWidget* prompt = nullptr;
+  QWidget* object = nullptr;
+  bool fitted = false;  // the object keeps its own width
+  bool table = false;   // its rows take the room to spare
+  bool grows = false;   // it scrolls, and could use more height: a table, list or text
+  int height() const {
+    return std::max(prompt ? prompt->sizeHint().height() : 0, object->sizeHint().height());
+  }
+};
+
+// A window's form is no taller than this many lines while it can be laid out
+// in two columns; taller ones scroll.
+constexpr int form_column_lines = 22;
+
+// The rows in columns side by side: two when they are taller than a column
+// may be and none of them could use more height, else one. The rows keep
+// their order, down the first column, then down the second.
+QLayout* lay_out_rows(const std::vector<FormRow>& rows, bool in_window) {
+  int total = 0;
+  bool any_grows = false;
+  for (const FormRow& r : rows) {
+    total += r.height();
+    any_grows = any_grows || r.grows;
+  }
+  const bool split = in_window && !any_grows && total > form_column_lines * cell_height();
+  auto* columns = new QHBoxLayout;
+  columns->setContentsMargins(0, 0, 0, 0);
+  auto* grid = new QGridLayout;
+  columns->addLayout(grid, 1);
+  int row = 0;
+  int height = 0;
+  for (const FormRow& r : rows) {
+    if (split && columns->count() == 1 && row > 0 && 2 * (height + r.height() / 2) > total) {
+      grid->setColumnStretch(1, 1);
+      columns->addSpacing(2 * cell_width());
+      grid = new QGridLayout;
+      columns->addLayout(grid, 1);
+      // Each column's rows keep to its top, whatever the other's height.
+      for (int i = 0; i < columns->count(); ++i)
+        if (QLayout* laid = columns->itemAt(i)->layout()) columns->setAlignment(laid, Qt::AlignTop);
+      row = 0;
+    }
+    height += r.height();
+    const Qt::Alignment align = r.fitted ? Qt::AlignLeft : Qt::Alignment();
+    if (r.prompt) {
+      grid->addWidget(r.prompt, row, 0);
+      grid->addWidget(r.object, row, 1, align);
+    } else {
+      grid->addWidget(r.object, row, 0, 1, 2, align);
+    }
+    if (r.table) grid->setRowStretch(row, 1);
+    ++row;
+  }
+  grid->setColumnStretch(1, 1);
+  return columns;
+}
+
 // Lays the children out as a form from the top: a prompt and the field after
 // it share a row, everything else takes a row of its own at full width, and
-// buttons go into one row below them.
+// buttons go into one row below them. In a window the rows scroll, the text
+// lines after the last field and the buttons stay below them.
 void lay_out(const std::vector<ObjectSpec>& specs, WindowObject& parent, QWidget* container) {
   auto* column = new QVBoxLayout(container);
-  auto* rows = new QGridLayout;
-  column->addLayout(rows);
+  FieldArea* area = nullptr;
+  QWidget* fields = container;
+  if (parent.as_window()) {
+    // In place before any field is made: the fields come in the window's tab order as made.
+    area = new FieldArea;
+    fields = new QWidget;
+    fields->setObjectName("kit_field_rows");
+    area->setWidget(fields);
+    column->addWidget(area);
+  }
+  std::vector<FormRow> rows;
+  auto* footer = new QVBoxLayout;
+  const std::size_t footer_from = area ? footer_start(specs) : specs.size();
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  int row = 0;
   QWidget* pending_prompt = nullptr;
   for (std::size_t i = 0; i < specs.size(); ++i) {
     const ObjectSpec& spec = specs[i];
     std::unique_ptr<WindowObject> made = make_object(spec);
     if (!made) continue;
     QWidget* w = made->widget();
-    if (w) w->setParent(container);
+    const bool below = spec.class_name == "button" || i >= footer_from;
+    if (w) w->setParent(below || qobject_cast<QMenuBar*>(w) ? container : fields);
     WindowObject* o = parent.add(std::move(made));
     if (!w) continue;
     if (auto* bar = qobject_cast<QMenuBar*>(w)) {
       column->setMenuBar(bar);
     } else if (spec.class_name == "button") {
       buttons->addWidget(w);
+    } else if (below) {
+      footer->addWidget(w);
     } else if (spec.class_id == class_id::prompt && i + 1 < specs.size() && is_field(specs[i + 1])) {
       pending_prompt = w;
-    } else if (pending_prompt) {
-      rows->addWidget(pending_prompt, row, 0);
-      if (fit_width(*o))
-        rows->addWidget(w, row++, 1, Qt::AlignLeft);
-      else
-        rows->addWidget(w, row++, 1);
-      pending_prompt = nullptr;
-    } else if (fit_width(*o)) {
-      rows->addWidget(w, row++, 0, 1, 2, Qt::AlignLeft);
     } else {
-      // A table's rows take the room the window has to spare.
-      if (spec.class_id == class_id::table) rows->setRowStretch(row, 1);
-      rows->addWidget(w, row++, 0, 1, 2);
+      const bool fitted = fit_width(*o);
+      const bool scrolls = qobject_cast<QAbstractScrollArea*>(w) || w->findChild<QAbstractScrollArea*>();
+      rows.push_back({.prompt = std::exchange(pending_prompt, nullptr),
+                      .object = w,
+                      .fitted = fitted,
+                      .table = spec.class_id == class_id::table,
+                      .grows = scrolls});
     }
   }
-  rows->setColumnStretch(1, 1);
+  QLayout* laid = lay_out_rows(rows, area != nullptr);
+  const bool rows_grow = laid->expandingDirections() & Qt::Vertical;
+  if (area) {
+    auto* top = new QVBoxLayout(fields);
+    top->setContentsMargins(0, 0, 0, 0);
+    top->addLayout(laid);
+    // Rows that do not grow keep to the top of the area.
+    if (!rows_grow) top->addStretch();
+    area->setSizePolicy(QSizePolicy::Preferred,
+                        rows_grow ? QSizePolicy::Expanding : QSizePolicy::Preferred);
+  } else {
+    column->insertLayout(0, laid);
+  }
+  if (footer->count() > 0)
+    column->addLayout(footer);
+  else
+    delete footer;
   if (buttons->count() > 1)
     column->addLayout(buttons);
   else
@@ -220,8 +356,10 @@ void lay_out(const std::vector<ObjectSpec>& specs, WindowObject& parent, QWidget
   // Room goes to the objects that grow, a list or a text; without one it stays
   // below them, where a child window area added later (with a stretch of its
   // own) takes it.
-  if (rows->expandingDirections() & Qt::Vertical)
-    column->setStretchFactor(rows, 1);
+  if (rows_grow && area)
+    column->setStretchFactor(area, 1);
+  else if (rows_grow)
+    column->setStretchFactor(laid, 1);
   else
     column->addStretch();
 }

@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <numeric>
 
 #include "kit/store/object_class.h"
 #include "kit/ui/application.h"
@@ -117,6 +118,23 @@ void Title::set_text(std::string_view text) {
   WindowObject* p = parent();
   if (Window* w = p ? p->as_window() : nullptr) w->set_title(text);
 }
+
+namespace {
+
+// A field the user cannot change looks as a disabled one does, also while it
+// still takes the keyboard (view-only), so that none of them looks editable.
+// Over a table's row it looks as the row's other cells do (Table::place_editors).
+void look_unchangeable(QWidget* field, bool unchangeable) {
+  QPalette look = QApplication::palette(field);
+  const QWidget* holder = field->parentWidget() ? field->parentWidget()->parentWidget() : nullptr;
+  if (unchangeable && !qobject_cast<const QTableWidget*>(holder))
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+      for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Text})
+        look.setBrush(group, role, look.brush(QPalette::Disabled, role));
+  field->setPalette(look);
+}
+
+}  // namespace
 
 Prompt::Prompt(const ObjectSpec& spec) : WindowObject(class_id::prompt, "prompt", spec.name) {
   set_handle(new QLabel(q(spec.value.value_or(spec.text))));
@@ -291,6 +309,7 @@ void Field::flags_changed() {
   if (!edit()) return;
   edit()->setReadOnly(flags() & flag::view_only);
   edit()->setEnabled(!(flags() & flag::not_selectable));
+  look_unchangeable(edit(), flags() & flag::view_only);
 }
 
 void Field::step(int count) {
@@ -331,6 +350,7 @@ void TextField::flags_changed() {
   if (!t) return;
   t->setReadOnly(flags() & flag::view_only);
   t->setEnabled(!(flags() & flag::not_selectable));
+  look_unchangeable(t, flags() & flag::view_only);
 }
 
 Icon::Icon(const ObjectSpec& spec) : WindowObject(class_id::icon, "icon", spec.name) {
@@ -608,7 +628,11 @@ class RecordGrid : public QTableWidget {
   std::function<void()> room_changed;
   int wanted_height = 0;
 
-  QSize sizeHint() const override { return {minimumWidth(), std::max(wanted_height, minimumHeight())}; }
+  int wanted_width = 0;
+
+  QSize sizeHint() const override {
+    return {std::max(wanted_width, minimumWidth()), std::max(wanted_height, minimumHeight())};
+  }
 
  protected:
   void scrollContentsBy(int dx, int dy) override {
@@ -721,13 +745,15 @@ Table::Table(const ObjectSpec& spec) : WindowObject(class_id::table, "table", sp
   grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   grid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   const Watched<Table> self(this);
-  // A column needs room for its caption and editor; a line edit's texts widen it as they come.
+  // A column needs room for its caption and editor; it asks for room for the
+  // texts of its line edit as they come.
   needs_.assign(columns_.size(), 0);
   for (std::size_t c = 0; c < columns_.size(); ++c) {
     QWidget* w = columns_[c]->widget();
     const int caption = grid->fontMetrics().horizontalAdvance(captions.at(static_cast<int>(c))) + 2 * cell_width();
     auto* edit = qobject_cast<QLineEdit*>(w);
     needs_[c] = std::max(caption, w && !edit ? w->sizeHint().width() : 0);
+    wants_.push_back(needs_[c]);
     if (edit) {
       need(static_cast<int>(c), edit->text());
       QObject::connect(edit, &QLineEdit::textChanged, [self, c](const QString& text) {
@@ -852,10 +878,10 @@ void Table::set_cell_text(int row, int column, std::string_view text) {
 
 void Table::need(int column, const QString& text) {
   QTableWidget* g = grid();
-  if (!g || column < 0 || static_cast<std::size_t>(column) >= needs_.size()) return;
+  if (!g || column < 0 || static_cast<std::size_t>(column) >= wants_.size()) return;
   const int width = g->fontMetrics().horizontalAdvance(text) + line_edit_frame();
-  if (width <= needs_[static_cast<std::size_t>(column)]) return;
-  needs_[static_cast<std::size_t>(column)] = width;
+  if (width <= wants_[static_cast<std::size_t>(column)]) return;
+  wants_[static_cast<std::size_t>(column)] = width;
   fit_columns();
 }
 
@@ -863,24 +889,38 @@ void Table::fit_columns() {
   QTableWidget* g = grid();
   if (!g) return;
   // Room for every column beside the row numbers and a vertical scroll bar:
-  // the grid never scrolls sideways.
-  int width = g->verticalHeader()->sizeHint().width() + 2 * g->frameWidth() +
-              g->verticalScrollBar()->sizeHint().width();
-  for (int n : needs_) width += n;
-  g->setMinimumWidth(width);
+  // the grid never scrolls sideways. It asks for room for every text whole,
+  // and takes no less than every caption needs.
+  const int beside = g->verticalHeader()->sizeHint().width() + 2 * g->frameWidth() +
+                     g->verticalScrollBar()->sizeHint().width();
+  g->setMinimumWidth(beside + std::accumulate(needs_.begin(), needs_.end(), 0));
+  static_cast<RecordGrid*>(g)->wanted_width =
+      beside + std::accumulate(wants_.begin(), wants_.end(), 0);
+  g->updateGeometry();
   spread_columns();
 }
 
 void Table::spread_columns() {
   QTableWidget* g = grid();
   if (!g) return;
-  long total = 0;
-  for (int n : needs_) total += n;
-  // Room beyond what the columns need is shared among them by their needs.
-  const long spare = std::max(0L, static_cast<long>(g->viewport()->width()) - total);
-  for (std::size_t c = 0; c < needs_.size(); ++c)
-    g->setColumnWidth(static_cast<int>(c),
-                      needs_[c] + static_cast<int>(total > 0 ? spare * needs_[c] / total : 0));
+  const long room = g->viewport()->width();
+  const long needed = std::accumulate(needs_.begin(), needs_.end(), 0L);
+  const long wanted = std::accumulate(wants_.begin(), wants_.end(), 0L);
+  for (std::size_t c = 0; c < needs_.size(); ++c) {
+    long width = 0;
+    if (room >= wanted) {
+      // Room beyond what the texts want is shared among the columns by their wants.
+      width = wants_[c] + (wanted > 0 ? (room - wanted) * wants_[c] / wanted : 0);
+    } else {
+      // Too little for every text whole: each column keeps what its caption
+      // needs and the rest is shared by what the texts want beyond that; a
+      // long text is elided in its cell, no column goes out of view.
+      const long extra = wants_[c] - needs_[c];
+      const long share = std::max(0L, room - needed);
+      width = needs_[c] + (wanted > needed ? share * extra / (wanted - needed) : 0);
+    }
+    g->setColumnWidth(static_cast<int>(c), static_cast<int>(width));
+  }
 }
 
 std::string Table::cell_text(int row, int column) const {

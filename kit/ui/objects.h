@@ -269,9 +269,10 @@ class Table : public WindowObject {
   void place_editors();
   // The grid's current cell is that of the column whose field took the focus.
   void follow_focus(const QObject* field);
-  // Widens the column to show `text` whole.
+  // Asks for room in the column to show `text` whole.
   void need(int column, const QString& text);
-  // The grid is as wide as its columns need; room beyond goes to them.
+  // The grid asks for room for every text whole; the room it has is shared
+  // among its columns.
   void fit_columns();
   void spread_columns();
 
@@ -280,7 +281,8 @@ class Table : public WindowObject {
   WindowObject* record_ = nullptr;
   WindowObject* header_ = nullptr;
   std::vector<WindowObject*> columns_;
-  std::vector<int> needs_;  // each column's width before room is shared out
+  std::vector<int> needs_;  // each column's least width: its caption and editor
+  std::vector<int> wants_;  // each column's width for its widest text whole
   bool made_ = false;  // nothing is told while the table is being made
 };
 

@@ -41,6 +41,14 @@ Qt::WindowFlags qt_flags(unsigned frame_flags) {
   return f;
 }
 
+// A window never shown has layouts that missed what changed since they were
+// last asked (its fields are made, replaced and filled before it shows):
+// they measure afresh.
+void measure_afresh(QWidget* content) {
+  for (QWidget* object : content->findChildren<QWidget*>()) object->updateGeometry();
+  for (QLayout* layout : content->findChildren<QLayout*>()) layout->invalidate();
+}
+
 // Size changes the user makes reach the window as -201 and -10, once it is shown.
 void tell_size(Window* owner, QWidget* frame, const QSize& old_size) {
   if (!frame->isVisible() || !old_size.isValid() || old_size == frame->size()) return;
@@ -108,6 +116,8 @@ QMdiArea* mdi_area_of(QWidget* window) {
   auto* area = new QMdiArea(window);
   area->setObjectName("kit_window_area");
   area->setMinimumSize(40 * cell_width(), 14 * cell_height());
+  // It takes the room the objects above it leave, never theirs.
+  area->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
   area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   if (auto* box = qobject_cast<QBoxLayout*>(window->layout())) {
@@ -242,8 +252,10 @@ Region Window::region() const {
   if (!f) return Region{};
   // A window nobody has sized or shown yet is as large as its objects need,
   // not the toolkit's default size.
-  if (f == widget() && !f->isVisible() && !f->testAttribute(Qt::WA_Resized))
+  if (f == widget() && !f->isVisible() && !f->testAttribute(Qt::WA_Resized)) {
+    measure_afresh(f);
     return region_of(QRect(f->pos(), f->sizeHint().expandedTo(f->minimumSizeHint())));
+  }
   return region_of(f->geometry());
 }
 
@@ -304,10 +316,8 @@ void Window::attach(WindowObject& child) {
   }
   QMdiArea* area = mdi_area_of(widget());
   QWidget* content = inner->widget();
-  // A window never shown has layouts that missed what changed since they were
-  // last asked: they measure afresh.
-  for (QWidget* object : content->findChildren<QWidget*>()) object->updateGeometry();
-  for (QLayout* layout : content->findChildren<QLayout*>()) layout->invalidate();
+  // Measured afresh, and again once in its frame.
+  measure_afresh(content);
   // Its own size when it was given one, else what its objects need.
   const QSize wanted = content->testAttribute(Qt::WA_Resized)
                            ? content->size().expandedTo(content->minimumSizeHint())
@@ -324,6 +334,7 @@ void Window::attach(WindowObject& child) {
   sub->setAttribute(Qt::WA_DeleteOnClose, false);
   sub->setWindowTitle(content->windowTitle());
   sub->setWindowIcon(program_icon());
+  measure_afresh(content);
   inner->child_frame_ = sub;
   inner->apply_frame_flags();
   area->addSubWindow(sub);
@@ -337,8 +348,12 @@ void Window::attach(WindowObject& child) {
                              : wanted + frame_size);
   if (inner->placed_) {
     // The program's size, unless its objects ask for more: they may have
-    // grown since it was placed (a table's rows come once it is made).
-    place.setSize(place.size().expandedTo(content->sizeHint().expandedTo(content->minimumSizeHint()) + frame_size));
+    // grown since it was placed (a table's rows come once it is made). A
+    // window of objects on the cell grid asks for its own size; the frame
+    // comes around it.
+    const QSize asked = content->sizeHint().isValid() ? content->sizeHint() : wanted;
+    place.setSize(
+        place.size().expandedTo(asked.expandedTo(content->minimumSizeHint()) + frame_size));
   } else {
     // Room for the title beside the frame's buttons.
     place.setWidth(std::max(place.width(),
@@ -409,11 +424,16 @@ int Window::event(const Event& event) {
       if (Window* active = active_child()) return active->event(event);
       const bool horizontal = event.type == event_code::scroll_horizontal;
       const auto step = static_cast<std::int16_t>(event.data & 0xFFFF);
-      // The content of a window larger than the area moves, and so does the
-      // window's own scroll bar when it has one.
-      if (QScrollArea* area = content_area()) {
-        QScrollBar* bar = horizontal ? area->horizontalScrollBar() : area->verticalScrollBar();
+      // The fields of a window taller than its room move, else the content of
+      // a window larger than the area; so does the window's own scroll bar
+      // when it has one.
+      QScrollArea* fields = widget() ? widget()->findChild<QScrollArea*>("kit_fields") : nullptr;
+      for (QScrollArea* area : {fields, content_area()}) {
+        QScrollBar* bar =
+            area ? (horizontal ? area->horizontalScrollBar() : area->verticalScrollBar()) : nullptr;
+        if (!bar || bar->maximum() == 0) continue;
         bar->setValue(bar->value() + step);
+        break;
       }
       std::vector<WindowObject*> todo{this};
       while (!todo.empty()) {

@@ -130,11 +130,14 @@ TEST_F(KitLayout, ChildWindowsCarryTheProgramsIconAndCascade) {
 
   screenshot(main->widget(), "W_MAIN_WITH_CHILDREN");
 
-  // A window the program placed itself keeps its place.
+  // A window the program placed itself keeps its place and size, its frame
+  // around it.
   auto placed = load_window(*test_windows(), "W_GRID");
   placed->set_region(Region{200, 300, 499, 449});
   Window* third = windows().add_child(std::move(placed), 20009);
-  EXPECT_EQ(third->frame()->geometry(), QRect(200, 300, 300, 150));
+  QTest::qWait(1);
+  EXPECT_EQ(third->frame()->pos(), QPoint(200, 300));
+  EXPECT_EQ(third->widget()->size(), QSize(300, 150));
 }
 
 }  // namespace

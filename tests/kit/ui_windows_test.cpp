@@ -308,16 +308,23 @@ TEST_F(KitWindows, AWindowFirstShowsAtTheSizeOfItsGeometryElseAtWhatItsObjectsNe
   }
 }
 
-TEST_F(KitWindows, AChildWindowLargerThanTheAreaScrollsItsContent) {
+// Its fields scroll; its buttons stay in view below them.
+TEST_F(KitWindows, AChildWindowLargerThanTheAreaScrollsItsFields) {
   Window* main = show("W_CHILD");
   main->set_status(status::main_window);
-  main->widget()->resize(300, 200);
+  main->widget()->resize(300, 300);
   Window* child = windows().add_child(load_window(*test_windows(), "W_ALL_CLASSES"), 20007);
   QTest::qWait(1);
-  auto* area = qobject_cast<QScrollArea*>(child->frame()->findChild<QScrollArea*>("kit_content"));
+  auto* area = child->widget()->findChild<QScrollArea*>("kit_fields");
   ASSERT_NE(area, nullptr);
   QScrollBar* bar = area->verticalScrollBar();
   ASSERT_GT(bar->maximum(), 0);  // the window is taller than its frame may be
+  EXPECT_FALSE(child->frame()->findChild<QScrollArea*>("kit_content")->verticalScrollBar()->isVisible());
+  for (const char* name : {"BTN_OK", "BTN_CANCEL"}) {
+    QWidget* button = child->find(name)->widget();
+    EXPECT_TRUE(child->frame()->rect().contains(QRect(button->mapTo(child->frame(), QPoint(0, 0)), button->size())))
+        << name;
+  }
   windows().dispatch(Event{.type = event_code::scroll_vertical, .data = 0x0750, .target = child});
   EXPECT_EQ(bar->value(), bar->maximum());
   // The main window's scroll commands move its active child.

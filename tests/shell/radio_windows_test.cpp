@@ -25,6 +25,7 @@
 #include "shell/dealer/radio_transfer.h"
 #include "shell/dealer/serial_link.h"
 #include "shell_windows.h"
+#include "tests/support/shown_whole.h"
 #include "tools/radiosim/launch.h"
 
 namespace radio_windows_test {
@@ -627,6 +628,10 @@ TEST_F(RadioWindows, RadioInformationShowsTheRadioBesideTheCodeplug) {
   for (const auto& [name, text] : expected) EXPECT_EQ(info->find(name)->text(), text) << name;
   EXPECT_EQ(window_items(), std::vector<std::string>{info->title()});
   save_picture(info->widget(), "W_RADIO_INFO");
+  // Whole inside the main window at its first size, without scroll bars.
+  QTest::qWait(5);
+  EXPECT_EQ(shown_whole::cut_objects(*info), std::vector<std::string>{});
+  save_picture(main->widget(), "W_RADIO_INFO_in_the_main_window");
 
   // Asked again while it is open: the same window, the radio not asked.
   silence_radio();

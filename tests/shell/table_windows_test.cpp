@@ -1,7 +1,8 @@
 // Every table window of both programs inside its main window, at its first
-// size and maximised: each column and button shows whole and the table takes
-// the room the window has. A picture of each goes to
-// output/table_windows/ for review by eye.
+// size, after long values and maximised: each column and button shows whole
+// and the table takes the room the window has; every data window opens
+// whole. A picture of each goes to output/table_windows/ or
+// output/data_windows/ for review by eye.
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QTableWidget>
@@ -13,7 +14,10 @@
 #include "codeplug/codeplug.h"
 #include "codeplug/field_def.h"
 #include "codeplug/field_ids.h"
+#include "editor/data_window.h"
 #include "kit/store/object_class.h"
+#include "kit/ui/event_source.h"
+#include "kit/ui/objects.h"
 #include "netedition/network_hooks.h"
 #include "shell/loaded_data.h"
 #include "shell_windows.h"
@@ -41,8 +45,24 @@ std::vector<int> table_window_ids() {
 
 class TableWindowsShown : public SHELL_WINDOWS {
  protected:
+  // Types into every column of the current row that takes text a value as
+  // long as the column takes, and leaves it with Tab.
+  static void type_long_values(kit::Window& window) {
+    auto* grid = window.widget()->findChild<QTableWidget*>("kit_rows");
+    auto* table = grid ? dynamic_cast<kit::Table*>(kit::object_of(grid->parentWidget())) : nullptr;
+    if (!table) return;
+    for (kit::WindowObject* column : table->columns()) {
+      auto* edit = qobject_cast<QLineEdit*>(column->widget());
+      if (!edit || edit->isReadOnly() || !edit->isEnabled() || !edit->isVisible() ||
+          column->class_id() != kit::class_id::string)
+        continue;
+      type_into(*column, QString(std::min(edit->maxLength(), 40), 'W'), Qt::Key_Tab);
+    }
+  }
+
   // Opens the window of `id` on the corpus codeplug, with what it needs set
-  // first, and checks it at its first size and maximised.
+  // first, and checks it at its first size, after long values were typed
+  // into its table, and maximised.
   void check_window(int id, const std::string& program) {
     fs::create_directories(fs::path(QPA_TEST_OUTPUT_DIR) / "table_windows");
     command(id);
@@ -56,6 +76,11 @@ class TableWindowsShown : public SHELL_WINDOWS {
     EXPECT_EQ(shown_whole::cut_objects(*window), std::vector<std::string>{}) << "at the first size";
     save_picture(main->widget(), "table_windows/" + name);
     const int first_height = grid->height();
+    type_long_values(*window);
+    QTest::qWait(5);
+    EXPECT_EQ(shown_whole::cut_objects(*window, shown_whole::Texts::may_be_elided), std::vector<std::string>{})
+        << "after long values";
+    save_picture(main->widget(), "table_windows/" + name + "_long_values");
     static_cast<QMdiSubWindow*>(window->frame())->showMaximized();
     pump();
     QTest::qWait(5);
@@ -64,6 +89,7 @@ class TableWindowsShown : public SHELL_WINDOWS {
     save_picture(main->widget(), "table_windows/" + name + "_maximised");
     app().windows().close(window);
     pump();
+    port.boxes.clear();
   }
 };
 
@@ -100,6 +126,105 @@ TEST_F(PlannerTableWindows, EveryColumnAndButtonShowsWholeAtTheFirstSizeAndMaxim
   }
 }
 
+// Every data window of both programs, opened in the main window at its first
+// size, opens whole: its fields unscrolled, its buttons and the range lines
+// below them in view. A picture of each goes to output/data_windows/.
+class DataWindowsShown : public SHELL_WINDOWS {
+ protected:
+  // The corpus codeplug as the program's own scope loads it, everything else
+  // closed first; the MPT network window of the older layout gets a codeplug
+  // of that version.
+  void load_for(int id, int scope, const std::string& name) {
+    main->close_other_windows();
+    empty_codeplugs();
+    if (id == 20014) current_codeplug().set_version(4);
+    load(id == 20014 ? "v4-valid-both-kinds.img" : "v7-valid.img", scope, name);
+  }
+
+  // `prepare` loads what the window of that id needs.
+  void check_windows(const std::string& program, const std::function<void(int)>& prepare) {
+    fs::create_directories(fs::path(QPA_TEST_OUTPUT_DIR) / "data_windows");
+    std::vector<WINDOW_DEF> defs;
+    for (const WINDOW_DEF& def : window_table())
+      if (def.kind == WINDOW_KIND_NETWORK || def.kind == WINDOW_KIND_PERSONALITY || def.kind == WINDOW_KIND_DETAILS)
+        defs.push_back(def);
+    EXPECT_GT(defs.size(), 10u);
+    for (const WINDOW_DEF& def : defs) {
+      SCOPED_TRACE(std::string(def.name));
+      prepare(def.id);
+      data_window_cascade() = 0;  // each opens alone, as the first window opens
+      command(def.id);
+      kit::Window* window = open_window(def.id);
+      ASSERT_NE(window, nullptr) << "did not open";
+      QTest::qWait(5);
+      // The MPT network windows' choices are taller than a screen: their fields scroll.
+      const bool taller_than_a_screen = def.id == 20014 || def.id == 20070;
+      EXPECT_EQ(shown_whole::cut_objects(*window),
+                taller_than_a_screen ? std::vector<std::string>{"the fields scroll"} : std::vector<std::string>{});
+      save_picture(main->widget(), "data_windows/" + program + "_" + std::string(def.name));
+      main->close_other_windows();
+      pump();
+      port.boxes.clear();
+    }
+  }
+};
+
+using DealerDataWindows = DataWindowsShown;
+
+TEST_F(DealerDataWindows, EveryDataWindowOpensWholeAtTheMainWindowsFirstSize) {
+  check_windows("dealertool", [this](int id) {
+    load_for(id, 1, "radio.rad");
+    if (id == 20117 || id == 20118) current_codeplug().find_item(F_NETWORK_DIALLING_PLAN)->set_value(4);
+    if (id == 20011) current_codeplug().find_item(F_SHORTFORM_ENHANCED_ENABLED)->set_value(0);
+    if (id == 20012 || id == 20203 || id == 20107) command(NEXT_PERSONALITY);
+    if (id == 20107) {
+      command(20012);
+      auto* table = dynamic_cast<kit::Table*>(find_field_by_number(F_CONVENTIONAL_PERSONALITIES)->field_object);
+      ASSERT_NE(table, nullptr);
+      table->set_current_record(0);
+      pump();
+    }
+  });
+}
+
+// A network window in the dealer program is view-only: its fields that take
+// the keyboard and those that do not look alike, and unlike a field that can
+// be changed.
+TEST_F(DealerDataWindows, EveryFieldTheUserCannotChangeLooksTheSame) {
+  load("v7-valid.img");
+  command(20070);
+  kit::Window* window = open_window(20070);
+  ASSERT_NE(window, nullptr);
+  QTest::qWait(5);
+  // The field's background inside its frame, away from its text.
+  const auto background = [](QLineEdit& edit) { return edit.grab().toImage().pixelColor(3, 3); };
+  std::map<std::string, int> looks;  // each look, by how many fields have it
+  int read_only = 0;
+  int disabled = 0;
+  for (QLineEdit* edit : window->widget()->findChildren<QLineEdit*>()) {
+    if (!edit->isVisible() || edit->objectName().isEmpty()) continue;
+    ASSERT_TRUE(edit->isReadOnly() || !edit->isEnabled()) << edit->objectName().toStdString();
+    read_only += edit->isEnabled();
+    disabled += !edit->isEnabled();
+    ++looks[background(*edit).name().toStdString()];
+  }
+  ASSERT_GT(read_only, 0);
+  ASSERT_GT(disabled, 0);
+  EXPECT_EQ(looks.size(), 1u) << "backgrounds: " << ::testing::PrintToString(looks);
+  QLineEdit changeable;
+  changeable.resize(100, changeable.sizeHint().height());
+  EXPECT_EQ(looks.count(background(changeable).name().toStdString()), 0u);
+}
+
+class PlannerDataWindows : public DataWindowsShown {
+ protected:
+  EDITION edition() const override { return network_program_edition(); }
+};
+
+TEST_F(PlannerDataWindows, EveryDataWindowOpensWholeAtTheMainWindowsFirstSize) {
+  check_windows("netplanner", [this](int id) { load_for(id, SCOPE_NETWORK, "planned.net"); });
+}
+
 // A table window's rows as the user works them: the window and the main
 // window as the program makes them.
 class TableWindowRows : public SHELL_WINDOWS {
@@ -118,6 +243,39 @@ class TableWindowRows : public SHELL_WINDOWS {
     pump();
   }
 };
+
+// A value longer than its column had room for widens that column only as
+// far as the window has room: the columns share the width, the value may be
+// elided in its cell, and every column and button stays in view.
+TEST_F(TableWindowRows, ALongerValueKeepsEveryColumnAndButtonInView) {
+  struct CASE {
+    int id;
+    const char* field;
+    const char* typed;
+    bool conventional;
+  };
+  const CASE cases[] = {
+      {20012, "WFI_CONV_PERS_RX", "150.0125", true},
+      {20201, "WFI_ABK_SHORTFORM_NAME", "WWWWWWWWWWWWWWWWWWWW", false},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.field);
+    load("v7-valid.img");
+    if (c.conventional) command(NEXT_PERSONALITY);
+    command(c.id);
+    kit::Window* window = open_window(c.id);
+    ASSERT_NE(window, nullptr);
+    QTest::qWait(5);
+    ASSERT_EQ(shown_whole::cut_objects(*window), std::vector<std::string>{});
+    press(*window, "BTN_ADD");
+    type_into(*window->find(c.field), c.typed, Qt::Key_Tab);
+    QTest::qWait(5);
+    EXPECT_EQ(shown_whole::cut_objects(*window, shown_whole::Texts::may_be_elided), std::vector<std::string>{});
+    app().windows().close(window);
+    pump();
+    port.boxes.clear();
+  }
+}
 
 // The group ident beside the own group numbers is the current row's, also
 // once Add or Delete has made another row current.
