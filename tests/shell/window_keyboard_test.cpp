@@ -93,12 +93,11 @@ const ROW DEALER_ROWS[] = {
     {"W_REFERENCE_ATTENUATION", data, {"alt+s", "e"}, "^Reference attenuation$"},
     {"W_SIGNALLING_DEVIATION", data, {"alt+s", "s"}, "^Signalling deviation$"},
     {"W_VOLTAGE_LIMIT", data, {"alt+s", "t"}, "^Power factor calibration$"},
+    {"W_RSSI", data, {"alt+s", "r"}, "^RSSI thresholds$"},
     {"W_BIAS_VOLTAGE_TUNING", data, {"alt+s", "c"}, "^Supply current adjustment$"},
     {"W_SQUELCH_ATTENUATION_12_5", data, {"alt+s", "q"}, "^Squelch attenuation 12.5 kHz$"},
     {"W_FRONT_END_FILTER", data, {"alt+s", "f"}, "^Front-end filter$"},
     {"W_RATED_VOLUME", data, {"alt+s", "l"}, "^Rated volume$"},
-    // Last of the radio's windows: after it the supply current window meets an error.
-    {"W_RSSI", data, {"alt+s", "r"}, "^RSSI thresholds$"},
     {"W_CONVENTIONAL_PERSONALITY", other_data, {"alt+p", "c", "c"}},
     {"W_CONV_MAP27", other_data, {"alt+p", "c", "o"}, nullptr, true},
     {.name = "W_FILE_NEW", .not_opened = "opens nothing in this program"},
