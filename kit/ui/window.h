@@ -72,8 +72,8 @@ class Window : public WindowObject {
 
   // The keys every dialog takes, once the object that had them (`from`, an
   // object of this window) and its widget left them. Enter presses the
-  // default button unless `from` or an object around it uses Enter itself:
-  // the window's OK, or the one push button it has. Escape presses its
+  // default button unless `from` or an object around it uses Enter itself
+  // (a push button with the keyboard presses itself). Escape presses its
   // Cancel, or closes a window without one as its title bar's close does.
   // The main window takes neither. True when the key was used.
   bool enter_pressed(WindowObject& from);
