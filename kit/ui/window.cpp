@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -289,9 +290,35 @@ QWidget* Window::container() const { return widget(); }
 void Window::take_focus() {
   if (!child_frame_ || !child_frame_->mdiArea()) return;
   child_frame_->mdiArea()->setActiveSubWindow(child_frame_);
-  // The keyboard goes to the window's current object, not to its frame: on
-  // a real display nothing else puts it there.
-  if (WindowObject* target = deepest_current(this); target != this) target->parent()->make_current(target);
+  // The keyboard goes to the window's objects, not to its frame: on a real
+  // display nothing else puts it there.
+  take_keyboard();
+}
+
+void Window::take_keyboard() {
+  QWidget* own = widget();
+  if (!own || (status() & status::main_window)) return;
+  // A field, not a button: a button has the keyboard only while the user
+  // keeps it there (Qt also moves it onto one, off a field that is disabled
+  // or when a child window is activated).
+  const auto field = [own](QWidget* w) {
+    return w && own->isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(own) && !qobject_cast<QPushButton*>(w);
+  };
+  // The window's own choice stands: a field, or its default button.
+  WindowObject* current = deepest_current(this);
+  const bool chosen = field(current->widget()) || (current == default_button() && current->widget()->isEnabled());
+  if (current != this && chosen) {
+    current->parent()->make_current(current);
+    if (QWidget* got = own->focusWidget(); got && got != own && (got == current->widget() || field(got))) return;
+  }
+  QWidget* target = own->focusWidget();
+  if (!field(target)) target = nullptr;
+  for (QWidget* w = own->nextInFocusChain(); !target && w && w != own; w = w->nextInFocusChain())
+    if (field(w) && (w->focusPolicy() & Qt::TabFocus)) target = w;
+  if (!target)
+    if (Button* button = default_button(); button && button->widget() && button->widget()->isEnabled())
+      target = button->widget();
+  (target ? target : own)->setFocus(Qt::OtherFocusReason);
 }
 
 bool Window::is_minimised() const {
@@ -383,6 +410,16 @@ void Window::detach(WindowObject& child) {
   w->setParent(nullptr);
   w->setWindowFlags(qt_flags(inner->frame_flags_));
   delete sub;
+  // The window that comes forward takes the keyboard, as one just opened does.
+  QMdiArea* area = widget() ? widget()->findChild<QMdiArea*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+  if (!area || area->subWindowList().isEmpty()) return;
+  QMdiSubWindow* next = area->activeSubWindow();
+  if (!next) next = area->subWindowList(QMdiArea::ActivationHistoryOrder).constLast();
+  for (const auto& c : children())
+    if (Window* cw = c->as_window(); cw && cw != inner && cw->frame() == next) {
+      make_current(cw);
+      return;
+    }
 }
 
 Window* Window::active_child() const {
@@ -465,11 +502,18 @@ bool Window::enter_pressed(WindowObject& from) {
   if (!own || (status() & status::main_window)) return false;
   for (WindowObject* o = &from; o && o != this; o = o->parent())
     if (o->enter()) return true;
+  Button* chosen = default_button();
+  return chosen && chosen->enter();
+}
+
+Button* Window::default_button() {
+  QWidget* own = widget();
+  if (!own) return nullptr;
   std::vector<Button*> buttons;
   collect_push_buttons(*this, own, buttons);
-  Button* chosen = named(buttons, "BTN_OK");
-  if (!chosen && buttons.size() == 1) chosen = buttons.front();
-  return chosen && chosen->enter();
+  if (Button* ok = named(buttons, "BTN_OK")) return ok;
+  if (buttons.size() == 1 && buttons.front()->name() != "BTN_CANCEL") return buttons.front();
+  return nullptr;
 }
 
 bool Window::escape_pressed() {

@@ -19,6 +19,8 @@ class QScrollArea;
 
 namespace kit {
 
+class Button;
+
 // The parts of the kit's frame a window has.
 namespace frame {
 inline constexpr unsigned border = 0x01;       // without it the window has no frame at all
@@ -70,12 +72,23 @@ class Window : public WindowObject {
 
   // The keys every dialog takes, once the object that had them (`from`, an
   // object of this window) and its widget left them. Enter presses the
-  // default button unless `from` or an object around it uses Enter itself:
-  // the window's OK, or the one push button it has. Escape presses its
+  // default button unless `from` or an object around it uses Enter itself
+  // (a push button with the keyboard presses itself). Escape presses its
   // Cancel, or closes a window without one as its title bar's close does.
   // The main window takes neither. True when the key was used.
   bool enter_pressed(WindowObject& from);
   bool escape_pressed();
+  // The button Enter presses when the object with the keyboard does not use
+  // Enter: the window's OK, or its one push button unless that is its
+  // Cancel (a lone Cancel stops work or throws it away). nullptr when none.
+  Button* default_button();
+
+  // Gives the window the keyboard, as every window takes it when it opens or
+  // comes forward: its current field, or the field it last had the keyboard
+  // on; else its first field that can take it, else its default button, else
+  // the window itself, so that Enter and Escape always reach it. The main
+  // window keeps what Qt gives it.
+  void take_keyboard();
 
  protected:
   QWidget* container() const override;

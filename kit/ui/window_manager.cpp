@@ -60,6 +60,7 @@ Window* WindowManager::add(std::unique_ptr<Window> window) {
     widget->show();
     widget->raise();
     widget->activateWindow();
+    w->take_keyboard();
   }
   front_ = w;
   post(Event{.type = event_code::made_current, .target = w});

@@ -170,16 +170,16 @@ TEST_F(DataWindow, NetworkWindowOnlyShowsItsData) {
   EXPECT_EQ(close_requests, 1);
   EXPECT_TRUE(port.boxes.empty());
   EXPECT_EQ(current_item(F_AUDIO_PATH).get_value(), min);
-  // Its fields are locked, its button is not: Cancel, Escape, and Enter
-  // (Cancel is its one button) close it.
+  // Its fields are locked, its button is not: Cancel and Escape close it.
+  // Its one button is Cancel, which is no default button: Enter leaves it open.
   EXPECT_TRUE(window->find("BTN_CANCEL")->widget()->isEnabled());
   QWidget* keyboard = window->widget()->focusWidget();
   ASSERT_NE(keyboard, nullptr);
-  for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
     const int before = close_requests;
     QTest::keyClick(keyboard, key);
     pump();
-    EXPECT_EQ(close_requests, before + 1) << key;
+    EXPECT_EQ(close_requests, before + (key == Qt::Key_Escape ? 1 : 0)) << key;
   }
 }
 

@@ -218,6 +218,40 @@ TEST_F(KitEvents, EnterPressesTheOneButtonOfAWindowWithoutOk) {
   EXPECT_EQ(drain(), std::vector<Call>{});
 }
 
+// A window takes the keyboard when it opens: its first field, else its
+// default button, else itself; a lone Cancel is no default button, so Enter
+// leaves such a window alone while Escape still cancels it.
+TEST_F(KitEvents, AWindowOpensWithTheKeyboardOnItsFieldItsDefaultButtonOrItself) {
+  struct CASE {
+    const char* window;
+    const char* keyboard;  // the object that has it; nullptr: the window itself
+  };
+  for (const CASE& c : {CASE{"W_GRID", "WFI_A"}, CASE{"W_CHILD", "BTN_CLOSE"}, CASE{"W_PROGRESS", nullptr}}) {
+    SCOPED_TRACE(c.window);
+    Window* window = show(c.window);
+    EXPECT_EQ(QApplication::focusWidget(), c.keyboard ? window->find(c.keyboard)->widget() : window->widget());
+  }
+  QWidget* progress = QApplication::focusWidget();
+  QTest::keyClick(progress, Qt::Key_Return);
+  EXPECT_EQ(types_for(drain(), "W_PROGRESS"), std::vector<int>{});
+  QTest::keyClick(progress, Qt::Key_Escape);
+  EXPECT_EQ(types_for(drain(), "W_PROGRESS"), std::vector<int>{event_code::cancel});
+}
+
+// Inside the main window, the child window that comes forward when another
+// closes takes the keyboard, even one with nothing to put it on.
+TEST_F(KitEvents, TheChildWindowThatComesForwardTakesTheKeyboard) {
+  Window* main = show("W_CHILD");
+  main->set_status(status::main_window);
+  Window* first = windows().add_child(load_window(*test_windows(), "W_PROGRESS"), 20007);
+  Window* second = windows().add_child(load_window(*test_windows(), "W_GRID"), 20008);
+  dispatch_all();
+  EXPECT_EQ(QApplication::focusWidget(), second->find("WFI_A")->widget());
+  windows().close(second);
+  dispatch_all();
+  EXPECT_EQ(QApplication::focusWidget(), first->widget());
+}
+
 // Escape presses Cancel wherever the keyboard is; a window without Cancel is
 // closed as its title bar closes it, and one without a close button stays.
 TEST_F(KitEvents, EscapeIsCancelOrTheCloseOfTheTitleBar) {

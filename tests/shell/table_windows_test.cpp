@@ -305,6 +305,23 @@ TEST_F(TableWindowRows, OwnGroupNumbersShowTheCurrentRowsIdentAfterAddAndDelete)
   EXPECT_EQ(shown(), ident_of(1));
 }
 
+// Enter on a button that has the keyboard presses that button, as on any
+// desktop, not the window's OK: on Delete it deletes the row and the window
+// stays open.
+TEST_F(TableWindowRows, EnterOnDeleteWithTheKeyboardDeletesTheRow) {
+  kit::Window* window = open_loaded(20010);
+  ASSERT_NE(window, nullptr);
+  const C_CP_TABLE& groups = *find_field_by_number(F_OWN_GROUP_NUMBERS)->item()->as_table();
+  const int rows = groups.get_row_count();
+  click_row(*window, 1);
+  QWidget* delete_button = window->find("BTN_DELETE")->widget();
+  delete_button->setFocus();
+  QTest::keyClick(delete_button, Qt::Key_Return);
+  pump();
+  EXPECT_EQ(groups.get_row_count(), rows - 1);
+  EXPECT_EQ(open_window(20010), window) << "Enter pressed OK";
+}
+
 // The personality list's only column shows each personality's kind, which
 // no typing changes: it looks as its other rows do, not like a field; the
 // line above the table says what its number is.

@@ -85,12 +85,12 @@ const char KEYS_PASSWORD[] = "Tune-Me";
 const char KEYS_OPENED_FILE[] = "valid.rad";
 
 // The dealer program's windows. A table keeps Enter for its rows; an
-// alignment window has no default button; a view-only network window has
-// one button, Cancel.
+// alignment window has no default button, nor has a window whose one button
+// is Cancel (a view-only network window, the model list).
 const KEYS_ROW DEALER_WINDOWS[] = {
     {20005, "W_PRINT_START", network},
     {20034, "W_CONFIGURE", none},
-    {20051, "W_MODEL_NUMBERS", network},
+    {20051, "W_MODEL_NUMBERS", network, OPENS, stays},
     {30030, "W_ERROR_LIST", network},
     {20037, "W_FIND_FIELD", network},
     {20041, "W_STARTUP", none},
@@ -122,18 +122,18 @@ const KEYS_ROW DEALER_WINDOWS[] = {
     {20109, "W_MAP27", network},
     {20110, "W_INDEPENDENT_PERSONALITY", network},
     {20114, "W_DEALER_PROGRAMMER_DATA", network, OPENS, stays},
-    {20014, "W_MPT_NETWORK_SPECIFIC", version_4},
-    {20070, "W_MPT_NETWORK_SPECIFIC_4", network},
-    {20015, "W_HUNT_OPTIONS", network},
-    {20016, "W_RADIO_FLAGS", network},
-    {20115, "W_CONFIG_BYTES", network},
-    {20018, "W_ACCESS_AUTHORISATION", network},
-    {20019, "W_CONTROL_CHANNEL_LIST", network},
-    {20020, "W_CHANNEL_FREQUENCY_PLAN", network},
-    {20021, "W_COUNTERS", network},
-    {20022, "W_TIMERS", network},
-    {20112, "W_PREFERENTIAL_NDD_DATA", network},
-    {20113, "W_NETWORK_PROGRAMMER_DATA", network},
+    {20014, "W_MPT_NETWORK_SPECIFIC", version_4, OPENS, stays},
+    {20070, "W_MPT_NETWORK_SPECIFIC_4", network, OPENS, stays},
+    {20015, "W_HUNT_OPTIONS", network, OPENS, stays},
+    {20016, "W_RADIO_FLAGS", network, OPENS, stays},
+    {20115, "W_CONFIG_BYTES", network, OPENS, stays},
+    {20018, "W_ACCESS_AUTHORISATION", network, OPENS, stays},
+    {20019, "W_CONTROL_CHANNEL_LIST", network, OPENS, stays},
+    {20020, "W_CHANNEL_FREQUENCY_PLAN", network, OPENS, stays},
+    {20021, "W_COUNTERS", network, OPENS, stays},
+    {20022, "W_TIMERS", network, OPENS, stays},
+    {20112, "W_PREFERENTIAL_NDD_DATA", network, OPENS, stays},
+    {20113, "W_NETWORK_PROGRAMMER_DATA", network, OPENS, stays},
     {20023, "W_RADIO_INFO", radio},
     {20044, "W_RF_POWER_TUNING", radio, OPENS, stays},
     {20026, "W_VCO_ATTENUATION", radio, OPENS, stays},
