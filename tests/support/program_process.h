@@ -199,11 +199,13 @@ class X_SERVER {
   }
   // The visible window of that title, once it is there.
   std::string window_titled(const char* title) const {
-    return xdotool({"search", "--sync", "--onlyvisible", "--name", title});
+    const RUN found = search({"--sync", "--onlyvisible", "--name", title});
+    EXPECT_EQ(found.status, 0) << "xdotool search: " << found.err << "(scripts/install-deps installs xdotool)";
+    return found.out.substr(0, found.out.find('\n'));
   }
   // The visible windows of that title, none when there is none.
   std::vector<std::string> windows_titled(const char* title) const {
-    const RUN found = run(folder_, {"xdotool", "search", "--onlyvisible", "--name", title}, {display_});
+    const RUN found = search({"--onlyvisible", "--name", title});
     std::vector<std::string> ids;
     std::istringstream lines(found.out);
     for (std::string id; std::getline(lines, id);) ids.push_back(id);
@@ -254,6 +256,20 @@ class X_SERVER {
   fs::path log_;
   pid_t pid_ = -1;
   std::string display_;
+
+  // xdotool search walks the whole window tree and stops with BadWindow when
+  // a window goes while it looks (a menu or a box just closed): such a search
+  // is asked again, so a window's going never reads as "none of that title".
+  RUN search(const std::vector<std::string>& args) const {
+    std::vector<std::string> command = {"xdotool", "search"};
+    command.insert(command.end(), args.begin(), args.end());
+    RUN found;
+    for (int tries = 0; tries < 20; ++tries) {
+      found = run(folder_, command, {display_});
+      if (found.status == 0 || found.err.find("BadWindow") == std::string::npos) break;
+    }
+    return found;
+  }
 };
 
 }  // namespace program_process
