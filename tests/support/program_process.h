@@ -149,11 +149,12 @@ class X_SERVER {
   explicit X_SERVER(fs::path folder) : folder_(std::move(folder)) {
     fs::create_directories(folder_);
     // -displayfd: the server takes a free display and writes its number here.
+    // -noreset: what is set on it stays when its last client goes.
     int pipe_ends[2];
     if (::pipe2(pipe_ends, O_CLOEXEC) != 0) return;
     const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
-    pid_ = spawn({"Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"}, {}, null, null,
-                 null, pipe_ends[1]);
+    pid_ = spawn({"Xvfb", "-displayfd", "3", "-noreset", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"}, {},
+                 null, null, null, pipe_ends[1]);
     ::close(null);
     ::close(pipe_ends[1]);
     std::string number;
@@ -162,6 +163,14 @@ class X_SERVER {
     while (pid_ > 0 && ::poll(&p, 1, 10000) > 0 && ::read(pipe_ends[0], &c, 1) == 1 && c != '\n') number += c;
     ::close(pipe_ends[0]);
     if (!number.empty()) display_ = "DISPLAY=:" + number;
+    // The keyboard holds the letters beyond ASCII that the tests type. xdotool
+    // types a letter missing from it on a key it binds for that letter alone
+    // and unbinds at once, and a program busy elsewhere may read the key only
+    // after it was unbound: the letter is lost. Keys unused in the server's map.
+    if (!display_.empty())
+      run(folder_, {"xmodmap", "-e", "keycode 93 = eacute Eacute", "-e", "keycode 97 = udiaeresis Udiaeresis",
+                    "-e", "keycode 103 = ssharp", "-e", "keycode 120 = EuroSign"},
+          {display_});
   }
   ~X_SERVER() { end_process(pid_); }
   X_SERVER(const X_SERVER&) = delete;
