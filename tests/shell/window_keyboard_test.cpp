@@ -277,8 +277,9 @@ class ProgramOnX : public ::testing::Test {
     x_->type(setup, file.string());
     x_->keys(setup, {"Tab", "Tab", "space"});
   }
-  // The printout of the manual into a pipe, with `key` pressed in the
-  // printing window while the printout waits for the pipe to be read.
+  // The printout of the manual into a pipe, with `key` (if any) pressed in
+  // the printing window while the printout waits for the pipe to be read.
+  // The pipe's end tells when the printout has ended, as a file cannot.
   std::string printout_after(const std::string& key) const {
     const fs::path pipe = folder_ / "printout.pipe";
     fs::remove(pipe);
@@ -287,7 +288,8 @@ class ProgramOnX : public ::testing::Test {
     EXPECT_GE(fd, 0);
     ::fcntl(fd, F_SETPIPE_SZ, 4096);  // the smallest pipe: the printout waits soon
     print_manual_to(pipe);
-    x_->keys(x_->window_titled("^Printing$"), {key});
+    const std::string printing = x_->window_titled("^Printing$");
+    if (!key.empty()) x_->keys(printing, {key});
     std::string text;
     const auto deadline = CLOCK::now() + DEADLINE;
     while (CLOCK::now() < deadline) {
@@ -345,10 +347,7 @@ TEST_F(ProgramOnX, EveryPlannerWindowTakesTheKeyboard) {
 TEST_F(ProgramOnX, EnterDoesNotCancelAPrintout) {
   ASSERT_NO_FATAL_FAILURE(start_dealer());
   read_all();
-  const fs::path file = folder_ / "manual.txt";
-  print_manual_to(file);
-  ASSERT_TRUE(eventually([&] { return !x_->visible("^Print") && fs::exists(file); })) << x_->log();
-  const std::string whole = text_of(file);
+  const std::string whole = printout_after("");
   ASSERT_GT(whole.size(), 16384u) << "the manual is too short for the test";
 
   const std::string after_enter = printout_after("Return");
