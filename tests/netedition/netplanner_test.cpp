@@ -20,9 +20,6 @@ namespace {
 using namespace program_process;
 
 const char MAIN_TITLE[] = "^Network planner$";
-// Every box has the title of its kind, the same in both programs.
-const char QUESTION_TITLE[] = "^Question$";
-const char ERROR_TITLE[] = "^Error$";
 
 class Netplanner : public ::testing::Test {
  protected:

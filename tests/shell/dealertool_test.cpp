@@ -38,10 +38,6 @@ namespace {
 using namespace program_process;
 
 const char MAIN_TITLE[] = "^Dealer programmer$";
-// Every box has the title of its kind, the same in both programs.
-const char QUESTION_TITLE[] = "^Question$";
-const char ERROR_TITLE[] = "^Error$";
-const char INFORMATION_TITLE[] = "^Information$";
 
 class Dealertool : public ::testing::Test {
  protected:

@@ -32,8 +32,6 @@ namespace {
 using namespace program_process;
 
 const char SETTINGS_TITLE[] = "^Settings$";
-const char QUESTION_TITLE[] = "^Question$";
-const char INFORMATION_TITLE[] = "^Information$";
 
 // What the program holds when a window is opened: nothing, the data most
 // windows show, then other data for the windows the first does not reach.

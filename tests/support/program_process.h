@@ -141,6 +141,11 @@ inline RUN run(const fs::path& folder, const std::vector<std::string>& args,
   return result;
 }
 
+// The titles of the message boxes, by their kinds, the same in both programs.
+inline constexpr char QUESTION_TITLE[] = "^Question$";
+inline constexpr char ERROR_TITLE[] = "^Error$";
+inline constexpr char INFORMATION_TITLE[] = "^Information$";
+
 // An X server of its own (no window manager), for as long as it lives.
 // Windows get the keyboard only when they are given it.
 class X_SERVER {
