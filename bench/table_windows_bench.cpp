@@ -27,6 +27,7 @@
 #include "editor/window_storage.h"
 #include "kit/ui/application.h"
 #include "kit/ui/objects.h"
+#include "kit/ui/table.h"
 #include "services/messages.h"
 
 namespace {

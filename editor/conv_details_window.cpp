@@ -11,6 +11,7 @@
 #include "kit/ui/application.h"
 #include "kit/ui/event_manager.h"
 #include "kit/ui/objects.h"
+#include "kit/ui/table.h"
 #include "services/messages.h"
 
 namespace {

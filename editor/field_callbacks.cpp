@@ -13,6 +13,7 @@
 #include "editor/field_text.h"
 #include "kit/ui/event_manager.h"
 #include "kit/ui/objects.h"
+#include "kit/ui/table.h"
 #include "services/fatal_error.h"
 
 namespace {

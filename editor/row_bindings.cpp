@@ -11,6 +11,7 @@
 #include "editor/field_state.h"
 #include "editor/field_text.h"
 #include "kit/ui/objects.h"
+#include "kit/ui/table.h"
 #include "services/messages.h"
 
 namespace {

@@ -217,6 +217,10 @@ int C_TABLE::event(const kit::Event& event) {
     case edit_event::delete_row: {
       FIELD_DEF* record = find_field_by_name(name());
       if (is_not_found(record)) return 0;
+      // The cell being edited is taken first; one it refuses keeps the keyboard and the rows stay.
+      if (auto* window = dynamic_cast<C_DATA_WINDOW*>(this->window()); window && window->return_to_refused_entry())
+        return 0;
+      if (!take_entry()) return 0;
       const bool locked = field_locked(*record);
       // A full personality list only says so: nothing else happens.
       if (!locked && event.type == edit_event::add_row && record->number == F_MPTCONVENTIONAL_PERSONALITY &&
@@ -224,11 +228,15 @@ int C_TABLE::event(const kit::Event& event) {
         show_message(160, 0);
         return 0;
       }
+      const int column = keyboard_column();
       const bool changed =
           !locked && (event.type == edit_event::add_row ? add_row(*record) : delete_row(*record));
       if (changed) {
         if (auto* binding = dynamic_cast<C_BIND_TABLE*>(record->binding)) binding->fill_rows();
         post_to_window(*this, edit_event::modified);
+        // A new row is filled from its first cell; after a delete the user
+        // goes on where the row that took its place is.
+        give_keyboard(event.type == edit_event::add_row ? 0 : column);
       }
       run_field_callback(*this, event, *record);
       show_field_range(*this, "", "", "");
@@ -376,6 +384,7 @@ void C_BIND_TABLE::show_row(int row) {
   C_TABLE* shown = table();
   C_CP_TABLE* rows = cp_table();
   if (!shown || !rows || row < 0 || row >= rows->get_row_count()) return;
+  shown_row_ = row;
   const bool table_locked = field_locked(record_);
   for (kit::WindowObject* field : shown->columns()) {
     FIELD_DEF* column_def = column_record(*field);
@@ -454,29 +463,36 @@ int C_BIND_TABLE::handle_event(kit::WindowObject& object, const kit::Event& even
                                FIELD_DEF& record) {
   C_TABLE* shown = table();
   C_CP_TABLE* rows = cp_table();
-  if (!shown || !rows || shown->current_record() < 0 || rows->get_row_count() == 0) return 0;
+  if (!shown || !rows) return 0;
   const bool is_column = column_record(object) != nullptr && object.is_within(shown->record()) &&
                          &object != shown->record();
-  if ((code == 1002 || event.type == kit::event_code::field_left) && is_column) {
-    if (skip_)
-      skip_ = false;
-    else
-      store_cell(object, event, record);
+  const bool entry = (code == 1002 || event.type == kit::event_code::field_left) && is_column;
+  // The leave of a deleted row's field is skipped also when no row is left,
+  // so that it never costs the next row's entry.
+  const bool skipped = entry && skip_;
+  if (skipped) skip_ = false;
+  if (shown->current_record() < 0 || rows->get_row_count() == 0) return 0;
+  int answer = 0;
+  if (entry && !skipped) {
+    store_cell(object, event, record);
+    // A refused entry stays typed in its cell: nothing may move on from it.
+    if (refused_entry() == &object) answer = kit::event_code::stay;
   }
   if (event.type == kit::event_code::row_changed) {
     if (&object == shown->header()) {
       show_row_number(static_cast<int>(event.data));
     } else if (&object == shown->record()) {
-      // An entry refused in the row left goes with it: the grid shows what that row holds.
-      if (refused_row_ >= 0 && refused_row_ != event.data) show_in_grid(refused_row_);
-      refused_row_ = -1;
+      // The row left shows in the grid what it holds, also where an entry
+      // refused there was still typed when the program moved on.
+      if (shown_row_ >= 0 && shown_row_ != event.data && shown_row_ < rows->get_row_count())
+        show_in_grid(shown_row_);
       entry_taken();
       show_row(static_cast<int>(event.data));
     }
   }
   if (code == -204 && is_column) show_range(object);
   run_field_callback(object, event, record);
-  return 0;
+  return answer;
 }
 
 int C_BIND_TABLE::store_cell(kit::WindowObject& object, const kit::Event& event, FIELD_DEF& table_record) {
@@ -585,7 +601,6 @@ int C_BIND_TABLE::store_cell(kit::WindowObject& object, const kit::Event& event,
       break;
   }
   if (refused) {
-    refused_row_ = row;
     keep_refused(object);
   } else {
     entry_taken(object);

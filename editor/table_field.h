@@ -8,6 +8,7 @@
 
 #include "editor/field_binding.h"
 #include "kit/ui/objects.h"
+#include "kit/ui/table.h"
 
 class C_LINE_OUTPUT;
 class C_CP_TABLE;
@@ -73,7 +74,7 @@ class C_BIND_TABLE : public C_FIELD_BINDING {
 
   FIELD_DEF& record_;
   bool skip_ = false;
-  int refused_row_ = -1;  // the row of an entry refused and still shown
+  int shown_row_ = -1;  // the row the column fields show
   int column_count_ = 1;
 };
 

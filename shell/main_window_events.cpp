@@ -21,6 +21,7 @@
 #include "editor/help_browser.h"
 #include "kit/store/object_class.h"
 #include "kit/ui/application.h"
+#include "kit/ui/table.h"
 #include "services/busy.h"
 #include "services/c_error.h"
 #include "services/fatal_error.h"
@@ -210,8 +211,9 @@ void C_MAIN_WINDOW::commit_active_field() {
   kit::Window* window = active_window();
   kit::WindowObject* field = window ? current_field(*window) : nullptr;
   if (!field || !starts_with(field->name(), "WFI_")) return;
-  if (field->class_id() == kit::class_id::table || field->table_id() == kit::class_id::system_table) {
-    kit::post(kit::Event{.type = kit::event_code::field_left, .target = field});
+  // In a table the cell being edited is left at once: one it refuses keeps the keyboard.
+  if (auto* table = dynamic_cast<kit::Table*>(field)) {
+    table->take_entry();
     return;
   }
   kit::Event commit{.type = edit_event::commit_field, .target = field};

@@ -56,6 +56,8 @@ inline constexpr int close_window = -11;     // close this window
 inline constexpr int field_left = -13;       // the focus left the object
 inline constexpr int window_state = -10;     // minimised, maximised or restored (to the window)
 inline constexpr int deactivated = -14;      // the window is no longer the active one
+// A field's answer to -13 or 1002: it refused its entry and keeps the keyboard.
+inline constexpr int stay = -15;
 inline constexpr int redraw = -17;
 inline constexpr int closing = -20;          // the window is about to be deleted
 inline constexpr int restore = -25;          // show a minimised window again

@@ -35,6 +35,10 @@ int EventManager::send(const Event& event) {
   return alive(event.target) ? event.target->event(event) : event.type;
 }
 
+bool EventManager::take(const WindowObject* target, int type) {
+  return std::erase_if(queue_, [&](const Event& e) { return e.target == target && e.type == type; }) > 0;
+}
+
 void EventManager::forget(const WindowObject* object) {
   std::erase_if(queue_, [object](const Event& e) { return e.target == object || e.object == object; });
   for (Timer* t : devices_)
@@ -63,6 +67,11 @@ bool EventManager::has(const Timer& timer) const {
 
 void post(const Event& event, EventManager::Place place) {
   if (auto* app = Application::current()) app->events().put(event, place);
+}
+
+bool take_queued(const WindowObject* target, int type) {
+  auto* app = Application::current();
+  return target && app && app->events().take(target, type);
 }
 
 int last_raw_code() {

@@ -32,6 +32,9 @@ class EventManager {
   // The raw code of the last queued event, 0 when nothing is queued.
   int last_raw_code() const { return queue_.empty() ? 0 : queue_.back().raw_code; }
 
+  // Takes the queued events of that type for `target` off the queue; true
+  // when there was one.
+  bool take(const WindowObject* target, int type);
   // Drops every queued event for `object`, which is going away.
   void forget(const WindowObject* object);
   // Drops every queued event for `root` or anything inside it.
@@ -49,6 +52,9 @@ class EventManager {
 
 // Puts an event on the running application's queue.
 void post(const Event& event, EventManager::Place place = EventManager::Place::end);
+// Takes the events of that type for `target` off the running application's
+// queue; true when there was one.
+bool take_queued(const WindowObject* target, int type);
 // The raw code of the last event on the running application's queue, 0 for none.
 int last_raw_code();
 

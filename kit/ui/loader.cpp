@@ -16,6 +16,7 @@
 #include "kit/store/object_class.h"
 #include "kit/ui/layout.h"
 #include "kit/ui/objects.h"
+#include "kit/ui/table.h"
 #include "kit/ui/registry.h"
 
 namespace kit {

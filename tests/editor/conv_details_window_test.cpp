@@ -28,6 +28,7 @@
 #include "editor/window_storage.h"
 #include "kit/ui/application.h"
 #include "kit/ui/objects.h"
+#include "kit/ui/table.h"
 #include "services/messages.h"
 #include "tests/support/scripted_port.h"
 #include "tests/support/test_paths.h"

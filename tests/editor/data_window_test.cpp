@@ -30,6 +30,7 @@
 #include "kit/store/object_class.h"
 #include "kit/ui/application.h"
 #include "kit/ui/objects.h"
+#include "kit/ui/table.h"
 #include "services/messages.h"
 #include "tests/support/scripted_port.h"
 #include "tests/support/test_paths.h"

@@ -114,6 +114,7 @@ TEST_F(TableField, AnEnteredCellIsStoredInTheCurrentRowOnly) {
   pump();
   auto* edit = qobject_cast<QLineEdit*>(name_field().widget());
   ASSERT_NE(edit, nullptr);
+  edit->setFocus();
   edit->selectAll();
   QTest::keyClicks(edit, "Harbour");
   QTest::keyClick(edit, Qt::Key_Return);

@@ -17,6 +17,7 @@
 #include "kit/ui/application.h"
 #include "kit/ui/objects.h"
 #include "kit/ui/registry.h"
+#include "kit/ui/table.h"
 #include "support/test_paths.h"
 
 namespace kit_test {

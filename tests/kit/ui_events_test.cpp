@@ -163,22 +163,27 @@ TEST_F(KitEvents, EnterPressesOkOnceTheObjectHadItUnlessTheObjectUsesIt) {
   struct CASE {
     const char* object;
     std::vector<Call> queued;  // (target, type) from the key on
+    const char* typed = "";    // typed into the object first
   };
   const std::vector<CASE> cases = {
-      {"WFI_STRING", {{"WFI_STRING", event_code::select}, {"W_ALL_CLASSES", event_code::ok}}},
+      {"WFI_STRING", {{"WFI_STRING", event_code::select}, {"W_ALL_CLASSES", event_code::ok}}, "x"},
       {"WFI_CHECK", {{"W_ALL_CLASSES", event_code::ok}}},
       {"WFI_COMBO", {{"W_ALL_CLASSES", event_code::ok}}},
       {"WFI_SPIN_FIELD", {{"WFI_SPIN_FIELD", event_code::select}, {"W_ALL_CLASSES", event_code::ok}}},
       {"WFI_LIST", {{"WFB_A", event_code::select}, {"W_ALL_CLASSES", event_code::ok}}},
-      // A cell being edited, a multi-line text and a button take Enter themselves.
-      {"WFI_CELL", {{"WFI_CELL", event_code::select}}},
+      // A cell takes what was typed into it; with nothing typed since, Enter
+      // is the window's as in any field.
+      {"WFI_CELL", {{"WFI_CELL", event_code::select}}, "7"},
+      {"WFI_CELL", {{"WFI_CELL", event_code::select}, {"W_ALL_CLASSES", event_code::ok}}},
+      // A multi-line text and a button take Enter themselves.
       {"WFI_TEXT", {}},
       {"BTN_CANCEL", {{"W_ALL_CLASSES", event_code::cancel}}},
   };
   for (const CASE& c : cases) {
-    SCOPED_TRACE(c.object);
+    SCOPED_TRACE(std::string(c.object) + " typed \"" + c.typed + "\"");
     QWidget* widget = window->find(c.object)->widget();
     widget->setFocus();
+    QTest::keyClicks(widget, c.typed);
     drain();
     QTest::keyClick(widget, Qt::Key_Return);
     std::vector<Call> queued;

@@ -7,6 +7,7 @@
 #include "codeplug/field_def.h"
 #include "codeplug/field_ids.h"
 #include "codeplug/model_table.h"
+#include "kit/ui/table.h"
 #include "shell/dealer/error_list_window.h"
 #include "shell/dealer/model_window.h"
 #include "shell/loaded_data.h"

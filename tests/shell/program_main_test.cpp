@@ -35,6 +35,7 @@
 #include "codeplug/window_table.h"
 #include "kit/ui/application.h"
 #include "kit/ui/objects.h"
+#include "kit/ui/table.h"
 #include "kit/ui/window.h"
 #include "netedition/network_hooks.h"
 #include "radiolink/radio_stream.h"

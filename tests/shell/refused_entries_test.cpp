@@ -8,6 +8,7 @@
 #include "codeplug/cp_table.h"
 #include "codeplug/field_def.h"
 #include "codeplug/field_ids.h"
+#include "kit/ui/table.h"
 #include "tests/shell/shell_windows.h"
 
 namespace refused_entries_test {

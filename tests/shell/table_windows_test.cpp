@@ -18,6 +18,7 @@
 #include "kit/store/object_class.h"
 #include "kit/ui/event_source.h"
 #include "kit/ui/objects.h"
+#include "kit/ui/table.h"
 #include "netedition/network_hooks.h"
 #include "shell/loaded_data.h"
 #include "shell_windows.h"

@@ -4,6 +4,7 @@
 #include "codeplug/cp_table.h"
 #include "codeplug/field_def.h"
 #include "codeplug/field_ids.h"
+#include "kit/ui/table.h"
 #include "tests/shell/shell_windows.h"
 
 namespace typed_texts_test {

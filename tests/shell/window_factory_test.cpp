@@ -11,6 +11,7 @@
 #include "editor/find_field.h"
 #include "editor/help_browser.h"
 #include "editor/row_bindings.h"
+#include "kit/ui/table.h"
 #include "shell/config_window.h"
 #include "shell/loaded_data.h"
 #include "shell/startup_window.h"

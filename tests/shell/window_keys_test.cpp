@@ -24,6 +24,7 @@
 #include "codeplug/file_stream.h"
 #include "kit/ui/event_source.h"
 #include "kit/ui/printer.h"
+#include "kit/ui/table.h"
 #include "netedition/network_hooks.h"
 #include "radiolink/radio_stream.h"
 #include "shell/dealer/serial_link.h"
@@ -84,8 +85,8 @@ constexpr int VCO_ATTENUATION = 20026;
 const char KEYS_PASSWORD[] = "Tune-Me";
 const char KEYS_OPENED_FILE[] = "valid.rad";
 
-// The dealer program's windows. A table keeps Enter for its rows; an
-// alignment window has no default button, nor has a window whose one button
+// The dealer program's windows. A table cell with nothing typed leaves Enter
+// to the window, as any field does; an alignment window has no default button, nor has a window whose one button
 // is Cancel (a view-only network window, the model list).
 const KEYS_ROW DEALER_WINDOWS[] = {
     {20005, "W_PRINT_START", network},
@@ -109,19 +110,19 @@ const KEYS_ROW DEALER_WINDOWS[] = {
     {20117, "W_ANN_PERSONALITY_DATA", dialling_plan_4},
     {20008, "W_CALL_TIMERS", network},
     {20009, "W_CALL_ENABLE", network},
-    {20010, "W_OWN_GROUP_NUMBERS", network, OPENS, stays},
-    {20118, "W_ANN_OWN_GROUP_NUMBERS", dialling_plan_4, OPENS, stays},
-    {20011, "W_SHORTFORM_DIALLING", plain_short_form, OPENS, stays},
+    {20010, "W_OWN_GROUP_NUMBERS", network},
+    {20118, "W_ANN_OWN_GROUP_NUMBERS", dialling_plan_4},
+    {20011, "W_SHORTFORM_DIALLING", plain_short_form},
     {20201, "W_ADDRESS_BOOK", network},
     {20202, "W_MPTCONVENTIONAL_PERSONALITY", network},
-    {20012, "W_CONVENTIONAL_PERSONALITY", conventional, OPENS, stays},
+    {20012, "W_CONVENTIONAL_PERSONALITY", conventional},
     {20203, "W_CONV_MAP27", conventional},
     {20107, "W_CONV_PERSONALITY_DETAILS", conventional_row},
     {20013, "W_COMMON_RADIO_PARAMETERS", network},
-    {20108, "W_TEXT_RELATED_STATUS", network, OPENS, stays},
+    {20108, "W_TEXT_RELATED_STATUS", network},
     {20109, "W_MAP27", network},
     {20110, "W_INDEPENDENT_PERSONALITY", network},
-    {20114, "W_DEALER_PROGRAMMER_DATA", network, OPENS, stays},
+    {20114, "W_DEALER_PROGRAMMER_DATA", network},
     {20014, "W_MPT_NETWORK_SPECIFIC", version_4, OPENS, stays},
     {20070, "W_MPT_NETWORK_SPECIFIC_4", network, OPENS, stays},
     {20015, "W_HUNT_OPTIONS", network, OPENS, stays},
@@ -162,8 +163,7 @@ const KEYS_ROW DEALER_OTHER_WINDOWS[] = {
     {20040, "W_MANUAL_BROWSER", none, OPENS, stays},
 };
 
-// The planner's windows: its network windows can be edited; a table keeps
-// Enter for its rows.
+// The planner's windows: its network windows can be edited.
 const KEYS_ROW NETWORK_WINDOWS[] = {
     {20005, "W_PRINT_START", network},
     {20034, "W_CONFIGURE_NETWORK", none},
@@ -176,13 +176,13 @@ const KEYS_ROW NETWORK_WINDOWS[] = {
     {20015, "W_HUNT_OPTIONS", network},
     {20016, "W_RADIO_FLAGS", network},
     {20115, "W_CONFIG_BYTES", network},
-    {20018, "W_ACCESS_AUTHORISATION", network, OPENS, stays},
-    {20019, "W_CONTROL_CHANNEL_LIST", network, OPENS, stays},
-    {20020, "W_CHANNEL_FREQUENCY_PLAN", network, OPENS, stays},
+    {20018, "W_ACCESS_AUTHORISATION", network},
+    {20019, "W_CONTROL_CHANNEL_LIST", network},
+    {20020, "W_CHANNEL_FREQUENCY_PLAN", network},
     {20021, "W_COUNTERS", network},
     {20022, "W_TIMERS", network},
     {20112, "W_PREFERENTIAL_NDD_DATA", network},
-    {20113, "W_NETWORK_PROGRAMMER_DATA", network, OPENS, stays},
+    {20113, "W_NETWORK_PROGRAMMER_DATA", network},
     {0, "W_DATA_WINDOW", none, PRINTING},
     {0, "W_PRINT_ALIGN", none, PRINTING},
     {22000, "W_PRINT_SOFTPOT", none, PRINTING},
