@@ -8,8 +8,10 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QTest>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,6 +86,17 @@ class TableField : public EDITOR_WINDOWS {
     for (int r = 0; r < shown(F_ADDRESS_BOOK).record_count(); ++r)
       names.push_back(shown(F_ADDRESS_BOOK).cell_text(r, NAME));
     return names;
+  }
+
+  // The address book of three valid rows, in both codeplugs, in its window.
+  C_DATA_WINDOW* open_book() {
+    rows(F_ADDRESS_BOOK).clear_rows();
+    fill_book({"Depot", "Yard", "Office"});
+    long min = 0, max = 0, step = 0;
+    rows(F_ADDRESS_BOOK).get_cell_range(min, max, step, 0, 2, 0);
+    for (int row = 0; row < 3; ++row) rows(F_ADDRESS_BOOK).set_cell_value(min, row, 2);
+    backup_codeplug().assign(current_codeplug());
+    return open(ADDRESS_BOOK);
   }
 
   int close_requests = 0;
@@ -220,6 +233,145 @@ TEST_F(TableField, AColumnShowsItsRangeForTheCurrentRow) {
   name_field().event(kit::Event{.type = -204, .target = &name_field()});
   EXPECT_EQ(window->find("WFP_MIN")->text(), "");
   EXPECT_EQ(window->find("WFP_MAX")->text(), "");
+}
+
+// The ways a user leaves a row of the address book with an entry typed into
+// one of its cells, each as keys or a click on real widgets.
+struct LEAVING {
+  const char* way;
+  int column;  // where the entry is typed, in row 1
+  // Leaves the cell (with the keyboard) in the window.
+  std::function<void(C_DATA_WINDOW&, kit::Table&, QWidget&)> leave;
+  int row_after;   // the current row once the leave is done (-1: the window closed)
+  int rows_after;  // the rows of the table then
+};
+
+// Types `text` into the cell of the current row as keys, once it has the
+// keyboard in the active window.
+QLineEdit& type_keys(kit::Table& table, int column, const QString& text) {
+  auto& edit = *qobject_cast<QLineEdit*>(table.columns().at(static_cast<std::size_t>(column))->widget());
+  QApplication::setActiveWindow(edit.window());
+  edit.setFocus();
+  edit.selectAll();
+  for (const QChar c : text) {
+    // Qt's test keys name ASCII characters only; any other comes as its text.
+    if (c.unicode() < 0x80)
+      QTest::keyClick(&edit, c.toLatin1());
+    else
+      QTest::sendKeyEvent(QTest::Click, &edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+  }
+  return edit;
+}
+
+void click_cell(kit::Table& table, int row, int column) {
+  auto* grid = table.widget()->findChild<QTableWidget*>("kit_rows");
+  ASSERT_NE(grid, nullptr);
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, column)).center());
+}
+
+// A button's underlined letter with Alt; the button shows itself pressed for
+// a moment before it acts.
+void alt(QWidget& cell, Qt::Key letter) {
+  QTest::keyClick(&cell, letter, Qt::AltModifier);
+  QTest::qWait(300);
+}
+
+// A click on the window's button, which takes the keyboard as it is pressed.
+void press(kit::WindowObject& window, const char* button) {
+  QTest::mouseClick(window.find(button)->widget(), Qt::LeftButton);
+}
+
+const std::vector<std::string> KEPT{"Depot", "Yard", "Office"};
+const std::vector<LEAVING> LEAVINGS = {
+    {"Tab from the row's last cell", 2, [](auto&, auto&, QWidget& cell) { QTest::keyClick(&cell, Qt::Key_Tab); }, 2, 3},
+    {"Shift+Tab from the row's first cell", 0,
+     [](auto&, auto&, QWidget& cell) { QTest::keyClick(&cell, Qt::Key_Backtab, Qt::ShiftModifier); }, 0, 3},
+    {"a click on another row", 1, [](auto&, kit::Table& table, QWidget&) { click_cell(table, 2, 1); }, 2, 3},
+    {"Down", 1, [](auto&, auto&, QWidget& cell) { QTest::keyClick(&cell, Qt::Key_Down); }, 2, 3},
+    {"Page Up", 2, [](auto&, auto&, QWidget& cell) { QTest::keyClick(&cell, Qt::Key_PageUp); }, 0, 3},
+    {"Add", 1, [](C_DATA_WINDOW& window, auto&, QWidget&) { press(window, "BTN_ADD"); }, 3, 4},
+    {"Alt+A", 2, [](auto&, auto&, QWidget& cell) { alt(cell, Qt::Key_A); }, 3, 4},
+    {"Delete", 1, [](C_DATA_WINDOW& window, auto&, QWidget&) { press(window, "BTN_DELETE"); }, 1, 2},
+    {"Alt+D", 1, [](auto&, auto&, QWidget& cell) { alt(cell, Qt::Key_D); }, 1, 2},
+    {"OK", 2, [](C_DATA_WINDOW& window, auto&, QWidget&) { press(window, "BTN_OK"); }, -1, 3},
+};
+
+// What the user typed is stored in the row it was typed in before the row,
+// the rows or the window move on, the grid shows what the rows hold, and
+// the keyboard goes on in the row now current.
+TEST_F(TableField, ATypedCellIsTakenWhicheverWayItsRowIsLeft) {
+  const QString typed[] = {"555", "Harbour", "3"};
+  const auto cell_of = [](C_CP_TABLE& book, int row, int column) {
+    return column == 2 ? std::to_string(book.get_cell_value(row, column)) : book.get_cell_string(row, column);
+  };
+  for (const LEAVING& c : LEAVINGS) {
+    SCOPED_TRACE(c.way);
+    C_DATA_WINDOW* window = open_book();
+    ASSERT_NE(window, nullptr);
+    kit::Table& table = shown(F_ADDRESS_BOOK);
+    table.set_current_record(1);
+    pump();
+    QLineEdit& cell = type_keys(table, c.column, typed[c.column]);
+    c.leave(*window, table, cell);
+    pump();
+
+    EXPECT_EQ(port.boxes.size(), 0u);
+    C_CP_TABLE& book = c.row_after < 0 ? *backup_codeplug().find_item(F_ADDRESS_BOOK)->as_table()
+                                             : rows(F_ADDRESS_BOOK);
+    EXPECT_EQ(book.get_row_count(), c.rows_after);
+    // A deleted row goes with what was typed in it, and gives it to no other.
+    if (c.rows_after == 2)
+      EXPECT_EQ(book_names(), (std::vector<std::string>{"Depot", "Office"}));
+    else
+      EXPECT_EQ(cell_of(book, 1, c.column), typed[c.column].toStdString());
+    // OK confirms the window: the main window is asked to close it.
+    EXPECT_EQ(close_requests, c.row_after < 0 ? 1 : 0);
+    close_requests = 0;
+    if (c.row_after < 0) {
+      app().windows().clear();
+      pump();
+      continue;
+    }
+    EXPECT_EQ(table.current_record(), c.row_after);
+    EXPECT_EQ(grid_names(), book_names());
+    const int keyboard = table.keyboard_column();
+    ASSERT_GE(keyboard, 0);
+    EXPECT_TRUE(table.columns().at(static_cast<std::size_t>(keyboard))->widget()->hasFocus());
+    app().windows().clear();
+    pump();
+  }
+}
+
+// An entry refused keeps its row current and the keyboard and the typed text
+// in its cell, whichever way the user tried to leave; it is said once for
+// each try, nothing moves on, and the rows keep what they held.
+TEST_F(TableField, ARefusedCellKeepsItsRowAndTheKeyboardWhicheverWayItIsLeft) {
+  for (const LEAVING& c : LEAVINGS) {
+    SCOPED_TRACE(c.way);
+    C_DATA_WINDOW* window = open_book();
+    ASSERT_NE(window, nullptr);
+    kit::Table& table = shown(F_ADDRESS_BOOK);
+    long min = 0, max = 0, step = 0;
+    rows(F_ADDRESS_BOOK).get_cell_range(min, max, step, 1, 2, 0);
+    // A ring tone beyond its range; a text with a letter the radio has not.
+    const QString refused = c.column == 2 ? QString::number(max + 1) : QString("1\u20ac");
+    table.set_current_record(1);
+    pump();
+    QLineEdit& cell = type_keys(table, c.column, refused);
+    c.leave(*window, table, cell);
+    pump();
+
+    EXPECT_EQ(port.boxes.size(), 1u);
+    EXPECT_EQ(table.current_record(), 1);
+    EXPECT_EQ(table.record_count(), 3);
+    EXPECT_TRUE(cell.hasFocus());
+    EXPECT_EQ(cell.text(), refused);
+    EXPECT_EQ(book_names(), KEPT);
+    EXPECT_EQ(grid_names(), KEPT);
+    port.boxes.clear();
+    app().windows().clear();
+    pump();
+  }
 }
 
 TEST_F(TableField, LeavingAnUnchangedCellChecksNothingButEnterChecksIt) {
