@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QGroupBox>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -63,6 +64,7 @@ class RecordGrid : public QTableWidget {
   std::function<void()> room_changed;
   std::function<bool(bool)> tab;
   std::function<void(bool)> leave;
+  std::function<void(Qt::FocusReason)> entered;
   int wanted_height = 0;
 
   int wanted_width = 0;
@@ -89,6 +91,10 @@ class RecordGrid : public QTableWidget {
     if (moved) moved();
   }
   bool focusNextPrevChild(bool next) override { return tab ? tab(next) : QTableWidget::focusNextPrevChild(next); }
+  void focusInEvent(QFocusEvent* e) override {
+    QTableWidget::focusInEvent(e);
+    if (entered) entered(e->reason());
+  }
   bool event(QEvent* e) override { return (leave && leaves(e, leave)) || QTableWidget::event(e); }
 };
 
@@ -238,6 +244,18 @@ Table::Table(const ObjectSpec& spec) : WindowObject(class_id::table, "table", sp
     if (Table* t = self.get()) t->leave(forward);
   };
   grid->leave = leave;
+  // The keyboard coming to the grid goes on into the current row: to its
+  // first cell, or from behind to its last; a click chooses its own cell.
+  grid->entered = [self](Qt::FocusReason reason) {
+    Table* t = self.get();
+    if (!t || (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason && reason != Qt::OtherFocusReason))
+      return;
+    int column = 0;
+    if (reason == Qt::BacktabFocusReason)
+      for (int c = 0; c < static_cast<int>(t->columns_.size()); ++c)
+        if (t->takes_keyboard(c)) column = c;
+    t->give_keyboard(column);
+  };
   QObject::connect(grid, &QTableWidget::currentCellChanged, [self](int row, int col, int, int) {
     if (Table* t = self.get(); t && row >= 0) t->cell_chosen(row, col);
   });

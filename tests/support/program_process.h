@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -146,6 +147,47 @@ inline constexpr char QUESTION_TITLE[] = "^Question$";
 inline constexpr char ERROR_TITLE[] = "^Error$";
 inline constexpr char INFORMATION_TITLE[] = "^Information$";
 
+// What an X server's screen shows: a pixel (0xRRGGBB) for each point, row by row.
+struct SCREEN {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+  std::uint32_t at(int x, int y) const {
+    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+  }
+  bool operator==(const SCREEN&) const = default;
+};
+
+// The screen in the file Xvfb keeps of it (-fbdir), an X window dump of 32-bit
+// pixels: its header's fields are big-endian, the pixels in the server's order
+// (least significant byte first here). Empty when the file is not such a dump.
+inline SCREEN read_screen(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  const auto field = [&](std::size_t i) {
+    std::uint32_t v = 0;
+    for (std::size_t b = 0; b < 4; ++b) v = v << 8 | static_cast<unsigned char>(bytes[i * 4 + b]);
+    return v;
+  };
+  SCREEN screen;
+  if (bytes.size() < 100 || field(11) != 32 || field(7) != 0) return screen;
+  const std::size_t start = field(0) + field(19) * 12, line = field(12);
+  const int width = static_cast<int>(field(4)), height = static_cast<int>(field(5));
+  if (line < static_cast<std::size_t>(width) * 4 || bytes.size() < start + line * static_cast<std::size_t>(height))
+    return screen;
+  screen.width = width;
+  screen.height = height;
+  screen.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const std::size_t at = start + static_cast<std::size_t>(y) * line + static_cast<std::size_t>(x) * 4;
+      screen.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
+          static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8 |
+          static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 16;
+    }
+  return screen;
+}
+
 // An X server of its own (no window manager), for as long as it lives.
 // Windows get the keyboard only when they are given it.
 class X_SERVER {
@@ -158,8 +200,10 @@ class X_SERVER {
     int pipe_ends[2];
     if (::pipe2(pipe_ends, O_CLOEXEC) != 0) return;
     const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
-    pid_ = spawn({"Xvfb", "-displayfd", "3", "-noreset", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"}, {},
-                 null, null, null, pipe_ends[1]);
+    // -fbdir: it keeps what its screen shows in a file there (screen()).
+    pid_ = spawn({"Xvfb", "-displayfd", "3", "-noreset", "-nolisten", "tcp", "-screen", "0", "1280x1024x24",
+                  "-fbdir", folder_.string()},
+                 {}, null, null, null, pipe_ends[1]);
     ::close(null);
     ::close(pipe_ends[1]);
     std::string number;
@@ -241,6 +285,25 @@ class X_SERVER {
     keys(window, {"ctrl+a"});
     type(window, name);
     keys(window, {"Return"});
+  }
+  // What the screen shows now.
+  SCREEN screen() const { return read_screen(folder_ / "Xvfb_screen0"); }
+  // What it shows once it has changed from `before` and stays the same a
+  // moment: a program has drawn what it was asked.
+  SCREEN screen_changed_from(const SCREEN& before) const {
+    SCREEN now = screen();
+    EXPECT_TRUE(eventually([&] {
+      std::this_thread::sleep_for(200ms);
+      SCREEN again = screen();
+      const bool settled = again == now && !(now == before);
+      now = std::move(again);
+      return settled;
+    })) << "the screen did not change";
+    return now;
+  }
+  // A click of the left button at a point of the screen.
+  void click(int x, int y) const {
+    xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"});
   }
   bool visible(const char* title) const { return !windows_titled(title).empty(); }
   // Whether no window of that title is visible by the deadline.

@@ -1,0 +1,219 @@
+// A value typed into a table cell of dealertool as it ships, on a real X
+// server, and the cell left in every way a user leaves it, by keys and by a
+// click sent through the server: the radio written afterwards holds what was
+// typed in the row it was typed in, or, where the cell refused it, the value
+// typed next in the same cell.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/dealertool_fixture.h"
+#include "support/program_process.h"
+#include "support/radio_memory.h"
+
+namespace table_keys_test {
+namespace {
+
+using namespace program_process;
+using namespace dealertool_fixture;
+
+// Where the rows of a table are on the screen: the middle line of the first
+// row, the distance from one row to the next, and how far its cells reach.
+struct ROWS_SHOWN {
+  int first = 0;
+  int pitch = 0;
+  int left = 0;
+  int right = 0;
+};
+
+// The rows of the table whose current row moved one down between `before`
+// and `after`: the fields over the current row went with it, so the lines of
+// the two rows changed, as two bands as high as each other and one grid line
+// apart. Other things that changed (the row number shown beside the table, a
+// field that follows the row) are lower bands or further apart.
+std::optional<ROWS_SHOWN> rows_moved(const SCREEN& before, const SCREEN& after) {
+  struct BAND {
+    int top, bottom, left, right;
+  };
+  std::vector<BAND> bands;
+  for (int y = 0; y < before.height; ++y) {
+    int left = -1, right = -1;
+    for (int x = 0; x < before.width; ++x)
+      if (before.at(x, y) != after.at(x, y)) {
+        if (left < 0) left = x;
+        right = x;
+      }
+    if (left < 0) continue;
+    if (!bands.empty() && bands.back().bottom == y - 1) {
+      BAND& band = bands.back();
+      band.bottom = y;
+      band.left = std::min(band.left, left);
+      band.right = std::max(band.right, right);
+    } else {
+      bands.push_back({y, y, left, right});
+    }
+  }
+  constexpr int LOWEST_ROW = 12;  // pixels: a line of text with its field around it
+  for (std::size_t i = 0; i + 1 < bands.size(); ++i) {
+    const BAND& a = bands[i];
+    const BAND& b = bands[i + 1];
+    const int height = a.bottom - a.top;
+    if (height >= LOWEST_ROW && std::abs(height - (b.bottom - b.top)) <= 1 && b.top - a.bottom <= 3)
+      return ROWS_SHOWN{(a.top + a.bottom) / 2, b.top - a.top, std::min(a.left, b.left), std::max(a.right, b.right)};
+  }
+  return std::nullopt;
+}
+
+class TableKeys;
+
+// One way a typed cell is left.
+struct LEAVING {
+  const char* way;
+  std::vector<std::string> window;   // the menu keys that open it
+  std::vector<std::string> to_cell;  // from where the window opens with the keyboard
+  const char* typed;
+  // Leaves the cell; the rows found on the screen when a click needs them.
+  std::function<void(TableKeys&, const ROWS_SHOWN&)> leave;
+  bool click = false;
+  // What the radio holds afterwards, as cpdump lines, and what it must not.
+  std::vector<std::string> holds = {};
+  std::vector<std::string> lacks = {};
+};
+
+// A radio read, and a table window opened by its menu keys.
+class TableKeys : public DealertoolRoad, public ::testing::WithParamInterface<LEAVING> {
+ public:
+  void press(const std::vector<std::string>& names) { keys(main_window(), names); }
+  // A click on a cell of the row (from 0), towards the row's end.
+  void click_row(const ROWS_SHOWN& rows, int row) {
+    x_->click(rows.left + (rows.right - rows.left) * 4 / 5, rows.first + row * rows.pitch);
+  }
+
+ protected:
+  void SetUp() override {
+    DealertoolRoad::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_FALSE(main_window().empty()) << log();
+    // The start-up window, on top, is closed as a user closes it.
+    keys(window_titled("^Program version$"), {"Return"});
+    ASSERT_TRUE(gone("^Program version$")) << log();
+    read_all();
+  }
+  // Opens the window of the case and types its value into its cell; where
+  // the rows are on the screen when the case clicks one.
+  ROWS_SHOWN open_and_type() {
+    const LEAVING& c = GetParam();
+    const SCREEN before = x_->screen();
+    press(c.window);
+    x_->screen_changed_from(before);
+    const ROWS_SHOWN rows = c.click ? find_rows() : ROWS_SHOWN{};
+    press(c.to_cell);
+    press({"ctrl+a"});
+    type(main_window(), c.typed);
+    return rows;
+  }
+  // Where the rows of the open table are: the keyboard, in row 1, goes to
+  // its second cell (a field of numbers, whose Down is the table's), down a
+  // row and back.
+  ROWS_SHOWN find_rows() {
+    press({"Tab"});
+    const SCREEN first = x_->screen();
+    press({"Down"});
+    const SCREEN second = x_->screen_changed_from(first);
+    press({"Up"});
+    x_->screen_changed_from(second);
+    press({"shift+Tab"});
+    const std::optional<ROWS_SHOWN> rows = rows_moved(first, second);
+    EXPECT_TRUE(rows.has_value()) << "no rows found on the screen";
+    return rows.value_or(ROWS_SHOWN{});
+  }
+};
+
+std::function<void(TableKeys&, const ROWS_SHOWN&)> by_keys(std::vector<std::string> names) {
+  return [names](TableKeys& test, const ROWS_SHOWN&) { test.press(names); };
+}
+void click_row_3(TableKeys& test, const ROWS_SHOWN& rows) { test.click_row(rows, 2); }
+
+void PrintTo(const LEAVING& c, std::ostream* out) { *out << c.way; }
+
+std::string name_of(const ::testing::TestParamInfo<LEAVING>& info) {
+  std::string name = info.param.way;
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+
+const std::vector<std::string> OWN_GROUPS = {"alt+p", "t", "o"};
+const std::vector<std::string> ADDRESS_BOOK = {"alt+p", "t", "a"};
+// The own group numbers open with the keyboard in row 1's first cell
+// (Callable); row 2's last (Group) is seven cells on, row 3's eleven.
+const std::vector<std::string> TO_ROW_2_GROUP(7, "Tab");
+const std::vector<std::string> TO_ROW_3_GROUP(11, "Tab");
+// The address book opens on Number length, before its table: row 2's first
+// cell (Number) is two fields on, then across row 1.
+const std::vector<std::string> TO_ROW_2_NUMBER(5, "Tab");
+
+// The radio's own group numbers are row 1 327 / 6050 / 99, row 2 263 / 4025
+// / 94, row 3 327 / 6050 / 99. Whichever way the cell is left it is taken;
+// then Enter, with nothing typed since, confirms the window.
+class TypedCell : public TableKeys {};
+
+const LEAVING TAKEN[] = {
+    {"Tab from a row's last cell into the next row", OWN_GROUPS, TO_ROW_2_GROUP, "93", by_keys({"Tab"}), false,
+     {"OWN_GROUP_NUMBERS[1][3]=93"}},
+    {"Shift+Tab from a row's first cell into the row before", ADDRESS_BOOK, TO_ROW_2_NUMBER, "555",
+     by_keys({"shift+Tab"}), false, {"ADDRESS_BOOK[1][0]=555"}},
+    {"Tab from the table's last cell on to the window's next field", OWN_GROUPS, TO_ROW_3_GROUP, "98",
+     by_keys({"Tab"}), false, {"OWN_GROUP_NUMBERS[2][3]=98", "OWN_GROUP_NUMBERS[0][3]=99"}},
+    {"a click on another row", OWN_GROUPS, TO_ROW_2_GROUP, "93", click_row_3, true, {"OWN_GROUP_NUMBERS[1][3]=93"}},
+    {"Alt+A", OWN_GROUPS, TO_ROW_2_GROUP, "93", by_keys({"alt+a"}), false,
+     {"OWN_GROUP_NUMBERS[1][3]=93", "OWN_GROUP_NUMBERS[3][3]=99"}},
+    {"Alt+D", OWN_GROUPS, TO_ROW_2_GROUP, "93", by_keys({"alt+d"}), false, {"OWN_GROUP_NUMBERS[1][3]=99"},
+     {"OWN_GROUP_NUMBERS[1][3]=93", "OWN_GROUP_NUMBERS[2][3]="}},
+    {"Enter", OWN_GROUPS, TO_ROW_2_GROUP, "93", by_keys({"Return"}), false, {"OWN_GROUP_NUMBERS[1][3]=93"}},
+};
+
+TEST_P(TypedCell, IsWhatTheRadioHoldsInItsRow) {
+  const LEAVING& c = GetParam();
+  c.leave(*this, open_and_type());
+  press({"Return"});
+  write_all_and_exit();
+  const std::string radio = cpdump_raw(saved(), 1);
+  for (const std::string& line : c.holds) EXPECT_NE(radio.find(line + "\n"), std::string::npos) << line;
+  for (const std::string& line : c.lacks) EXPECT_EQ(radio.find(line), std::string::npos) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Leavings, TypedCell, ::testing::ValuesIn(TAKEN), name_of);
+
+// A Group of 99999 is refused whichever way the cell is left: said, the row
+// stays and the keyboard stays in the cell, so that 93 typed next, Enter and
+// Enter again (OK) write that, and only that, to the radio.
+class RefusedCell : public TableKeys {};
+
+const LEAVING REFUSED[] = {
+    {"Tab into the next row", OWN_GROUPS, TO_ROW_2_GROUP, "99999", by_keys({"Tab"})},
+    {"a click on another row", OWN_GROUPS, TO_ROW_2_GROUP, "99999", click_row_3, true},
+    {"Alt+A", OWN_GROUPS, TO_ROW_2_GROUP, "99999", by_keys({"alt+a"})},
+    {"Alt+D", OWN_GROUPS, TO_ROW_2_GROUP, "99999", by_keys({"alt+d"})},
+};
+
+TEST_P(RefusedCell, KeepsTheKeyboardForTheNextValue) {
+  GetParam().leave(*this, open_and_type());
+  answer(ERROR_TITLE);
+  press({"ctrl+a"});
+  type(main_window(), "93");
+  press({"Return", "Return"});
+  write_all_and_exit();
+  expect_written_back(folder_ / "read.img", saved(), "--set 'OWN_GROUP_NUMBERS[1][3]=93'");
+}
+
+INSTANTIATE_TEST_SUITE_P(Leavings, RefusedCell, ::testing::ValuesIn(REFUSED), name_of);
+
+}  // namespace
+}  // namespace table_keys_test
