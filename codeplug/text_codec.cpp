@@ -60,6 +60,7 @@ CODEPLUG_TEXT utf8_to_codeplug(std::string_view utf8) {
       text.bytes += static_cast<char>(cp);
     } else {
       text.bytes += REPLACEMENT;
+      if (!text.replaced) text.first_replaced = cp >= 0 ? std::string(utf8.substr(0, n)) : "\uFFFD";
       text.replaced = true;
     }
     // A malformed sequence costs one byte, so the next character is found again.

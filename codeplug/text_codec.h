@@ -14,6 +14,8 @@ struct CODEPLUG_TEXT {
   // Set when a character had no byte (outside U+0000..U+00FF, or malformed
   // UTF-8) and was replaced by '?'.
   bool replaced = false;
+  // The first character replaced, as UTF-8 (U+FFFD for malformed UTF-8).
+  std::string first_replaced;
 };
 
 CODEPLUG_TEXT utf8_to_codeplug(std::string_view utf8);
