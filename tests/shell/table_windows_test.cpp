@@ -340,7 +340,9 @@ TEST_F(GroupViewsAfterSave, ShowTheCurrentRowsNumbersWhenTheWindowOpens) {
     ASSERT_NE(numbers(), at_open) << "the test needs rows of different numbers";
     click_row(*window, 0);
     EXPECT_EQ(at_open, numbers());
-    if (c.id == 20010) EXPECT_EQ(at_open, std::pair(127L, 8109L)) << "327 / 6050 / 99";
+    if (c.id == 20010) {
+      EXPECT_EQ(at_open, std::pair(127L, 8109L)) << "327 / 6050 / 99";
+    }
     app().windows().close(window);
     pump();
   }
