@@ -24,6 +24,8 @@ constexpr int MSG_NOT_ALLOWED = 123;
 constexpr int MSG_NOT_SUPPORTED = 124;
 constexpr int MSG_TABLE_DEPENDENT_RANGE = 133;
 constexpr int MSG_TABLE_INVALID = 134;
+constexpr int MSG_CHARACTER_NOT_SHOWN = 917;
+constexpr int MSG_CHARACTER_NOT_TAKEN = 918;
 
 const std::string& window_title_of(const FIELD_DEF& record) {
   return find_window_by_id(record.window_id)->title;
@@ -123,7 +125,7 @@ std::string field_text(int field) {
   return title + " - " + record->label + "\n";
 }
 
-int report_field_error(int type, int field) {
+int report_field_error(int type, int field, const REFUSED_CHARACTER& refused) {
   const bool note = more_follow_flag != 0;
   more_follow_flag = 0;
   const FIELD_DEF* record = find_field_by_number(field);
@@ -150,6 +152,9 @@ int report_field_error(int type, int field) {
       if (rechecking_loaded_data)
         show_box(MSG_INVALID_DATA, "%s\n\n%s%s%s",
                  {message(MSG_INVALID_DATA), field_text(field), note ? "\n" : "", more}, note);
+      else if (!refused.shown.empty())
+        show_with_note(refused.has_byte ? MSG_CHARACTER_NOT_TAKEN : MSG_CHARACTER_NOT_SHOWN,
+                       {record->label, refused.shown});
       else
         show_with_note(table ? MSG_TABLE_INVALID : MSG_INVALID, {record->label});
       break;

@@ -85,9 +85,17 @@ extern std::uint16_t last_box_answer;
 // "\n" when the window has no title, the caption holds '-', or the field is a table.
 std::string field_text(int field);
 
+// A character a text field does not take, as shown (UTF-8); `has_byte` is
+// false for one the radio's texts have no byte for, so that no field takes it.
+struct REFUSED_CHARACTER {
+  std::string shown;
+  bool has_byte = true;
+};
+
 // Shows the message for check result `type` of `field`, clears
 // invalid_field_list, and returns 1 (0 when the user cancelled a type 6 box).
-int report_field_error(int type, int field);
+// An entry refused (type 0) for a character names that character.
+int report_field_error(int type, int field, const REFUSED_CHARACTER& refused = {});
 
 // Mode 0 shows the listed fields one by one; mode 4 checks them again with
 // their messages, which name each field by its window as list_text does;

@@ -227,6 +227,7 @@ std::string shown_description(std::string_view bytes) {
   const UTF8_SCAN scan = scan_utf8(bytes);
   const bool whole = scan.valid_length == bytes.size() ||
                      (scan.cut_at_end && bytes.size() == FILE_DESCRIPTION_MAX);
-  if (scan.beyond_ascii && whole) return std::string(bytes.substr(0, scan.valid_length));
+  if (scan.beyond_ascii && !scan.beyond_latin1 && whole)
+    return std::string(bytes.substr(0, scan.valid_length));
   return codeplug_to_utf8(bytes);
 }

@@ -89,7 +89,9 @@ FILE_KIND get_file_kind(C_FILE_STREAM& stream);
 int get_file_description(C_FILE_STREAM& stream, std::string& out);
 
 // A header's description as UTF-8. It is stored as the codeplug's texts are
-// (ISO-8859-1); a description that reads whole as UTF-8 beyond ASCII, as
-// earlier versions of the programs stored what was typed (cut at 199 bytes,
-// even inside a letter), shows as that UTF-8, the cut letter left out.
+// (ISO-8859-1); earlier versions of the programs stored what was typed, letters
+// of ISO-8859-1, as UTF-8 (cut at 199 bytes, even inside a letter). A
+// description that reads whole as UTF-8 beyond ASCII, every letter one that
+// ISO-8859-1 holds, shows as that UTF-8, the cut letter left out; any other
+// as ISO-8859-1.
 std::string shown_description(std::string_view bytes);

@@ -5,6 +5,7 @@
 
 #include "codeplug/depend_list.h"
 #include "codeplug/model_table.h"
+#include "codeplug/text_codec.h"
 
 namespace {
 
@@ -42,13 +43,19 @@ C_CODE_STRING::C_CODE_STRING(CODEPLUG_CONTEXT* owner, int id, int length, int ch
 
 std::string C_CODE_STRING::get_string() { return std::string(up_to_nul(text_)); }
 
-CHECK_RESULT C_CODE_STRING::check_string(std::string_view text, int report) {
+REFUSED_CHARACTER C_CODE_STRING::refused_character(std::string_view text) const {
   const std::string_view judged = up_to_nul(text).substr(0, width(length));
-  const bool ok = std::all_of(judged.begin(), judged.end(), [this](char c) {
-    return char_in_class(char_class, static_cast<std::uint8_t>(c));
+  const auto refused = std::find_if(judged.begin(), judged.end(), [this](char c) {
+    return !char_in_class(char_class, static_cast<std::uint8_t>(c));
   });
-  const CHECK_RESULT result = ok ? CHECK_VALID : CHECK_INVALID;
-  if (report) report_field_error(result, get_id());
+  if (refused == judged.end()) return {};
+  return {.shown = codeplug_to_utf8(std::string_view(&*refused, 1))};
+}
+
+CHECK_RESULT C_CODE_STRING::check_string(std::string_view text, int report) {
+  const REFUSED_CHARACTER refused = refused_character(text);
+  const CHECK_RESULT result = refused.shown.empty() ? CHECK_VALID : CHECK_INVALID;
+  if (report) report_field_error(result, get_id(), refused);
   return result;
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "codeplug/c_code.h"
+#include "codeplug/depend_list.h"
 
 // Which characters a text field admits. Bytes 0x01-0x1F are never admitted,
 // 0x80-0xFF only in CHARS_ANY; a NUL ends the text.
@@ -31,6 +32,9 @@ class C_CODE_STRING : public C_CODE {
   // 1 when every character up to the end (or a NUL), at most `length` of
   // them, is in the class: a longer text is judged by its first `length`.
   CHECK_RESULT check_string(std::string_view text, int report) override;
+  // The first character check_string judges that the class does not admit;
+  // none (empty) when every one is admitted.
+  REFUSED_CHARACTER refused_character(std::string_view text) const;
   bool validate(int report) override;
   CHECK_RESULT check_content(int report) override { return check_string(get_string(), report); }
   void set_default() override { set_string(""); }

@@ -60,6 +60,7 @@ CODEPLUG_TEXT utf8_to_codeplug(std::string_view utf8) {
       text.bytes += static_cast<char>(cp);
     } else {
       text.bytes += REPLACEMENT;
+      if (!text.replaced) text.first_replaced = cp >= 0 ? std::string(utf8.substr(0, n)) : "\uFFFD";
       text.replaced = true;
     }
     // A malformed sequence costs one byte, so the next character is found again.
@@ -74,13 +75,15 @@ UTF8_SCAN scan_utf8(std::string_view bytes) {
   while (at < bytes.size()) {
     const std::string_view rest = bytes.substr(at);
     const std::size_t n = sequence_length(static_cast<std::uint8_t>(rest[0]));
-    if (decode_sequence(rest, n) < 0) {
+    const long cp = decode_sequence(rest, n);
+    if (cp < 0) {
       scan.cut_at_end = n > rest.size() && std::all_of(rest.begin() + 1, rest.end(), [](char c) {
                           return (static_cast<std::uint8_t>(c) & 0xC0) == 0x80;
                         });
       break;
     }
     if (n > 1) scan.beyond_ascii = true;
+    if (cp > 0xFF) scan.beyond_latin1 = true;
     at += n;
   }
   scan.valid_length = at;

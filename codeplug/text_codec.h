@@ -14,6 +14,8 @@ struct CODEPLUG_TEXT {
   // Set when a character had no byte (outside U+0000..U+00FF, or malformed
   // UTF-8) and was replaced by '?'.
   bool replaced = false;
+  // The first character replaced, as UTF-8 (U+FFFD for malformed UTF-8).
+  std::string first_replaced;
 };
 
 CODEPLUG_TEXT utf8_to_codeplug(std::string_view utf8);
@@ -22,6 +24,7 @@ CODEPLUG_TEXT utf8_to_codeplug(std::string_view utf8);
 struct UTF8_SCAN {
   std::size_t valid_length = 0;  // bytes of the longest well-formed start
   bool beyond_ascii = false;     // that start holds a character beyond ASCII
+  bool beyond_latin1 = false;    // that start holds a character ISO-8859-1 does not (above U+00FF)
   bool cut_at_end = false;       // what follows it is one character the text's end cuts short
 };
 

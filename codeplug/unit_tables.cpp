@@ -26,6 +26,19 @@ void add_cell(C_CP_TABLE::ROW& row, A&&... args) {
   row.push_back(std::make_unique<T>(std::forward<A>(args)...));
 }
 
+// Reports the check of a text typed into a cell: one refused for a character
+// names it, with the caption of the cell's column where the column has one.
+void report_cell_text(C_CP_TABLE& table, CHECK_RESULT result, C_CODE& cell, std::string_view text,
+                      int col) {
+  const auto* cell_text = dynamic_cast<const C_CODE_STRING*>(&cell);
+  const REFUSED_CHARACTER refused = result == CHECK_INVALID && cell_text
+                                        ? cell_text->refused_character(text)
+                                        : REFUSED_CHARACTER{};
+  const int column = table.get_column_id(col);
+  report_field_error(result, refused.shown.empty() || column == NO_FIELD ? table.get_id() : column,
+                     refused);
+}
+
 }  // namespace
 
 // Own groups.
@@ -172,7 +185,7 @@ CHECK_RESULT C_TBL_ADDRESS_BOOK::check_cell_string(std::string_view text, int ro
                         (col == ABK_NUMBER && cell_string &&
                          text.size() > static_cast<std::size_t>(cell_string->get_length()));
   if (!too_long) result = c.check_string(text, 0);
-  if (report) report_field_error(result, get_id());
+  if (report) report_cell_text(*this, result, c, text, col);
   return result;
 }
 
@@ -242,9 +255,9 @@ CHECK_RESULT C_TBL_TEXT_STATUS::check_cell_string(std::string_view text, int row
                                                   int report) {
   if (!in_bounds(row, col)) fatal_error("C_CP_TBL", 21);
   CHECK_RESULT result = CHECK_INVALID;
-  if (text.size() <= static_cast<std::size_t>(TEXT_WIDTH))
-    result = cell_in_bounds(row, col).check_string(text, 0);
-  if (report) report_field_error(result, get_id());
+  C_CODE& cell = cell_in_bounds(row, col);
+  if (text.size() <= static_cast<std::size_t>(TEXT_WIDTH)) result = cell.check_string(text, 0);
+  if (report) report_cell_text(*this, result, cell, text, col);
   return result;
 }
 

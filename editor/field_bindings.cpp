@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "codeplug/cp_table.h"
 #include "codeplug/field_ids.h"
 #include "codeplug/text_codec.h"
 #include "codeplug/window_table.h"
@@ -420,6 +421,60 @@ std::string C_BIND_BYTE::print_text(const FIELD_DEF& record, int radix) {
 
 // Sums.
 
+namespace {
+
+// The group numbers of the own-group table row current on screen; 0 while no
+// table shows a row the codeplug holds.
+long group_number(int field) {
+  const bool ann = field == F_ANN_GROUP_PREFIX || field == F_ANN_GROUP_IDENT;
+  const FIELD_DEF& table =
+      *find_field_by_number(ann ? F_ANN_OWN_GROUP_NUMBERS : F_OWN_GROUP_NUMBERS);
+  auto* shown = dynamic_cast<kit::Table*>(table.field_object);
+  const int row = shown ? shown->current_record() : -1;
+  C_CODE* item = table.item();
+  if (row < 0 || !item || !item->as_table() || row >= item->as_table()->get_row_count()) return 0;
+  const auto cell = [&](int column) {
+    return item->get_cell_value(row, find_field_by_number(column)->link());
+  };
+  long number = 0;
+  switch (field) {
+    case F_MPT1327_GROUP_PREFIX:
+      number = cell(F_OWN_GROUP_PREFIX) - 200;
+      break;
+    case F_MPT1327_GROUP_IDENT:
+      number = 2 * cell(F_OWN_GROUP_FLEET) + cell(F_OWN_GROUP_GROUP) - 4900;
+      if (value_of(F_TWO_THREE_DIGIT_GROUP_DIAL) == 0) number += 810;
+      break;
+    case F_ANN_GROUP_PREFIX:
+      number = cell(F_ANN_OWN_GROUP_PREFIX);
+      break;
+    case F_ANN_GROUP_IDENT: {
+      const long f = cell(F_ANN_OWN_GROUP_FLEET);
+      const long m = cell(F_ANN_OWN_GROUP_MINI);
+      const long g = cell(F_ANN_OWN_GROUP_GROUP_NO);
+      switch (cell(F_ANN_OWN_GROUP_FLEET_TYPE)) {  // a fleet of no class shows 0
+        case 1:
+          number = 80 * f + g + 4 * m - 48;
+          break;
+        case 2:
+          number = 80 * f + g - 18;
+          break;
+        case 3:
+          number = 800 * f + g - 198;
+          break;
+        default:
+          break;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return std::max(0L, number);
+}
+
+}  // namespace
+
 C_BIND_SUM::C_BIND_SUM(FIELD_DEF& record, bool show) {
   if (show) display(record);
 }
@@ -444,6 +499,11 @@ long C_BIND_SUM::sum(const FIELD_DEF& record) {
              (value_of(F_TWO_THREE_DIGIT_INDIV_DIAL) != 0 ? 200 : 20);
     case F_MPT1327_OWN_PREFIX:
       return value_of(record.number) - 200;
+    case F_MPT1327_GROUP_PREFIX:
+    case F_MPT1327_GROUP_IDENT:
+    case F_ANN_GROUP_PREFIX:
+    case F_ANN_GROUP_IDENT:
+      return group_number(record.number);
     default:
       return 0;
   }

@@ -31,11 +31,6 @@ void redisplay(int field) {
   if (record->binding && record->field_object) record->binding->display(*record);
 }
 
-// Shows a number in a field that is on screen, as a sum field shows it.
-void show_number(int field, long value) {
-  if (kit::WindowObject* object = find_field_by_number(field)->field_object) object->set_value(value);
-}
-
 void require_kind(int field, FIELD_KIND kind, int line) {
   if (find_field_by_number(field)->kind != kind) fatal_error("C_FTABLE", line);
 }
@@ -49,9 +44,12 @@ bool is_entry_or_leave(int code) {
   return code == 1002 || code == kit::event_code::made_current || code == kit::event_code::field_left;
 }
 
-// A group view follows its table's current row, which an added or deleted row moves too.
-bool row_may_have_moved(int code) {
-  return is_entry_or_leave(code) || code == edit_event::add_row || code == edit_event::delete_row;
+// A group view follows its table's current row: shown when the window is made,
+// again when an entry, a leave or an added or deleted row may have moved it.
+bool group_view_due(const kit::Event& event) {
+  const int code = code_of(event);
+  return event.type == kit::event_code::create || is_entry_or_leave(code) ||
+         code == edit_event::add_row || code == edit_event::delete_row;
 }
 
 // The current row of the record's table on screen, -1 without one.
@@ -64,8 +62,6 @@ long cell_of(const FIELD_DEF& table, int row, int column_field) {
   C_CODE* item = table.item();
   return item ? item->get_cell_value(row, find_field_by_number(column_field)->link()) : 0;
 }
-
-long at_least_zero(long value) { return value < 0 ? 0 : value; }
 
 void on_clim_enable(kit::WindowObject&, const kit::Event&, FIELD_DEF& record) {
   if (field_locked(record)) return;
@@ -157,43 +153,27 @@ void on_open_channel_mode(kit::WindowObject&, const kit::Event&, FIELD_DEF&) {
   enable_field(F_OPEN_CHANNEL_CLEARDOWN_MODE, value_of(F_OPEN_CHANNEL_MODE) != 0);
 }
 
-void on_ann_own_group_numbers(kit::WindowObject&, const kit::Event& event, FIELD_DEF& record) {
-  if (!row_may_have_moved(code_of(event))) return;
+void on_ann_own_group_numbers(kit::WindowObject&, const kit::Event& event, FIELD_DEF&) {
+  if (!group_view_due(event)) return;
   require_kind(F_ANN_GROUP_PREFIX, FIELD_KIND_SUM, 1778);
   require_kind(F_ANN_GROUP_IDENT, FIELD_KIND_SUM, 1781);
   require_kind(F_ANN_OWN_GROUP_PREFIX, FIELD_KIND_INTEGER, 1790);
   require_kind(F_ANN_OWN_GROUP_FLEET, FIELD_KIND_INTEGER, 1795);
   require_kind(F_ANN_OWN_GROUP_MINI, FIELD_KIND_INTEGER, 1796);
   require_kind(F_ANN_OWN_GROUP_GROUP_NO, FIELD_KIND_INTEGER, 1797);
-  const int row = current_row(record);
-  if (row < 0) return;
-  show_number(F_ANN_GROUP_PREFIX, at_least_zero(cell_of(record, row, F_ANN_OWN_GROUP_PREFIX)));
-  const long f = cell_of(record, row, F_ANN_OWN_GROUP_FLEET);
-  const long m = cell_of(record, row, F_ANN_OWN_GROUP_MINI);
-  const long g = cell_of(record, row, F_ANN_OWN_GROUP_GROUP_NO);
-  long ident = 0;  // a fleet of no class shows 0
-  switch (cell_of(record, row, F_ANN_OWN_GROUP_FLEET_TYPE)) {
-    case 1: ident = 80 * f + g + 4 * m - 48; break;
-    case 2: ident = 80 * f + g - 18; break;
-    case 3: ident = 800 * f + g - 198; break;
-    default: break;
-  }
-  show_number(F_ANN_GROUP_IDENT, at_least_zero(ident));
+  redisplay(F_ANN_GROUP_PREFIX);
+  redisplay(F_ANN_GROUP_IDENT);
 }
 
-void on_own_group_numbers(kit::WindowObject&, const kit::Event& event, FIELD_DEF& record) {
-  if (!row_may_have_moved(code_of(event))) return;
+void on_own_group_numbers(kit::WindowObject&, const kit::Event& event, FIELD_DEF&) {
+  if (!group_view_due(event)) return;
   require_kind(F_MPT1327_GROUP_PREFIX, FIELD_KIND_SUM, 1852);
   require_kind(F_MPT1327_GROUP_IDENT, FIELD_KIND_SUM, 1853);
   require_kind(F_OWN_GROUP_PREFIX, FIELD_KIND_INTEGER, 1854);
   require_kind(F_OWN_GROUP_FLEET, FIELD_KIND_INTEGER, 1858);
   require_kind(F_OWN_GROUP_GROUP, FIELD_KIND_INTEGER, 1859);
-  const int row = current_row(record);
-  if (row < 0) return;
-  show_number(F_MPT1327_GROUP_PREFIX, at_least_zero(cell_of(record, row, F_OWN_GROUP_PREFIX) - 200));
-  long ident = 2 * cell_of(record, row, F_OWN_GROUP_FLEET) + cell_of(record, row, F_OWN_GROUP_GROUP) - 4900;
-  if (value_of(F_TWO_THREE_DIGIT_GROUP_DIAL) == 0) ident += 810;
-  show_number(F_MPT1327_GROUP_IDENT, at_least_zero(ident));
+  redisplay(F_MPT1327_GROUP_PREFIX);
+  redisplay(F_MPT1327_GROUP_IDENT);
 }
 
 void on_access_auth_cell(kit::WindowObject& object, const kit::Event& event, FIELD_DEF& record) {

@@ -15,5 +15,6 @@ class WindowObject;
 // each; the field of any other item keeps what it takes.
 void hold_to_text_width(kit::WindowObject& field, const C_CODE* text_item);
 // The field's text as codeplug bytes. A character the radio's texts have no
-// byte for gives none, reported as an invalid entry of `field_number`.
+// byte for gives none, reported as an invalid entry of the field (of
+// `field_number` where the field has no record of its own) naming that character.
 std::optional<std::string> entered_codeplug_text(const kit::WindowObject& field, int field_number);

@@ -435,8 +435,10 @@ std::string cpdump(const fs::path& file) {
 }
 
 // A typed description is kept a byte a character, as the codeplug's texts:
-// the file windows and cpdump show it as typed, the field takes no more than
-// the header holds, and a character no byte holds is refused, not changed.
+// the file windows and cpdump show it as typed, also where its bytes would
+// read as UTF-8 of other letters, and saving over the file takes it again;
+// the field takes no more than the header holds, and a character no byte
+// holds is refused, not changed.
 TEST_F(FileWindows, ADescriptionIsKeptAsTheCodeplugsTextsAre) {
   open_file("bench.rad");
   shown();
@@ -448,6 +450,8 @@ TEST_F(FileWindows, ADescriptionIsKeptAsTheCodeplugsTextsAre) {
   const QString long_text(220, QChar(0xE9));
   for (const CASE& c : {CASE{QString::fromUtf8("Read from radio A \u00e9 \u00fc \u00df"), "accents.rad",
                              "Read from radio A \xE9 \xFC \xDF"},
+                        CASE{QString::fromUtf8("Kanal \u00c4\u00b0"), "kanal.rad", "Kanal \xC4\xB0"},
+                        CASE{QString::fromUtf8("2\u00d7\u00bd W"), "power.rad", "2\xD7\xBD W"},
                         CASE{long_text, "long.rad", std::string(FILE_DESCRIPTION_MAX, '\xE9')},
                         CASE{QString::fromUtf8("Price 5 \u20ac"), "euro.rad", ""}}) {
     SCOPED_TRACE(c.file);
@@ -481,6 +485,15 @@ TEST_F(FileWindows, ADescriptionIsKeptAsTheCodeplugsTextsAre) {
     click(*open_window, "WFI_FILE_LIST", c.file);
     EXPECT_EQ(text(*open_window, "WFI_DESCRIPTION"), shown_text);
     press(*open_window, "BTN_CANCEL");
+    window = open<C_FILE_SAVE_WINDOW>(SAVE);
+    ASSERT_NE(window, nullptr);
+    choose(*window, "WFI_FILE_FORMAT", "WFI_FILE_FORMAT_R");
+    click(*window, "WFI_FILE_LIST", c.file);
+    EXPECT_EQ(text(*window, "WFI_DESCRIPTION"), shown_text);
+    port.answers = {BOX_ANSWER_OK};
+    press(*window, "BTN_OK");
+    EXPECT_EQ(shown(), std::vector<int>{7}) << "only asked to replace the file";
+    EXPECT_FALSE(is_open(window));
   }
 }
 

@@ -21,6 +21,7 @@ constexpr int SAVE = 20002;
 constexpr int WRITE_ALL = 20103;
 constexpr int WRITE_BOTH = 20106;
 constexpr int INVALID_ENTRY = 27;
+constexpr int CHARACTER_NOT_SHOWN = 917;
 
 class RefusedEntries : public SHELL_WINDOWS {
  protected:
@@ -48,6 +49,7 @@ struct CASE {
   QString refused;
   QString taken;
   std::function<std::string()> kept;
+  int message = INVALID_ENTRY;
 };
 
 TEST_F(RefusedEntries, EnterOrOkAfterARefusedEntryKeepsTheWindowAndTheTypedText) {
@@ -56,7 +58,7 @@ TEST_F(RefusedEntries, EnterOrOkAfterARefusedEntryKeepsTheWindowAndTheTypedText)
        [] { return std::to_string(backup_codeplug().trunked_item(F_CALL_IN_ABSENCE_TIMER)->get_value()); }},
       // The euro sign is no character of the radio's texts.
       {"a text", MPT_PERSONALITY_WINDOW, "WFI_INITIAL_TEXT_STRING", "HI \u20AC", "HI",
-       [] { return backup_codeplug().trunked_item(F_INITIAL_TEXT_STRING)->get_string(); }},
+       [] { return backup_codeplug().trunked_item(F_INITIAL_TEXT_STRING)->get_string(); }, CHARACTER_NOT_SHOWN},
       {"a table cell", OWN_GROUP_NUMBERS, "WFI_OWN_GROUP_GROUP", "99999", "94",
        [] { return std::to_string(own_groups(backup_codeplug()).get_cell_value(0, 3)); }},
   };
@@ -78,7 +80,7 @@ TEST_F(RefusedEntries, EnterOrOkAfterARefusedEntryKeepsTheWindowAndTheTypedText)
       pump();
 
       // Said once; the window, the text and the keyboard stay; nothing is taken.
-      EXPECT_EQ(shown(), std::vector<int>{INVALID_ENTRY});
+      EXPECT_EQ(shown(), std::vector<int>{c.message});
       ASSERT_EQ(open_window(c.window), window);
       EXPECT_EQ(edit->text(), c.refused);
       EXPECT_EQ(QApplication::focusWidget(), edit);

@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QTest>
 
 #include <cstdint>
@@ -170,6 +171,15 @@ class SHELL_WINDOWS : public ::testing::Test {
         QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
     return edit;
+  }
+  // Clicks a row of the window's table, as the user does: the click makes
+  // the window active first, as it would on a desktop.
+  static void click_row(kit::Window& window, int row) {
+    auto* grid = window.widget()->findChild<QTableWidget*>("kit_rows");
+    ASSERT_NE(grid, nullptr);
+    QApplication::setActiveWindow(grid->window());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, 1)).center());
+    pump();
   }
   // Clicks the button of that name in the window, as the user does.
   static void press(kit::WindowObject& window, const char* button) {

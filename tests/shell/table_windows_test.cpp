@@ -21,6 +21,7 @@
 #include "kit/ui/table.h"
 #include "netedition/network_hooks.h"
 #include "shell/loaded_data.h"
+#include "file_windows.h"
 #include "shell_windows.h"
 #include "tests/support/shown_whole.h"
 
@@ -237,12 +238,6 @@ class TableWindowRows : public SHELL_WINDOWS {
     EXPECT_NE(window, nullptr) << id;
     return window;
   }
-  static void click_row(kit::Window& window, int row) {
-    auto* grid = window.widget()->findChild<QTableWidget*>("kit_rows");
-    ASSERT_NE(grid, nullptr);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, 1)).center());
-    pump();
-  }
 };
 
 // A value longer than its column had room for widens that column only as
@@ -304,6 +299,54 @@ TEST_F(TableWindowRows, OwnGroupNumbersShowTheCurrentRowsIdentAfterAddAndDelete)
   press(*window, "BTN_DELETE");
   ASSERT_EQ(groups.get_row_count(), rows);
   EXPECT_EQ(shown(), ident_of(1));
+}
+
+// A radio read and saved to a file, then the own group numbers opened: the
+// group views show the first row's numbers at once, as they do once another
+// row and the first were clicked. The save window leaves no window active, so
+// no entry into the table shows them.
+class GroupViewsAfterSave : public FILE_WINDOWS {};
+
+TEST_F(GroupViewsAfterSave, ShowTheCurrentRowsNumbersWhenTheWindowOpens) {
+  struct CASE {
+    int id;
+    long dialling_plan;
+    const char* prefix;
+    const char* ident;
+  };
+  const CASE cases[] = {
+      {20010, 0, "WFI_MPT1327_GROUP_PREFIX", "WFI_MPT1327_GROUP_IDENT"},
+      {20118, 4, "WFI_ANN_GROUP_PREFIX", "WFI_ANN_GROUP_IDENT"},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.id);
+    load("v7-valid.img");
+    current_codeplug().find_item(F_NETWORK_DIALLING_PLAN)->set_value(c.dialling_plan);
+    C_FILE_SAVE_WINDOW* save = open<C_FILE_SAVE_WINDOW>(SAVE);
+    ASSERT_NE(save, nullptr);
+    choose(*save, "WFI_FILE_FORMAT", "WFI_FILE_FORMAT_R");
+    save->find("WFI_FILENAME")->set_text(std::to_string(c.id) + ".rad");
+    press(*save, "BTN_OK");
+    ASSERT_FALSE(is_open(save));
+    ASSERT_EQ(shown(), std::vector<int>{});
+
+    command(c.id);
+    kit::Window* window = open_window(c.id);
+    ASSERT_NE(window, nullptr);
+    const auto numbers = [&] {
+      return std::pair(window->find(c.prefix)->value(), window->find(c.ident)->value());
+    };
+    const auto at_open = numbers();
+    click_row(*window, 1);
+    ASSERT_NE(numbers(), at_open) << "the test needs rows of different numbers";
+    click_row(*window, 0);
+    EXPECT_EQ(at_open, numbers());
+    if (c.id == 20010) {
+      EXPECT_EQ(at_open, std::pair(127L, 8109L)) << "327 / 6050 / 99";
+    }
+    app().windows().close(window);
+    pump();
+  }
 }
 
 // Enter on a button that has the keyboard presses that button, as on any

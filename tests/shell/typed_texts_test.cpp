@@ -1,6 +1,8 @@
 // Texts typed by keys into the data windows the main window opens: a text
 // field or a table cell takes no more characters than its codeplug field
 // holds, each character one byte of the radio's texts.
+#include <functional>
+
 #include "codeplug/cp_table.h"
 #include "codeplug/field_def.h"
 #include "codeplug/field_ids.h"
@@ -12,7 +14,9 @@ namespace {
 
 constexpr int MPT_PERSONALITY_WINDOW = 20007;
 constexpr int ADDRESS_BOOK_WINDOW = 20201;
-constexpr int INVALID_ENTRY = 27;
+constexpr int COMMON_RADIO_PARAMETERS = 20013;
+constexpr int CHARACTER_NOT_SHOWN = 917;
+constexpr int CHARACTER_NOT_TAKEN = 918;
 
 class TypedTexts : public SHELL_WINDOWS {
  protected:
@@ -49,16 +53,6 @@ TEST_F(TypedTexts, ATextFieldTakesAsManyCharactersAsItsFieldHolds) {
   }
   EXPECT_EQ(shown(), std::vector<int>{});
 
-  // A character the radio's texts have no byte for is refused, not stored as
-  // another; the entry stays to be corrected.
-  type_into(power_on_text, "5 €", Qt::Key_Tab);
-  EXPECT_EQ(shown(), std::vector<int>{INVALID_ENTRY});
-  EXPECT_EQ(power_on_text.text(), "5 €");
-  EXPECT_EQ(text_item(F_INITIAL_TEXT_STRING),
-            "Gr\xFC\xDF"
-            "e aus ");
-  type_into(power_on_text, "Grüße aus ", Qt::Key_Tab);
-
   press(*window, "BTN_OK");
   EXPECT_EQ(backup_codeplug().trunked_item(F_INITIAL_TEXT_STRING)->get_string(),
             "Gr\xFC\xDF"
@@ -93,6 +87,55 @@ TEST_F(TypedTexts, ATableCellTakesAsManyCharactersAsItsColumnIsWide) {
   EXPECT_EQ(book->get_cell_string(0, 1), "Caf\xE9");
   EXPECT_EQ(name.text(), "Café");
   EXPECT_EQ(shown(), std::vector<int>{});
+}
+
+// A character a text field does not take is refused with a message that
+// names it and the field, not with one about ranges: one the radio's texts
+// have no byte for, in any text field, and one outside what a number field
+// dials. The entry stays typed to be corrected and nothing is stored.
+TEST_F(TypedTexts, ACharacterAFieldDoesNotTakeIsNamedWhenItIsRefused) {
+  struct CASE {
+    int window;
+    const char* field;
+    QString typed;
+    int message;
+    const char* character;
+    std::function<std::string()> stored;
+  };
+  const auto book = [](int column) {
+    return [column] { return find_field_by_number(F_ADDRESS_BOOK)->item()->as_table()->get_cell_string(0, column); };
+  };
+  const CASE cases[] = {
+      {MPT_PERSONALITY_WINDOW, "WFI_INITIAL_TEXT_STRING", "Grüße €", CHARACTER_NOT_SHOWN, "€",
+       [] { return text_item(F_INITIAL_TEXT_STRING); }},
+      {ADDRESS_BOOK_WINDOW, "WFI_ABK_SHORTFORM_NAME", "Grüße €", CHARACTER_NOT_SHOWN, "€", book(1)},
+      {ADDRESS_BOOK_WINDOW, "WFI_ABK_SHORTFORM_NUMBER", "12x", CHARACTER_NOT_TAKEN, "x", book(0)},
+      {COMMON_RADIO_PARAMETERS, "WFI_CALL_BUTTON_NO", "12x", CHARACTER_NOT_TAKEN, "x",
+       [] { return text_item(F_CALL_BUTTON_NO); }},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.field);
+    kit::Window* window = open_personality_window(c.window);
+    ASSERT_NE(window, nullptr);
+    if (auto* table = dynamic_cast<kit::Table*>(window->find("WFI_ADDRESS_BOOK"))) {
+      ASSERT_GT(table->record_count(), 0);
+      table->set_current_record(0);
+      pump();
+    }
+    const std::string before = c.stored();
+    kit::WindowObject& field = *window->find(c.field);
+    type_into(field, c.typed);
+    ASSERT_EQ(port.boxes.size(), 1u);
+    const SHOWN_BOX box = port.boxes[0];
+    EXPECT_EQ(shown(), std::vector<int>{c.message});
+    EXPECT_NE(box.text.find("\"" + find_field_by_name(c.field)->label + "\""), std::string::npos) << box.text;
+    EXPECT_NE(box.text.find("\"" + std::string(c.character) + "\""), std::string::npos) << box.text;
+    EXPECT_EQ(box.text.find("range"), std::string::npos) << box.text;
+    EXPECT_EQ(QString::fromStdString(field.text()), c.typed);
+    EXPECT_EQ(c.stored(), before);
+    app().windows().close(window);
+    pump();
+  }
 }
 
 }  // namespace

@@ -282,7 +282,9 @@ TEST_F(Cpdump, ATextPrintsAndSetsBackslashesAndBytesApart) {
 
 // A description is shown as the codeplug's texts are, from ISO-8859-1; one
 // that earlier versions stored as typed, in UTF-8 (and cut at 199 bytes, even
-// inside a letter), is shown as that, by cpdump as by the file windows.
+// inside a letter), is shown as that, by cpdump as by the file windows. Bytes
+// that read as UTF-8 only with a letter beyond ISO-8859-1 were not typed so:
+// they are ISO-8859-1.
 TEST_F(Cpdump, ADescriptionIsShownAsItsBytesWereMeant) {
   const std::string e_acute = "\xC3\xA9";  // in UTF-8
   std::string cut_short;
@@ -296,6 +298,9 @@ TEST_F(Cpdump, ADescriptionIsShownAsItsBytesWereMeant) {
   const CASE cases[] = {
       {"ISO-8859-1", "Caf\xE9 \xFC \xDF", "Caf\u00e9 \u00fc \u00df"},
       {"UTF-8 as stored before", "Caf" + e_acute, "Caf\u00e9"},
+      {"UTF-8 of German as stored before", "Gr\xC3\xBC\xC3\x9F" "e", "Gr\u00fc\u00dfe"},
+      {"ISO-8859-1 that reads as UTF-8 U+0130", "Kanal \xC4\xB0", "Kanal \u00c4\u00b0"},
+      {"ISO-8859-1 that reads as UTF-8 U+05FD", "2\xD7\xBD W", "2\u00d7\u00bd W"},
       {"UTF-8 cut inside its last letter", cut_short, std::string(cut_short, 0, 198)},
       {"UTF-8 then a byte that is none", e_acute + "\xE9", "\u00c3\u00a9\u00e9"},
       {"cut short before its end", e_acute + "\xC3 x", "\u00c3\u00a9\u00c3 x"},
