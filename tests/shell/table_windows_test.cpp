@@ -29,6 +29,7 @@ namespace table_windows_test {
 namespace {
 
 constexpr int NEXT_PERSONALITY = 10023;
+constexpr int OWN_GROUPS = 20010;
 
 bool holds_a_table(const std::vector<kit::ObjectSpec>& objects) {
   for (const kit::ObjectSpec& o : objects)
@@ -364,6 +365,47 @@ TEST_F(TableWindowRows, EnterOnDeleteWithTheKeyboardDeletesTheRow) {
   pump();
   EXPECT_EQ(groups.get_row_count(), rows - 1);
   EXPECT_EQ(open_window(20010), window) << "Enter pressed OK";
+}
+
+// A value typed into a cell is taken before a command moves on from it:
+// File, Save and a radio write (by their keys the field keeps the keyboard),
+// and another data window coming forward. One the cell refuses holds them.
+TEST_F(TableWindowRows, ACellBeingTypedIsTakenBeforeSaveWriteOrAnotherWindow) {
+  constexpr int CALL_TIMERS = 20008;
+  constexpr int SAVE = 20002;
+  constexpr int WRITE_ALL = 20103;
+  for (const int next : {SAVE, WRITE_ALL, CALL_TIMERS}) {
+    for (const char* typed : {"93", "99999"}) {
+      SCOPED_TRACE(testing::Message() << next << " after " << typed);
+      load("v7-valid.img");
+      command(CALL_TIMERS);
+      kit::Window* window = open_loaded(OWN_GROUPS);
+      ASSERT_NE(window, nullptr);
+      C_CP_TABLE& groups = *find_field_by_number(F_OWN_GROUP_NUMBERS)->item()->as_table();
+      click_row(*window, 1);
+      QLineEdit* edit = type_keys(*window->find("WFI_OWN_GROUP_GROUP"), typed);
+      ASSERT_NE(edit, nullptr);
+      port.boxes.clear();
+      command(next);
+      const bool refused = std::string(typed) == "99999";
+      EXPECT_EQ(groups.get_cell_value(1, 3), refused ? 94 : 93);
+      // Said once when refused (a write without a port says so besides).
+      EXPECT_EQ(std::count_if(port.boxes.begin(), port.boxes.end(), [](const SHOWN_BOX& box) { return box.text_number == 27; }),
+                refused ? 1 : 0);
+      // Refused, the window stays in front with the keyboard in the cell.
+      if (refused) {
+        EXPECT_EQ(app().windows().front()->title(), main->title());
+        EXPECT_EQ(QApplication::focusWidget(), edit);
+        EXPECT_EQ(edit->text(), typed);
+      }
+      main->close_other_windows();
+      for (QWidget* widget : QApplication::topLevelWidgets())
+        if (kit::Window* other = kit::object_of(widget) ? kit::object_of(widget)->as_window() : nullptr;
+            other && other != main && app().windows().is_added(other))
+          app().windows().close(other);
+      pump();
+    }
+  }
 }
 
 // The personality list's only column shows each personality's kind, which
