@@ -245,7 +245,7 @@ class ProgramOnX : public ::testing::Test {
     keys({"alt+f", "o"});
     x_->type_name(x_->window_titled("^Open file$"), name);
     x_->answer(QUESTION_TITLE);
-    EXPECT_TRUE(x_->gone("^Open file$")) << x_->log();
+    ASSERT_TRUE(x_->gone("^Open file$")) << x_->log();
   }
 
   // The dealer program with a simulated radio that holds its tuning points.
@@ -281,9 +281,12 @@ class ProgramOnX : public ::testing::Test {
   std::string printout_after(const std::string& key) const {
     const fs::path pipe = folder_ / "printout.pipe";
     fs::remove(pipe);
-    EXPECT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    const int fd = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    EXPECT_GE(fd, 0);
+    const int fd =
+        ::mkfifo(pipe.c_str(), 0600) == 0 ? ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+    if (fd < 0) {
+      ADD_FAILURE() << "no pipe to read at " << pipe;
+      return {};
+    }
     ::fcntl(fd, F_SETPIPE_SZ, 4096);  // the smallest pipe: the printout waits soon
     print_manual_to(pipe);
     const std::string printing = x_->window_titled("^Printing$");
@@ -322,7 +325,7 @@ TEST_F(ProgramOnX, EveryDealerWindowTakesTheKeyboard) {
 
   // A personality file of conventional channels.
   fs::copy_file(fs::path(QPA_TEST_DATA_DIR) / "files" / "conventional.per", program_ / "conventional.per");
-  open_typed_over_changes("conventional.per");
+  ASSERT_NO_FATAL_FAILURE(open_typed_over_changes("conventional.per"));
   check_rows(DEALER_ROWS, other_data);
 }
 
