@@ -4,7 +4,8 @@
 // to whatever holds the keyboard. Escape closes each window and Enter presses
 // its default button; a window that comes forward when another closes takes
 // the keyboard too; the printout's window, whose one button is Cancel, does
-// not take Enter as Cancel.
+// not take Enter as Cancel. The X server says why it cannot serve the tests
+// when the keyboard it needs cannot be set up.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -13,14 +14,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <span>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "codeplug/edition.h"
+#include "support/ordinary_user.h"
 #include "support/program_process.h"
 #include "support/radio_memory.h"
 #include "support/test_paths.h"
@@ -160,7 +165,7 @@ class ProgramOnX : public ::testing::Test {
     program_ = folder_ / "program";
     fs::create_directory(program_);
     x_ = std::make_unique<X_SERVER>(folder_ / "x");
-    ASSERT_FALSE(x_->display().empty()) << "Xvfb cannot be started: scripts/install-deps installs it";
+    ASSERT_EQ(x_->failure(), "");
   }
   void TearDown() override {
     end_process(program_pid_);
@@ -357,6 +362,40 @@ TEST_F(ProgramOnX, EnterDoesNotCancelAPrintout) {
   const std::string cancelled = printout_after("Escape");
   EXPECT_LT(cancelled.size(), whole.size());
   EXPECT_EQ(whole.rfind(cancelled, 0), 0u);
+}
+
+// The X server the tests type on serves them only with the letters xmodmap
+// puts on its keyboard: without them it says why, naming xmodmap, whether
+// that is missing or fails.
+TEST(TestXServer, WithoutItsKeyboardMapItSaysWhy) {
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  fs::path xvfb;
+  std::istringstream folders(path);
+  for (std::string folder; xvfb.empty() && std::getline(folders, folder, ':');)
+    if (::access((fs::path(folder) / "Xvfb").c_str(), X_OK) == 0) xvfb = fs::path(folder) / "Xvfb";
+  ASSERT_FALSE(xvfb.empty()) << "no Xvfb on PATH (scripts/install-deps installs it)";
+  const ordinary_user::FOLDER folder("xserver");
+  struct CASE {
+    const char* what;
+    const char* xmodmap;  // the script of the one on PATH, nullptr for none
+    const char* says;
+  };
+  for (const CASE& c : {CASE{"missing", nullptr, "xmodmap cannot be run"},
+                        CASE{"failing", "#!/bin/sh\necho 'bad keysym' >&2\nexit 1\n", "xmodmap ended with 1"}}) {
+    SCOPED_TRACE(c.what);
+    // Tools where PATH finds Xvfb and that xmodmap alone.
+    const fs::path tools = folder / c.what;
+    fs::create_directories(tools);
+    fs::create_symlink(xvfb, tools / "Xvfb");
+    if (c.xmodmap) {
+      std::ofstream(tools / "xmodmap") << c.xmodmap;
+      fs::permissions(tools / "xmodmap", fs::perms::owner_all);
+    }
+    ::setenv("PATH", tools.c_str(), 1);
+    const X_SERVER x(folder / c.what / "x");
+    ::setenv("PATH", path.c_str(), 1);
+    EXPECT_NE(x.failure().find(c.says), std::string::npos) << x.failure();
+  }
 }
 
 }  // namespace
