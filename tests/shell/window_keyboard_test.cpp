@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <set>
 #include <span>
@@ -159,11 +160,6 @@ void expect_rows_for(const EDITION& edition, std::span<const ROW> rows) {
 class ProgramOnX : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "qpa-keyboard-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    program_ = folder_ / "program";
-    fs::create_directory(program_);
     x_ = std::make_unique<X_SERVER>(folder_ / "x");
     ASSERT_EQ(x_->failure(), "");
   }
@@ -171,17 +167,14 @@ class ProgramOnX : public ::testing::Test {
     end_process(program_pid_);
     end_process(radiosim_);
     x_.reset();
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
   }
 
   // Copies the program and its files into the program folder and starts it
   // with `changes` to its environment; its start-up window is closed by Enter.
-  void start_program(const char* path, const std::vector<const char*>& files, const char* main_title,
-             const std::vector<std::string>& changes = {}) {
-    const fs::path program = program_ / fs::path(path).filename();
-    fs::copy_file(path, program);
-    for (const char* file : files) fs::copy_file(fs::path(QPA_LANG_BUILD_DIR) / file, program_ / file);
+  void start_program(const char* path, std::initializer_list<const char*> files, const char* main_title,
+                     const std::vector<std::string>& changes = {}) {
+    const fs::path program = folder_.copy_program(path, files);
+    program_ = program.parent_path();
     main_title_ = main_title;
     program_pid_ = x_->start({program.string()}, folder_ / "program.log", changes);
     ASSERT_GT(program_pid_, 0);
@@ -311,8 +304,8 @@ class ProgramOnX : public ::testing::Test {
     return text;
   }
 
-  fs::path folder_;
-  fs::path program_;
+  const ordinary_user::FOLDER folder_{"keyboard"};
+  fs::path program_;  // the program folder, once the program is copied there
   std::unique_ptr<X_SERVER> x_;
   std::string main_title_;
   pid_t program_pid_ = -1;
