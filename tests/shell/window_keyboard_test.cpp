@@ -268,8 +268,9 @@ class ProgramOnX : public ::testing::Test {
   void print_manual_to(const fs::path& file) const {
     keys({"alt+f", "p"});
     const std::string setup = x_->window_titled("^Print$");
-    // The manual is the list's fourth entry; then the box for a text file, and its name.
-    x_->keys(setup, {"Down", "Down", "Down", "space", "Tab", "space", "Tab", "ctrl+a"});
+    // The manual is the list's last entry in both programs; then the box for
+    // a text file, and its name.
+    x_->keys(setup, {"End", "space", "Tab", "space", "Tab", "ctrl+a"});
     x_->type(setup, file.string());
     x_->keys(setup, {"Tab", "Tab", "space"});
   }
@@ -303,6 +304,20 @@ class ProgramOnX : public ::testing::Test {
     EXPECT_TRUE(x_->gone("^Printing$")) << x_->log();
     return text;
   }
+  // While the manual is printed into a pipe that is not read yet, Enter in
+  // the printing window, whose one button is Cancel, leaves the printout
+  // whole; Escape is its Cancel and stops it. Qt by itself would put the
+  // keyboard on that Cancel, where Enter presses it.
+  void check_printout_keys() const {
+    const std::string whole = printout_after("");
+    ASSERT_GT(whole.size(), 16384u) << "the manual is too short for the test";
+    const std::string after_enter = printout_after("Return");
+    EXPECT_EQ(after_enter.size(), whole.size()) << "Enter stopped the printout";
+    EXPECT_TRUE(after_enter == whole);
+    const std::string cancelled = printout_after("Escape");
+    EXPECT_LT(cancelled.size(), whole.size());
+    EXPECT_EQ(whole.rfind(cancelled, 0), 0u);
+  }
 
   const ordinary_user::FOLDER folder_{"keyboard"};
   fs::path program_;  // the program folder, once the program is copied there
@@ -327,6 +342,11 @@ TEST_F(ProgramOnX, EveryDealerWindowTakesTheKeyboard) {
   check_rows(DEALER_ROWS, other_data);
 }
 
+// The planner's windows can all be edited, and Qt by itself puts the keyboard
+// on the first field of such a window when it opens or comes forward: the
+// rows check that Escape and Enter reach each window and do what its buttons
+// say. What fails without the program's own choice of the keyboard is its
+// printing window, whose one button, Cancel, Enter must leave alone.
 TEST_F(ProgramOnX, EveryPlannerWindowTakesTheKeyboard) {
   expect_rows_for(network_edition(), NETWORK_ROWS);
   ASSERT_NO_FATAL_FAILURE(
@@ -338,23 +358,14 @@ TEST_F(ProgramOnX, EveryPlannerWindowTakesTheKeyboard) {
   x_->answer(QUESTION_TITLE);
   if (!check_rows(NETWORK_ROWS, data)) return;
   check_next_takes_keyboard({"alt+n", "h"}, {"alt+n", "t"});
+  check_printout_keys();
 }
 
-// While the manual is printed into a pipe that is not read yet, Enter in the
-// printing window, whose one button is Cancel, leaves the printout whole;
-// Escape is its Cancel and stops it.
+// Enter leaves the dealer program's printout whole, and Escape stops it.
 TEST_F(ProgramOnX, EnterDoesNotCancelAPrintout) {
   ASSERT_NO_FATAL_FAILURE(start_dealer());
   read_all();
-  const std::string whole = printout_after("");
-  ASSERT_GT(whole.size(), 16384u) << "the manual is too short for the test";
-
-  const std::string after_enter = printout_after("Return");
-  EXPECT_EQ(after_enter.size(), whole.size()) << "Enter stopped the printout";
-  EXPECT_TRUE(after_enter == whole);
-  const std::string cancelled = printout_after("Escape");
-  EXPECT_LT(cancelled.size(), whole.size());
-  EXPECT_EQ(whole.rfind(cancelled, 0), 0u);
+  check_printout_keys();
 }
 
 // The X server the tests type on serves them only with the letters xmodmap
