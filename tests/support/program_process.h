@@ -156,7 +156,10 @@ class X_SERVER {
     // -displayfd: the server takes a free display and writes its number here.
     // -noreset: what is set on it stays when its last client goes.
     int pipe_ends[2];
-    if (::pipe2(pipe_ends, O_CLOEXEC) != 0) return;
+    if (::pipe2(pipe_ends, O_CLOEXEC) != 0) {
+      failure_ = "no pipe for Xvfb to give its display number";
+      return;
+    }
     const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
     pid_ = spawn({"Xvfb", "-displayfd", "3", "-noreset", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"}, {},
                  null, null, null, pipe_ends[1]);
