@@ -92,7 +92,8 @@ class C_CODEPLUG : public CODEPLUG_CONTEXT {
   // Marks the other codeplug's sections first, as every copy does.
   // The whole codeplug, every entry it carries without a field included.
   C_CODEPLUG& assign(C_CODEPLUG& other);
-  // Parts: what their copy rules leave out keeps this codeplug's values.
+  // The network's sections, or a personality, alone: what their copy rules
+  // leave out keeps this codeplug's values.
   void copy_network_parts(C_CODEPLUG& other);
   void copy_current_personality(C_CODEPLUG& other);
   void copy_trunked_personality(C_CODEPLUG& other);

@@ -267,12 +267,15 @@ bool Field::in_range(double value) const {
   return !r || (value >= r->first && value <= r->second);
 }
 
+// What a line edit takes until it is given a limit: as much as it holds.
+constexpr int LINE_EDIT_UNLIMITED = 32767;
+
 void Field::set_max_length(int length) {
-  if (edit()) edit()->setMaxLength(std::max(length, 0));
+  if (edit()) edit()->setMaxLength(length < 0 ? LINE_EDIT_UNLIMITED : length);
 }
 
 int Field::max_length() const {
-  return edit() && edit()->maxLength() != 32767 ? edit()->maxLength() : 0;
+  return edit() && edit()->maxLength() != LINE_EDIT_UNLIMITED ? edit()->maxLength() : -1;
 }
 
 void Field::set_password(bool on) {

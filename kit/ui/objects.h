@@ -92,9 +92,10 @@ class Field : public WindowObject {
   void set_range(std::string_view text);
   // True without a range.
   bool in_range(double value) const;
-  // The most characters a string takes; a field has no limit until it is given one.
+  // The most characters a string takes: 0 takes none, a negative length
+  // lifts the limit. A field has no limit until it is given one.
   void set_max_length(int length);
-  // 0 for no limit.
+  // As set_max_length takes it: -1 for no limit.
   int max_length() const;
   // Hides what is typed (a password).
   void set_password(bool on);

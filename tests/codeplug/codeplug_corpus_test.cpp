@@ -487,8 +487,8 @@ TEST_P(CodeplugImage, RoomForAnotherPersonalityMeansItFits) {
   }
 }
 
-// Records with an item that no part of a codeplug holds: the Parts give
-// the item to no section.
+// Records with an item that no section of a codeplug holds, and why none
+// holds it.
 struct WITHOUT_ITEM {
   std::vector<int> records;
   const char* why;

@@ -275,7 +275,7 @@ TEST_F(ConvDetailsWindow, ARefusedEntryKeepsTheDetailsOpenUntilItIsCorrected) {
   EXPECT_EQ(table().get_cell_value(1, channel), opened);
   closing = details;
   click(*details, "BTN_OK");
-  EXPECT_TRUE(details_open());
+  ASSERT_TRUE(details_open());
 
   type_into(F_DCONV_PERS_CHANNEL_NUMBER, free_channel(0));
   click(*details, "BTN_OK");
@@ -294,7 +294,7 @@ TEST_F(ConvDetailsWindow, AnInvalidTableKeepsTheDetailsOpenOnOkButNotOnCancel) {
 
   closing = details;
   click(*details, "BTN_OK");
-  EXPECT_TRUE(details_open());
+  ASSERT_TRUE(details_open());
   // The backup's table is valid: Cancel closes.
   click(*details, "BTN_CANCEL");
   EXPECT_FALSE(details_open());

@@ -3,7 +3,6 @@
 #include "editor/field_labels.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 #include <filesystem>
@@ -19,6 +18,7 @@
 #include "codeplug/window_table.h"
 #include "editor/window_storage.h"
 #include "kit/ui/application.h"
+#include "support/ordinary_user.h"
 
 namespace field_labels_test {
 namespace {
@@ -165,10 +165,6 @@ class FieldLabels : public ::testing::Test {
  protected:
   void SetUp() override {
     for (FIELD_DEF* r : all_records()) saved_.push_back({r->kind, r->window_id});
-    folder_ = fs::temp_directory_path() /
-              ("qpa-labels-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(folder_);
     use_window_file(WINDOW_FILE);
     set_edition(EDITION{.windows = windows_});
   }
@@ -182,7 +178,6 @@ class FieldLabels : public ::testing::Test {
     }
     tuning_window_count = 0;
     window_storage.reset();
-    fs::remove_all(folder_);
   }
 
   // Writes the text as the window file and opens it as the program does.
@@ -208,7 +203,7 @@ class FieldLabels : public ::testing::Test {
       window_record(WINDOW_KIND_PRINT, 22000, "W_TEST_PRINT"),
       WINDOW_DEF{},
   };
-  fs::path folder_;
+  const ordinary_user::FOLDER folder_{"labels"};
   std::vector<RECORD_STATE> saved_;
 };
 

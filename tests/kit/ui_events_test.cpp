@@ -234,7 +234,7 @@ TEST_F(KitEvents, AWindowOpensWithTheKeyboardOnItsFieldItsDefaultButtonOrItself)
   for (const CASE& c : {CASE{"W_GRID", "WFI_A"}, CASE{"W_CHILD", "BTN_CLOSE"}, CASE{"W_PROGRESS", nullptr}}) {
     SCOPED_TRACE(c.window);
     Window* window = show(c.window);
-    EXPECT_EQ(QApplication::focusWidget(), c.keyboard ? window->find(c.keyboard)->widget() : window->widget());
+    ASSERT_EQ(QApplication::focusWidget(), c.keyboard ? window->find(c.keyboard)->widget() : window->widget());
   }
   QWidget* progress = QApplication::focusWidget();
   QTest::keyClick(progress, Qt::Key_Return);

@@ -223,6 +223,39 @@ TEST_F(KitObjects, TheTextAnObjectShowsOnceMadeIsKnownWithoutMakingIt) {
   }
 }
 
+// A field's limit reads back as it is set, so that a limit read and set again
+// changes nothing: none until one is given (-1), 0 takes no character, a
+// negative length lifts a limit.
+TEST_F(KitObjects, AFieldsLimitReadsBackAsItIsSet) {
+  auto window = load_window(*test_windows(), "W_ALL_CLASSES");
+  auto& field = dynamic_cast<Field&>(*window->find("WFI_STRING"));
+  auto* edit = qobject_cast<QLineEdit*>(field.widget());
+  ASSERT_NE(edit, nullptr);
+  // What typing leaves in the field.
+  const auto typed = [&] {
+    edit->clear();
+    QTest::keyClicks(edit, "abcdef");
+    return field.text();
+  };
+  EXPECT_EQ(field.max_length(), -1);
+  EXPECT_EQ(typed(), "abcdef");
+  struct CASE {
+    int set;
+    int read;
+    const char* kept;
+  };
+  for (const CASE& c : {CASE{3, 3, "abc"}, CASE{0, 0, ""}, CASE{-1, -1, "abcdef"}, CASE{6, 6, "abcdef"},
+                        CASE{-5, -1, "abcdef"}}) {
+    SCOPED_TRACE(c.set);
+    field.set_max_length(c.set);
+    EXPECT_EQ(field.max_length(), c.read);
+    EXPECT_EQ(typed(), c.kept);
+    field.set_max_length(field.max_length());
+    EXPECT_EQ(field.max_length(), c.read);
+    EXPECT_EQ(typed(), c.kept);
+  }
+}
+
 TEST_F(KitObjects, ATimeFieldShowsEveryLongItCanBeGiven) {
   auto window = load_window(*test_windows(), "W_ALL_CLASSES");
   WindowObject* time = window->find("WFI_TIME");

@@ -40,10 +40,11 @@ class Netplanner : public ::testing::Test {
     fs::remove_all(folder_, ignored);
   }
   // Starts netplanner on an X server of its own; false when either cannot be
-  // started (scripts/install-deps installs Xvfb).
+  // started (the server's failure says why).
   bool start_on_x() {
     x_ = std::make_unique<X_SERVER>(folder_ / "x");
-    if (!x_->display().empty())
+    EXPECT_EQ(x_->failure(), "");
+    if (x_->failure().empty())
       netplanner_ = x_->start({(program_ / "netplanner").string()}, folder_ / "netplanner.log");
     return netplanner_ > 0;
   }

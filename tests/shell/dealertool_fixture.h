@@ -57,7 +57,7 @@ class DealertoolOnX : public Dealertool {
     Dealertool::SetUp();
     if (HasFatalFailure()) return;
     x_ = std::make_unique<X_SERVER>(folder_ / "x");
-    ASSERT_FALSE(x_->display().empty()) << "Xvfb cannot be started: scripts/install-deps installs it";
+    ASSERT_EQ(x_->failure(), "");
 
     prepare_program_folder();
     if (HasFatalFailure()) return;

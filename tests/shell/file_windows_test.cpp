@@ -280,7 +280,7 @@ TEST_F(FileWindows, SaveWritesTheChosenFormatAndAsksAboutTheName) {
   port.answers = {0};
   press(*window, "BTN_OK");
   EXPECT_EQ(shown(), std::vector<int>{7});
-  EXPECT_TRUE(is_open(window));
+  ASSERT_TRUE(is_open(window));
   press(*window, "BTN_OK");
   EXPECT_EQ(shown(), std::vector<int>{7});
   EXPECT_FALSE(is_open(window));
@@ -297,7 +297,7 @@ TEST_F(FileWindows, SaveWritesTheChosenFormatAndAsksAboutTheName) {
   window->find("WFI_FILENAME")->set_text("radio.rads");
   press(*window, "BTN_OK");
   EXPECT_EQ(shown(), std::vector<int>{128});
-  EXPECT_TRUE(is_open(window));
+  ASSERT_TRUE(is_open(window));
   press(*window, "BTN_CANCEL");
   EXPECT_FALSE(is_open(window));
 }
@@ -334,7 +334,7 @@ TEST_F(FileWindows, ASaveThatFailsKeepsTheOldFileAndTheWindow) {
   ASSERT_NE(window, nullptr);
   type_into(*window->find("WFI_FILENAME"), "missing/radio.per");
   EXPECT_EQ(shown(), std::vector<int>{904});
-  EXPECT_TRUE(is_open(window));
+  ASSERT_TRUE(is_open(window));
   EXPECT_FALSE(fs::exists(files_ / "missing"));
   press(*window, "BTN_CANCEL");
 
@@ -357,7 +357,7 @@ TEST_F(FileWindows, ASaveThatFailsKeepsTheOldFileAndTheWindow) {
   port.boxes.clear();
   press(*window, "BTN_OK");
   EXPECT_EQ(shown(), (std::vector<int>{7, 903}));
-  EXPECT_TRUE(is_open(window));
+  ASSERT_TRUE(is_open(window));
   EXPECT_EQ(read_bytes(files_ / "one-trunked.rad"), old_file);
   EXPECT_EQ(names_in(files_), names);
   press(*window, "BTN_CANCEL");
@@ -464,7 +464,7 @@ TEST_F(FileWindows, ADescriptionIsKeptAsTheCodeplugsTextsAre) {
     const fs::path file = files_ / c.file;
     if (c.stored.empty()) {
       EXPECT_EQ(shown(), std::vector<int>{916});
-      EXPECT_TRUE(is_open(window));
+      ASSERT_TRUE(is_open(window));
       EXPECT_EQ(window->current(), &description);
       EXPECT_EQ(QString::fromStdString(description.text()), c.typed);
       EXPECT_FALSE(fs::exists(file));

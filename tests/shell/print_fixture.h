@@ -4,8 +4,6 @@
 // records what it prints, and a main window that does what the real one does
 // with a new progress window (30019): centre it and add it to the window manager.
 
-#include <unistd.h>
-
 #include <QListWidget>
 
 #include <filesystem>
@@ -24,6 +22,7 @@
 #include "shell/print_progress.h"
 #include "shell/print_window.h"
 #include "shell/program_state.h"
+#include "support/ordinary_user.h"
 #include "tests/editor/editor_windows.h"
 
 namespace fs = std::filesystem;
@@ -47,11 +46,6 @@ class PRINT_TEST : public EDITOR_WINDOWS {
  protected:
   void SetUp() override {
     EDITOR_WINDOWS::SetUp();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder = fs::temp_directory_path() /
-             ("qpa-print-" + std::to_string(getpid()) + "-" + info->name());
-    fs::remove_all(folder);
-    fs::create_directories(folder);
     settings_data_folder() = folder.string();
     load_field_labels();
     set_printer_maker([this](const fs::path& pdf) -> std::unique_ptr<kit::Printer> {
@@ -66,7 +60,6 @@ class PRINT_TEST : public EDITOR_WINDOWS {
     EDITOR_WINDOWS::TearDown();
     set_printer_maker({});
     settings_data_folder().clear();
-    fs::remove_all(folder);
   }
   void to_main_window(const kit::Event& event) override {
     to_main.push_back(event.type);
@@ -143,7 +136,7 @@ class PRINT_TEST : public EDITOR_WINDOWS {
     return texts;
   }
 
-  fs::path folder;
+  const ordinary_user::FOLDER folder{"print"};
   std::vector<int> to_main;
   std::vector<std::string> printed;
   fs::path pdf_asked;

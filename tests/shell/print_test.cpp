@@ -45,7 +45,7 @@ TEST_F(PRINT_TEST, PersonalityDataGoesToTheFileWindowByWindowAndTheDetailsOncePe
   print(PRINT_PERSONALITY, "Workshop %s copy\nfor the radio", "out.txt");
 
   const std::vector<std::string> lines = file_lines("out.txt");
-  ASSERT_GE(lines.size(), 4u);
+  ASSERT_GE(lines.size(), 9u);
   EXPECT_EQ(lines[0], *message_text(96));
   // The header as written, "%s" and all, one line per line.
   EXPECT_EQ(lines[1], "Workshop %s copy");

@@ -322,6 +322,7 @@ TEST_F(RadioWindows, PartialReadsAfterAnOldNetworkFileDecodeTheRadioAsItIs) {
   read_through_dialog("WFP_PERSONALITY");
   std::vector<int> boxes = shown();
   EXPECT_EQ(std::count(boxes.begin(), boxes.end(), 157), 0);
+  ASSERT_FALSE(boxes.empty());
   EXPECT_EQ(boxes.back(), 25);
   EXPECT_EQ(item(F_CALL_IN_ABSENCE_TIMER).get_value(), radio.find_item(F_CALL_IN_ABSENCE_TIMER)->get_value());
 

@@ -4,7 +4,8 @@
 // to whatever holds the keyboard. Escape closes each window and Enter presses
 // its default button; a window that comes forward when another closes takes
 // the keyboard too; the printout's window, whose one button is Cancel, does
-// not take Enter as Cancel.
+// not take Enter as Cancel. The X server says why it cannot serve the tests
+// when the keyboard it needs cannot be set up.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -13,14 +14,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <set>
 #include <span>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "codeplug/edition.h"
+#include "support/ordinary_user.h"
 #include "support/program_process.h"
 #include "support/radio_memory.h"
 #include "support/test_paths.h"
@@ -154,29 +160,21 @@ void expect_rows_for(const EDITION& edition, std::span<const ROW> rows) {
 class ProgramOnX : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "qpa-keyboard-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    program_ = folder_ / "program";
-    fs::create_directory(program_);
     x_ = std::make_unique<X_SERVER>(folder_ / "x");
-    ASSERT_FALSE(x_->display().empty()) << "Xvfb cannot be started: scripts/install-deps installs it";
+    ASSERT_EQ(x_->failure(), "");
   }
   void TearDown() override {
     end_process(program_pid_);
     end_process(radiosim_);
     x_.reset();
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
   }
 
   // Copies the program and its files into the program folder and starts it
   // with `changes` to its environment; its start-up window is closed by Enter.
-  void start_program(const char* path, const std::vector<const char*>& files, const char* main_title,
-             const std::vector<std::string>& changes = {}) {
-    const fs::path program = program_ / fs::path(path).filename();
-    fs::copy_file(path, program);
-    for (const char* file : files) fs::copy_file(fs::path(QPA_LANG_BUILD_DIR) / file, program_ / file);
+  void start_program(const char* path, std::initializer_list<const char*> files, const char* main_title,
+                     const std::vector<std::string>& changes = {}) {
+    const fs::path program = folder_.copy_program(path, files);
+    program_ = program.parent_path();
     main_title_ = main_title;
     program_pid_ = x_->start({program.string()}, folder_ / "program.log", changes);
     ASSERT_GT(program_pid_, 0);
@@ -245,7 +243,7 @@ class ProgramOnX : public ::testing::Test {
     keys({"alt+f", "o"});
     x_->type_name(x_->window_titled("^Open file$"), name);
     x_->answer(QUESTION_TITLE);
-    EXPECT_TRUE(x_->gone("^Open file$")) << x_->log();
+    ASSERT_TRUE(x_->gone("^Open file$")) << x_->log();
   }
 
   // The dealer program with a simulated radio that holds its tuning points.
@@ -270,8 +268,9 @@ class ProgramOnX : public ::testing::Test {
   void print_manual_to(const fs::path& file) const {
     keys({"alt+f", "p"});
     const std::string setup = x_->window_titled("^Print$");
-    // The manual is the list's fourth entry; then the box for a text file, and its name.
-    x_->keys(setup, {"Down", "Down", "Down", "space", "Tab", "space", "Tab", "ctrl+a"});
+    // The manual is the list's last entry in both programs; then the box for
+    // a text file, and its name.
+    x_->keys(setup, {"End", "space", "Tab", "space", "Tab", "ctrl+a"});
     x_->type(setup, file.string());
     x_->keys(setup, {"Tab", "Tab", "space"});
   }
@@ -281,9 +280,12 @@ class ProgramOnX : public ::testing::Test {
   std::string printout_after(const std::string& key) const {
     const fs::path pipe = folder_ / "printout.pipe";
     fs::remove(pipe);
-    EXPECT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    const int fd = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    EXPECT_GE(fd, 0);
+    const int fd =
+        ::mkfifo(pipe.c_str(), 0600) == 0 ? ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+    if (fd < 0) {
+      ADD_FAILURE() << "no pipe to read at " << pipe;
+      return {};
+    }
     ::fcntl(fd, F_SETPIPE_SZ, 4096);  // the smallest pipe: the printout waits soon
     print_manual_to(pipe);
     const std::string printing = x_->window_titled("^Printing$");
@@ -302,9 +304,23 @@ class ProgramOnX : public ::testing::Test {
     EXPECT_TRUE(x_->gone("^Printing$")) << x_->log();
     return text;
   }
+  // While the manual is printed into a pipe that is not read yet, Enter in
+  // the printing window, whose one button is Cancel, leaves the printout
+  // whole; Escape is its Cancel and stops it. Qt by itself would put the
+  // keyboard on that Cancel, where Enter presses it.
+  void check_printout_keys() const {
+    const std::string whole = printout_after("");
+    ASSERT_GT(whole.size(), 16384u) << "the manual is too short for the test";
+    const std::string after_enter = printout_after("Return");
+    EXPECT_EQ(after_enter.size(), whole.size()) << "Enter stopped the printout";
+    EXPECT_TRUE(after_enter == whole);
+    const std::string cancelled = printout_after("Escape");
+    EXPECT_LT(cancelled.size(), whole.size());
+    EXPECT_EQ(whole.rfind(cancelled, 0), 0u);
+  }
 
-  fs::path folder_;
-  fs::path program_;
+  const ordinary_user::FOLDER folder_{"keyboard"};
+  fs::path program_;  // the program folder, once the program is copied there
   std::unique_ptr<X_SERVER> x_;
   std::string main_title_;
   pid_t program_pid_ = -1;
@@ -322,10 +338,15 @@ TEST_F(ProgramOnX, EveryDealerWindowTakesTheKeyboard) {
 
   // A personality file of conventional channels.
   fs::copy_file(fs::path(QPA_TEST_DATA_DIR) / "files" / "conventional.per", program_ / "conventional.per");
-  open_typed_over_changes("conventional.per");
+  ASSERT_NO_FATAL_FAILURE(open_typed_over_changes("conventional.per"));
   check_rows(DEALER_ROWS, other_data);
 }
 
+// The planner's windows can all be edited, and Qt by itself puts the keyboard
+// on the first field of such a window when it opens or comes forward: the
+// rows check that Escape and Enter reach each window and do what its buttons
+// say. What fails without the program's own choice of the keyboard is its
+// printing window, whose one button, Cancel, Enter must leave alone.
 TEST_F(ProgramOnX, EveryPlannerWindowTakesTheKeyboard) {
   expect_rows_for(network_edition(), NETWORK_ROWS);
   ASSERT_NO_FATAL_FAILURE(
@@ -337,23 +358,48 @@ TEST_F(ProgramOnX, EveryPlannerWindowTakesTheKeyboard) {
   x_->answer(QUESTION_TITLE);
   if (!check_rows(NETWORK_ROWS, data)) return;
   check_next_takes_keyboard({"alt+n", "h"}, {"alt+n", "t"});
+  check_printout_keys();
 }
 
-// While the manual is printed into a pipe that is not read yet, Enter in the
-// printing window, whose one button is Cancel, leaves the printout whole;
-// Escape is its Cancel and stops it.
+// Enter leaves the dealer program's printout whole, and Escape stops it.
 TEST_F(ProgramOnX, EnterDoesNotCancelAPrintout) {
   ASSERT_NO_FATAL_FAILURE(start_dealer());
   read_all();
-  const std::string whole = printout_after("");
-  ASSERT_GT(whole.size(), 16384u) << "the manual is too short for the test";
+  check_printout_keys();
+}
 
-  const std::string after_enter = printout_after("Return");
-  EXPECT_EQ(after_enter.size(), whole.size()) << "Enter stopped the printout";
-  EXPECT_TRUE(after_enter == whole);
-  const std::string cancelled = printout_after("Escape");
-  EXPECT_LT(cancelled.size(), whole.size());
-  EXPECT_EQ(whole.rfind(cancelled, 0), 0u);
+// The X server the tests type on serves them only with the letters xmodmap
+// puts on its keyboard: without them it says why, naming xmodmap, whether
+// that is missing or fails.
+TEST(TestXServer, WithoutItsKeyboardMapItSaysWhy) {
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  fs::path xvfb;
+  std::istringstream folders(path);
+  for (std::string folder; xvfb.empty() && std::getline(folders, folder, ':');)
+    if (::access((fs::path(folder) / "Xvfb").c_str(), X_OK) == 0) xvfb = fs::path(folder) / "Xvfb";
+  ASSERT_FALSE(xvfb.empty()) << "no Xvfb on PATH (scripts/install-deps installs it)";
+  const ordinary_user::FOLDER folder("xserver");
+  struct CASE {
+    const char* what;
+    const char* xmodmap;  // the script of the one on PATH, nullptr for none
+    const char* says;
+  };
+  for (const CASE& c : {CASE{"missing", nullptr, "xmodmap cannot be run"},
+                        CASE{"failing", "#!/bin/sh\necho 'bad keysym' >&2\nexit 1\n", "xmodmap ended with 1"}}) {
+    SCOPED_TRACE(c.what);
+    // Tools where PATH finds Xvfb and that xmodmap alone.
+    const fs::path tools = folder / c.what;
+    fs::create_directories(tools);
+    fs::create_symlink(xvfb, tools / "Xvfb");
+    if (c.xmodmap) {
+      std::ofstream(tools / "xmodmap") << c.xmodmap;
+      fs::permissions(tools / "xmodmap", fs::perms::owner_all);
+    }
+    ::setenv("PATH", tools.c_str(), 1);
+    const X_SERVER x(folder / c.what / "x");
+    ::setenv("PATH", path.c_str(), 1);
+    EXPECT_NE(x.failure().find(c.says), std::string::npos) << x.failure();
+  }
 }
 
 }  // namespace

@@ -19,13 +19,17 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <system_error>
 
 namespace ordinary_user {
 
 // A fresh folder of a test's own that an ordinary user can be given, whatever
-// folder the clone lies in; removed with all it holds when dropped.
+// folder the clone lies in; removed with all it holds when dropped, by the
+// process that made it. A death test's child, which ends inside its test
+// before the test's objects are dropped, removes those it made as it exits,
+// and leaves those of its parent alone.
 class FOLDER : public std::filesystem::path {
  public:
   explicit FOLDER(const std::string& name) {
@@ -34,17 +38,11 @@ class FOLDER : public std::filesystem::path {
       assign(pattern);
     else
       ADD_FAILURE() << "cannot make a folder " << pattern;
+    living().folders.insert(this);
   }
   ~FOLDER() {
-    if (empty()) return;
-    // A check may have left folders closed to writing, which an ordinary
-    // user who runs the tests could not empty.
-    std::error_code ec;
-    for (std::filesystem::recursive_directory_iterator it(*this, ec), end; !ec && it != end; it.increment(ec))
-      if (it->symlink_status(ec).type() == std::filesystem::file_type::directory)
-        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ec);
-    std::filesystem::remove_all(*this, ec);
+    living().folders.erase(this);
+    remove();
   }
   FOLDER(const FOLDER&) = delete;
   FOLDER& operator=(const FOLDER&) = delete;
@@ -60,6 +58,33 @@ class FOLDER : public std::filesystem::path {
     for (const char* file : files) std::filesystem::copy_file(program.parent_path() / file, folder / file);
     return folder / program.filename();
   }
+
+ private:
+  // The folders not yet dropped, removed when the process exits.
+  struct LIVING {
+    std::set<const FOLDER*> folders;
+    ~LIVING() {
+      for (const FOLDER* folder : folders) folder->remove();
+    }
+  };
+  static LIVING& living() {
+    static LIVING folders;
+    return folders;
+  }
+
+  void remove() const {
+    if (empty() || ::getpid() != owner_) return;
+    // A check may have left folders closed to writing, which an ordinary
+    // user who runs the tests could not empty.
+    std::error_code ec;
+    for (std::filesystem::recursive_directory_iterator it(*this, ec), end; !ec && it != end; it.increment(ec))
+      if (it->symlink_status(ec).type() == std::filesystem::file_type::directory)
+        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ec);
+    std::filesystem::remove_all(*this, ec);
+  }
+
+  const pid_t owner_ = ::getpid();
 };
 
 // When the process runs as root: gives `folder` and all it holds to the user

@@ -198,7 +198,10 @@ class X_SERVER {
     // -displayfd: the server takes a free display and writes its number here.
     // -noreset: what is set on it stays when its last client goes.
     int pipe_ends[2];
-    if (::pipe2(pipe_ends, O_CLOEXEC) != 0) return;
+    if (::pipe2(pipe_ends, O_CLOEXEC) != 0) {
+      failure_ = "no pipe for Xvfb to give its display number";
+      return;
+    }
     const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
     // -fbdir: it keeps what its screen shows in a file there (screen()).
     pid_ = spawn({"Xvfb", "-displayfd", "3", "-noreset", "-nolisten", "tcp", "-screen", "0", "1280x1024x24",
@@ -211,22 +214,34 @@ class X_SERVER {
     pollfd p{pipe_ends[0], POLLIN, 0};
     while (pid_ > 0 && ::poll(&p, 1, 10000) > 0 && ::read(pipe_ends[0], &c, 1) == 1 && c != '\n') number += c;
     ::close(pipe_ends[0]);
-    if (!number.empty()) display_ = "DISPLAY=:" + number;
+    if (number.empty()) {
+      failure_ = "Xvfb cannot be started (scripts/install-deps installs it)";
+      return;
+    }
+    display_ = "DISPLAY=:" + number;
     // The keyboard holds the letters beyond ASCII that the tests type. xdotool
     // types a letter missing from it on a key it binds for that letter alone
     // and unbinds at once, and a program busy elsewhere may read the key only
     // after it was unbound: the letter is lost. Keys unused in the server's map.
-    if (!display_.empty())
-      run(folder_, {"xmodmap", "-e", "keycode 93 = eacute Eacute", "-e", "keycode 97 = udiaeresis Udiaeresis",
-                    "-e", "keycode 103 = ssharp", "-e", "keycode 120 = EuroSign"},
-          {display_});
+    const RUN mapped =
+        run(folder_, {"xmodmap", "-e", "keycode 93 = eacute Eacute", "-e", "keycode 97 = udiaeresis Udiaeresis",
+                      "-e", "keycode 103 = ssharp", "-e", "keycode 120 = EuroSign"},
+            {display_});
+    if (mapped.status != 0) {
+      failure_ = mapped.status == -2 ? "xmodmap cannot be run" : "xmodmap ended with " + std::to_string(mapped.status);
+      if (const auto end = mapped.err.find_last_not_of('\n'); end != std::string::npos)
+        failure_ += ": " + mapped.err.substr(0, end + 1);
+      failure_ += " (scripts/install-deps installs it); without the letters it puts on the keyboard, those typed "
+                  "while a program is busy are lost";
+    }
   }
   ~X_SERVER() { end_process(pid_); }
   X_SERVER(const X_SERVER&) = delete;
   X_SERVER& operator=(const X_SERVER&) = delete;
 
-  // Empty when the server did not start (scripts/install-deps installs Xvfb).
-  const std::string& display() const { return display_; }
+  // Why the server cannot serve the tests (a tool it needs is missing or
+  // failed); empty when it can.
+  const std::string& failure() const { return failure_; }
 
   // Starts a program on the server with the environment `changes` and its
   // output and errors in `log` (what log() then reads); -1 when it cannot be
@@ -333,6 +348,7 @@ class X_SERVER {
   fs::path log_;
   pid_t pid_ = -1;
   std::string display_;
+  std::string failure_;
 
   // xdotool search walks the whole window tree and stops with BadWindow when
   // a window goes while it looks (a menu or a box just closed): such a search
