@@ -121,14 +121,18 @@ namespace {
 
 // A field the user cannot change looks as a disabled one does, also while it
 // still takes the keyboard (view-only), so that none of them looks editable.
-// Over a table's row it looks as the row's other cells do (Table::place_editors).
+// Over a table's current row it looks as that row does in the grid: chosen.
 void look_unchangeable(QWidget* field, bool unchangeable) {
   QPalette look = QApplication::palette(field);
   const QWidget* holder = field->parentWidget() ? field->parentWidget()->parentWidget() : nullptr;
-  if (unchangeable && !qobject_cast<const QTableWidget*>(holder))
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
-      for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Text})
-        look.setBrush(group, role, look.brush(QPalette::Disabled, role));
+  const bool over_row = qobject_cast<const QTableWidget*>(holder) != nullptr;
+  if (unchangeable)
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+      look.setBrush(group, QPalette::Base, look.brush(over_row ? group : QPalette::Disabled,
+                                                      over_row ? QPalette::Highlight : QPalette::Base));
+      look.setBrush(group, QPalette::Text, look.brush(over_row ? group : QPalette::Disabled,
+                                                      over_row ? QPalette::HighlightedText : QPalette::Text));
+    }
   field->setPalette(look);
 }
 

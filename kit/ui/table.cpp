@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <numeric>
@@ -204,6 +205,7 @@ Table::Table(const ObjectSpec& spec) : WindowObject(class_id::table, "table", sp
     if (QWidget* w = c->widget()) {
       w->setParent(grid->viewport());
       w->hide();
+      c->flags_changed();  // it looks as a field over a row does now
     }
   }
   grid->setColumnCount(static_cast<int>(columns_.size()));
@@ -445,6 +447,11 @@ bool Table::insert_record(int at) {
   ++count_;
   current_ = -1;
   set_current_record(at);
+  // Its window makes room for the row once the layouts have taken its height.
+  QTimer::singleShot(0, widget(), [self = Watched<Table>(this)] {
+    if (Table* t = self.get())
+      if (Window* own = t->window()) own->grow_to_contents();
+  });
   return true;
 }
 

@@ -244,6 +244,29 @@ QWidget* Window::frame() const {
   return widget();
 }
 
+void Window::grow_to_contents() {
+  QWidget* content = widget();
+  QWidget* f = frame();
+  if (!content || !f || !f->isVisible() || f->isMaximized()) return;
+  measure_afresh(content);
+  const QSize asked = content->sizeHint().expandedTo(content->minimumSizeHint());
+  const QSize more(std::max(0, asked.width() - content->width()), std::max(0, asked.height() - content->height()));
+  if (more.isNull()) return;
+  // Within the main window's area, or the screen.
+  QRect room;
+  if (child_frame_ && child_frame_->mdiArea())
+    room = QRect(QPoint(0, 0), child_frame_->mdiArea()->viewport()->size());
+  else if (const QScreen* screen = f->screen())
+    room = screen->availableGeometry();
+  QRect place = f->geometry();
+  place.setSize(place.size() + more);
+  if (room.isValid()) {
+    place.setRight(std::min(place.right(), std::max(room.right(), f->geometry().right())));
+    place.setBottom(std::min(place.bottom(), std::max(room.bottom(), f->geometry().bottom())));
+  }
+  f->setGeometry(place);
+}
+
 QScrollArea* Window::content_area() const {
   return child_frame_ ? qobject_cast<QScrollArea*>(child_frame_->widget()) : nullptr;
 }

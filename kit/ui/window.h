@@ -64,6 +64,10 @@ class Window : public WindowObject {
   // What is on screen: the window itself, or the frame of a child window
   // inside its parent's area.
   QWidget* frame() const;
+  // Grows the window, within the room around it, until its objects have what
+  // they ask for now (a table given another row); it never shrinks, and a
+  // maximised window stays as it is.
+  void grow_to_contents();
 
   Region region() const override;
   void set_region(const Region& region) override;

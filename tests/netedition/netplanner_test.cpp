@@ -170,5 +170,34 @@ TEST_F(NetplannerRoad, ANetworkIsMadeSavedOpenedAgainAndPrintedByKeys) {
   netplanner_ = -1;
 }
 
+// The default network's control channel list worked by keys alone: row 2
+// deleted, a row added and given channel 700, the window confirmed, the
+// network saved; the file holds exactly those rows. The rows are (shared,
+// home, channel) 1 1 1023, 0 0 512, 1 1 3; a row added copies the last.
+TEST_F(NetplannerRoad, ATableIsWorkedByKeysAlone) {
+  ASSERT_FALSE(main_window().empty()) << x_->log();
+  x_->keys(main_window(), {"alt+f", "n"});
+  x_->answer(QUESTION_TITLE);
+  // Network, Control channel list: the keyboard in row 1's first cell.
+  x_->keys(main_window(), {"alt+n", "c"});
+  x_->keys(main_window(), {"Tab", "Tab", "Tab", "alt+d"});
+  x_->keys(main_window(), {"alt+a"});
+  x_->keys(main_window(), {"Tab", "Tab", "ctrl+a"});
+  x_->type(main_window(), "700");
+  x_->keys(main_window(), {"Return", "Return"});
+  x_->keys(main_window(), {"alt+f", "s"});
+  name_file("^Save file$", "plan.net");
+  const RUN dump = run(folder_, {CPDUMP_PATH, "--network", (program_ / "plan.net").string()}, {});
+  for (const char* line : {"\nCONTROL_CHANNEL_LIST[0][2]=1023\n", "\nCONTROL_CHANNEL_LIST[1][2]=3\n",
+                           "\nCONTROL_CHANNEL_LIST[2][0]=1\n", "\nCONTROL_CHANNEL_LIST[2][2]=700\n"})
+    EXPECT_NE(dump.out.find(line), std::string::npos) << line << dump.out << dump.err;
+  EXPECT_EQ(dump.out.find("CONTROL_CHANNEL_LIST[3]"), std::string::npos) << dump.out;
+
+  x_->keys(main_window(), {"alt+f", "x"});
+  x_->answer(QUESTION_TITLE);
+  EXPECT_EQ(wait_for_exit(netplanner_, DEADLINE), 0) << x_->log();
+  netplanner_ = -1;
+}
+
 }  // namespace
 }  // namespace netplanner_test

@@ -172,6 +172,8 @@ const LEAVING TAKEN[] = {
     {"Tab from the table's last cell on to the window's next field", OWN_GROUPS, TO_ROW_3_GROUP, "98",
      by_keys({"Tab"}), false, {"OWN_GROUP_NUMBERS[2][3]=98", "OWN_GROUP_NUMBERS[0][3]=99"}},
     {"a click on another row", OWN_GROUPS, TO_ROW_2_GROUP, "93", click_row_3, true, {"OWN_GROUP_NUMBERS[1][3]=93"}},
+    {"Ctrl+Tab from any cell on to the window's next field", OWN_GROUPS, TO_ROW_2_GROUP, "93",
+     by_keys({"ctrl+Tab"}), false, {"OWN_GROUP_NUMBERS[1][3]=93"}},
     {"Alt+A", OWN_GROUPS, TO_ROW_2_GROUP, "93", by_keys({"alt+a"}), false,
      {"OWN_GROUP_NUMBERS[1][3]=93", "OWN_GROUP_NUMBERS[3][3]=99"}},
     {"Alt+D", OWN_GROUPS, TO_ROW_2_GROUP, "93", by_keys({"alt+d"}), false, {"OWN_GROUP_NUMBERS[1][3]=99"},
@@ -214,6 +216,31 @@ TEST_P(RefusedCell, KeepsTheKeyboardForTheNextValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Leavings, RefusedCell, ::testing::ValuesIn(REFUSED), name_of);
+
+// A table worked by keys alone: row 2 of the own group numbers deleted, a
+// row added and filled, the window confirmed; the radio written then holds
+// exactly those rows.
+class TableRows : public TableKeys {};
+
+TEST_F(TableRows, DeletedAddedAndFilledByKeysAreWhatTheRadioHolds) {
+  const SCREEN before = x_->screen();
+  press(OWN_GROUPS);
+  x_->screen_changed_from(before);
+  // Row 2's first cell, Delete: row 3 takes its place. Add: a copy of the
+  // last row, with the keyboard in its first cell; its Group becomes 93.
+  press({"Tab", "Tab", "Tab", "Tab", "alt+d"});
+  press({"alt+a"});
+  press({"Tab", "Tab", "Tab", "ctrl+a"});
+  type(main_window(), "93");
+  press({"Return", "Return"});
+  write_all_and_exit();
+  const std::string radio = cpdump_raw(saved(), 1);
+  for (const char* line : {"OWN_GROUP_NUMBERS[0][3]=99\n", "OWN_GROUP_NUMBERS[1][1]=327\n",
+                           "OWN_GROUP_NUMBERS[1][3]=99\n", "OWN_GROUP_NUMBERS[2][1]=327\n",
+                           "OWN_GROUP_NUMBERS[2][3]=93\n"})
+    EXPECT_NE(radio.find(line), std::string::npos) << line << radio;
+  EXPECT_EQ(radio.find("OWN_GROUP_NUMBERS[3]"), std::string::npos) << radio;
+}
 
 }  // namespace
 }  // namespace table_keys_test

@@ -5,6 +5,7 @@
 // output/data_windows/ for review by eye.
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -300,6 +301,45 @@ TEST_F(TableWindowRows, OwnGroupNumbersShowTheCurrentRowsIdentAfterAddAndDelete)
   press(*window, "BTN_DELETE");
   ASSERT_EQ(groups.get_row_count(), rows);
   EXPECT_EQ(shown(), ident_of(1));
+}
+
+// A row added is shown with the others: the own group numbers' window grows
+// by it while the main window has room, and no scroll bar comes beside the
+// rows; with no room left the rows scroll.
+TEST_F(TableWindowRows, AnAddedRowIsShownWithTheOthersWhileThereIsRoom) {
+  kit::Window* window = open_loaded(OWN_GROUPS);
+  ASSERT_NE(window, nullptr);
+  pump();
+  auto* grid = window->widget()->findChild<QTableWidget*>("kit_rows");
+  ASSERT_NE(grid, nullptr);
+  const int height = window->frame()->height();
+  for (int added = 1; added <= 2; ++added) {
+    press(*window, "BTN_ADD");
+    QTest::qWait(20);
+    pump();
+    EXPECT_GT(window->frame()->height(), height) << added;
+    EXPECT_FALSE(grid->verticalScrollBar()->isVisible()) << added;
+  }
+  save_picture(window->frame(), "own_group_numbers_added");
+}
+
+// The model numbers take no typing: the current model's row shows as the
+// current row of any table does, in the grid's colour of the row chosen, not
+// as the grey of a field the user cannot change.
+TEST_F(TableWindowRows, TheCurrentModelShowsAsTheCurrentRow) {
+  kit::Window* window = open_loaded(20051);
+  ASSERT_NE(window, nullptr);
+  pump();
+  auto* grid = window->widget()->findChild<QTableWidget*>("kit_rows");
+  ASSERT_NE(grid, nullptr);
+  auto* model = qobject_cast<QLineEdit*>(window->find("WFD_MODEL_NUMBER")->widget());
+  ASSERT_NE(model, nullptr);
+  ASSERT_TRUE(model->isVisible());
+  EXPECT_TRUE(model->isReadOnly());
+  EXPECT_FALSE(model->hasFrame());
+  const QPalette::ColorGroup group = QPalette::Active;
+  EXPECT_EQ(model->grab().toImage().pixelColor(3, 3), grid->palette().color(group, QPalette::Highlight));
+  EXPECT_EQ(model->palette().color(group, QPalette::Text), grid->palette().color(group, QPalette::HighlightedText));
 }
 
 // A radio read and saved to a file, then the own group numbers opened: the
