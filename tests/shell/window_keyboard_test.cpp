@@ -3,8 +3,8 @@
 // opened by its menu keys, and the keys sent through the X server (xdotool)
 // to whatever holds the keyboard. Escape closes each window and Enter presses
 // its default button; a window that comes forward when another closes takes
-// the keyboard too; the printout's window, whose one button is Cancel, does
-// not take Enter as Cancel.
+// the keyboard too, and it is the one used last; the printout's window, whose
+// one button is Cancel, does not take Enter as Cancel.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -337,6 +337,27 @@ TEST_F(ProgramOnX, EveryPlannerWindowTakesTheKeyboard) {
   x_->answer(QUESTION_TITLE);
   if (!check_rows(NETWORK_ROWS, data)) return;
   check_next_takes_keyboard({"alt+n", "h"}, {"alt+n", "t"});
+}
+
+// Three windows inside the main window, the first and then the second
+// brought forward from the Window menu: when the second closes, the first,
+// used last before it, comes forward with the keyboard and takes Enter as
+// its OK; the third is then the one left.
+TEST_F(ProgramOnX, TheWindowUsedLastComesForwardWhenTheFrontOneCloses) {
+  ASSERT_NO_FATAL_FAILURE(start_dealer());
+  read_all();
+  // Call timers, whose OK Enter presses, then two network windows, which
+  // only show their data: Enter does nothing there.
+  keys({"alt+p", "t", "t"});
+  keys({"alt+n", "h"});
+  keys({"alt+n", "t"});
+  // The Window menu lists them last, in the order they opened.
+  keys({"alt+w", "Up", "Up", "Up", "Return"});
+  keys({"alt+w", "Up", "Up", "Return"});
+  keys({"Escape"});
+  keys({"Return"});
+  keys({"Escape"});
+  EXPECT_TRUE(none_inside()) << x_->log();
 }
 
 // While the manual is printed into a pipe that is not read yet, Enter in the
