@@ -2,6 +2,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QWidget>
 #include <algorithm>
 
 #include "codeplug/codeplug.h"
@@ -90,6 +91,11 @@ void C_MAIN_WINDOW::find_objects() {
   network_source_ = find("WFD_NETWORK_SOURCE");
   personality_source_ = find("WFD_PERSONALITY_SOURCE");
   personality_number_ = find("WFD_PERSONALITY_NO");
+  // The personality steps are commands, as the menus are: a click leaves the
+  // keyboard in the window being worked in, whose value they take first.
+  for (const char* step : {"WFB_PERSONALITY_LAST", "WFB_PERSONALITY_NEXT"})
+    if (kit::WindowObject* button = find(step); button && button->widget())
+      button->widget()->setFocusPolicy(Qt::TabFocus);
   // This program scrolls its windows with commands of its own.
   for (const char* scroll : {"WFM_HORIZ_SCROLL", "WFM_VERT_SCROLL"})
     if (kit::WindowObject* item = find(scroll); item && item->parent()) item->parent()->destroy(item);

@@ -121,6 +121,8 @@ class C_MAIN_WINDOW : public kit::Window, public C_MAIN_WINDOW_LINK {
   void find_objects();
   void make_timer();
   void commit_active_field();
+  // A command that waited for the value being typed: a personality step or a window.
+  void run_deferred(int command);
   void run_default_network();
   void change_personality(int step);
   void show_help_on_window(bool with_field);

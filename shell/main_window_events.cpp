@@ -85,20 +85,17 @@ int C_MAIN_WINDOW::event(const kit::Event& event) {
     case space_used:
       show_space_used();
       break;
-    case next_personality:
-      change_personality(1);
-      break;
-    case previous_personality:
-      change_personality(-1);
-      break;
     case default_network:
       run_default_network();
       return event.type;
+    case next_personality:
+    case previous_personality:
     case save_file:
     case write_all:
     case write_all + 1:
     case write_all + 2:
     case write_both:
+      // The value being typed is taken first; the command waits behind its commit.
       commit_active_field();
       kit::post(kit::Event{.type = deferred_command, .data = event.type, .target = this});
       return event.type;
@@ -189,7 +186,7 @@ int C_MAIN_WINDOW::event(const kit::Event& event) {
       // A value the field refused is still to be corrected: the command waits for it.
       auto* edited = dynamic_cast<C_DATA_WINDOW*>(active_window());
       if (edited && edited->return_to_refused_entry()) break;
-      open_window_for_command(static_cast<int>(event.data));
+      run_deferred(static_cast<int>(event.data));
       break;
     }
     case model_chosen:
@@ -218,6 +215,15 @@ void C_MAIN_WINDOW::commit_active_field() {
   }
   kit::Event commit{.type = edit_event::commit_field, .target = field};
   callback(*field, commit, edit_event::commit_field);
+}
+
+void C_MAIN_WINDOW::run_deferred(int command) {
+  if (command == main_event::next_personality)
+    change_personality(1);
+  else if (command == main_event::previous_personality)
+    change_personality(-1);
+  else
+    open_window_for_command(command);
 }
 
 int C_MAIN_WINDOW::close_active_window(const kit::Event& event) {

@@ -121,6 +121,8 @@ QMdiArea* mdi_area_of(QWidget* window) {
   area->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
   area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  // The window used last before the front one comes forward when it closes, as on the desktop.
+  area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
   if (auto* box = qobject_cast<QBoxLayout*>(window->layout())) {
     box->addWidget(area, 1);
   } else {

@@ -257,6 +257,35 @@ TEST_F(KitEvents, TheChildWindowThatComesForwardTakesTheKeyboard) {
   EXPECT_EQ(QApplication::focusWidget(), first->widget());
 }
 
+// When the front child window closes, the one used last before it comes
+// forward with the keyboard: not the one opened after it, nor the first.
+TEST_F(KitEvents, TheChildWindowUsedLastComesForwardWhenTheFrontOneCloses) {
+  Window* main = show("W_MAIN");
+  main->set_status(status::main_window);
+  windows().set_window_menu(main->find("WFM_WINDOW"));
+  std::vector<Window*> opened;
+  for (const char* title : {"A", "B", "C"}) {
+    auto window = load_window(*test_windows(), "W_GRID");
+    window->set_title(title);
+    opened.push_back(windows().add_child(std::move(window), 20007 + static_cast<long>(opened.size())));
+  }
+  dispatch_all();
+  // A, then B, chosen in the Window menu.
+  const auto choose = [&](const Window* window) {
+    for (const auto& item : main->find("WFM_WINDOW")->children())
+      if (item->text() == window->title()) qobject_cast<QAction*>(item->handle())->trigger();
+    dispatch_all();
+  };
+  choose(opened[0]);
+  choose(opened[1]);
+  ASSERT_EQ(main->current(), opened[1]);
+  windows().close(opened[1]);
+  dispatch_all();
+  EXPECT_EQ(main->current(), opened[0]);
+  EXPECT_EQ(main->widget()->findChild<QMdiArea*>()->activeSubWindow(), opened[0]->frame());
+  EXPECT_EQ(QApplication::focusWidget(), opened[0]->find("WFI_A")->widget());
+}
+
 // Escape presses Cancel wherever the keyboard is; a window without Cancel is
 // closed as its title bar closes it, and one without a close button stays.
 TEST_F(KitEvents, EscapeIsCancelOrTheCloseOfTheTitleBar) {

@@ -153,6 +153,15 @@ class DealertoolRoad : public DealertoolOnX {
     keys(window_titled(QUESTION_TITLE), {"Escape"});
     ASSERT_TRUE(gone("^Open file$") && gone(QUESTION_TITLE)) << log();
   }
+  // File, Save: a radio image file by its type's first letter, then its name.
+  void save_radio_image(const std::string& name) {
+    keys(main_window(), {"alt+f", "s"});
+    const std::string save = window_titled("^Save file$");
+    keys(save, {"Tab", "Tab", "Tab", "Tab", "Tab", "r", "shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab",
+                "shift+Tab"});
+    x_->type_name(save, name);
+    ASSERT_TRUE(gone("^Save file$")) << log();
+  }
   // Radio, Write radio, All data (the submenu opens on its first entry) until
   // the transfer completed; then File, Exit, and the radio ends, saving its
   // memory.

@@ -210,13 +210,7 @@ TEST_F(DealertoolRoad, ReadSaveClearOpenEditAndWriteBackByKeys) {
   ASSERT_FALSE(main_window().empty()) << log();
   read_all();
 
-  // File, Save: a radio image file by its type's first letter, then its name.
-  keys(main_window(), {"alt+f", "s"});
-  const std::string save = window_titled("^Save file$");
-  keys(save, {"Tab", "Tab", "Tab", "Tab", "Tab", "r", "shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab",
-              "shift+Tab"});
-  x_->type_name(save, "road.rad");
-  ASSERT_TRUE(gone("^Save file$")) << log();
+  ASSERT_NO_FATAL_FAILURE(save_radio_image("road.rad"));
   EXPECT_TRUE(fs::exists(program_ / "road.rad"));
 
   // File, Clear all data, Yes; then File, Open and its name.
@@ -258,6 +252,45 @@ TEST_F(DealertoolRoad, EnterAfterARefusedValueKeepsItToBeCorrected) {
 
   write_all_and_exit();
   expect_written_back(folder_ / "read.img", saved(), "--set CALL_IN_ABSENCE_TIMER=19");
+}
+
+// MPT personality, an own prefix number of 400 (the radio takes 200 to 327)
+// and Enter: refused. Next personality (Alt+X) says so again and waits, with
+// the window and the keyboard on the field; 300 typed there without Enter,
+// Next takes it into the first personality before it moves on to the second.
+// The saved file holds 300 in the first personality only, and the second is
+// its current one.
+TEST_F(DealertoolRoad, PersonalityStepsWaitForARefusedValueAndTakeATypedOne) {
+  ASSERT_FALSE(main_window().empty()) << log();
+  keys(window_titled("^Program version$"), {"Return"});
+  ASSERT_TRUE(gone("^Program version$")) << log();
+  read_all();
+  keys(main_window(), {"alt+p", "t", "m", "ctrl+a"});
+  type(main_window(), "400");
+  keys(main_window(), {"Return"});
+  answer(ERROR_TITLE);
+  keys(main_window(), {"alt+x"});
+  answer(ERROR_TITLE);
+  keys(main_window(), {"ctrl+a"});
+  type(main_window(), "300");
+  keys(main_window(), {"alt+x"});
+  // A button presses itself a moment after its key: Help, About comes up
+  // and is closed once that moment has passed.
+  keys(main_window(), {"alt+h", "a"});
+  keys(window_titled("^Program version$"), {"Return"});
+  ASSERT_TRUE(gone("^Program version$")) << log();
+
+  ASSERT_NO_FATAL_FAILURE(save_radio_image("steps.rad"));
+  // What cpdump shows of a personality of the file, the current one for "".
+  const auto dump = [&](const std::string& personality) {
+    std::vector<std::string> args = {CPDUMP_PATH, (program_ / "steps.rad").string()};
+    if (!personality.empty()) args.insert(args.begin() + 1, {"--personality", personality});
+    return run(args, {}).out;
+  };
+  EXPECT_NE(dump("").find("\npersonality=2 "), std::string::npos);
+  EXPECT_NE(dump("1").find("\nOWN_PREFIX=300\n"), std::string::npos);
+  EXPECT_NE(dump("3").find("\nOWN_PREFIX=327\n"), std::string::npos);
+  exit_and_wait();
 }
 
 // After a read, a radio image file without a model number is opened and

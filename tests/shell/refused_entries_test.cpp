@@ -1,7 +1,8 @@
 // An entry a field refuses, in the data windows the main window opens: the
 // window stays open with the keyboard on the field and the typed text there,
 // whether Enter or a click on OK follows it, and a command that takes the
-// typed value first (Save) waits for it too.
+// typed value first (Save, Write, Previous and Next personality) waits for it
+// too.
 #include <algorithm>
 #include <functional>
 
@@ -20,6 +21,8 @@ constexpr int OWN_GROUP_NUMBERS = 20010;
 constexpr int SAVE = 20002;
 constexpr int WRITE_ALL = 20103;
 constexpr int WRITE_BOTH = 20106;
+constexpr int NEXT_PERSONALITY = 10023;
+constexpr int PREVIOUS_PERSONALITY = 10024;
 constexpr int INVALID_ENTRY = 27;
 constexpr int CHARACTER_NOT_SHOWN = 917;
 
@@ -34,6 +37,11 @@ class RefusedEntries : public SHELL_WINDOWS {
   static bool save_window_open() {
     const kit::Window* front = app().windows().front();
     return front && front->title() == "Save file";
+  }
+  // A click on the main window's button of that name, as the mouse gives it.
+  void click(const char* button) const {
+    QTest::mouseClick(main->find(button)->widget(), Qt::LeftButton);
+    pump();
   }
   static C_CP_TABLE& own_groups(C_CODEPLUG& codeplug) {
     return *codeplug.trunked_item(F_OWN_GROUP_NUMBERS)->as_table();
@@ -147,24 +155,45 @@ TEST_F(RefusedEntries, ARowLeftDropsItsRefusedEntry) {
   EXPECT_EQ(own_groups(backup_codeplug()).get_cell_value(0, 3), 99);
 }
 
-// Save and the radio writes take the value being typed first; refused, they
-// wait for it.
-TEST_F(RefusedEntries, SaveAndWriteWaitForARefusedEntryToBeCorrected) {
+// Save, the radio writes and the personality steps, by their commands or
+// the main window's buttons, take the value being typed first; refused, they
+// wait for it, and the refusal is said once. The window is on the third
+// personality, so that either step could move.
+TEST_F(RefusedEntries, SaveWriteAndPersonalityStepsWaitForARefusedEntryToBeCorrected) {
+  command(NEXT_PERSONALITY);
+  command(NEXT_PERSONALITY);
+  ASSERT_EQ(current_codeplug().current_index(), 3);
   command(CALL_TIMERS);
   kit::Window* window = open_window(CALL_TIMERS);
   ASSERT_NE(window, nullptr);
+  struct WAY {
+    int command;
+    const char* button = nullptr;  // clicked instead of the command posted
+  };
+  const WAY ways[] = {{SAVE},
+                      {WRITE_ALL},
+                      {WRITE_BOTH},
+                      {NEXT_PERSONALITY},
+                      {PREVIOUS_PERSONALITY},
+                      {NEXT_PERSONALITY, "WFB_PERSONALITY_NEXT"},
+                      {PREVIOUS_PERSONALITY, "WFB_PERSONALITY_LAST"}};
   QLineEdit* edit = nullptr;
-  for (const int deferred : {SAVE, WRITE_ALL, WRITE_BOTH}) {
-    SCOPED_TRACE(deferred);
+  for (const WAY& way : ways) {
+    SCOPED_TRACE(testing::Message() << way.command << (way.button ? " clicked" : ""));
     edit = type_keys(*window->find("WFI_CALL_IN_ABSENCE_TIMER"), "99");
     ASSERT_NE(edit, nullptr);
     const kit::Window* front = app().windows().front();
-    command(deferred);
-    // Only the refusal is said: no save window, no write.
+    if (way.button)
+      click(way.button);
+    else
+      command(way.command);
+    // Only the refusal is said: no save window, no write, no other personality.
     EXPECT_EQ(shown(), std::vector<int>{INVALID_ENTRY});
     EXPECT_EQ(app().windows().front(), front);
+    ASSERT_EQ(open_window(CALL_TIMERS), window);
     EXPECT_EQ(edit->text(), "99");
     EXPECT_EQ(QApplication::focusWidget(), edit);
+    EXPECT_EQ(current_codeplug().current_index(), 3);
     EXPECT_EQ(current_codeplug().trunked_item(F_CALL_IN_ABSENCE_TIMER)->get_value(), 60);
   }
 
@@ -173,6 +202,41 @@ TEST_F(RefusedEntries, SaveAndWriteWaitForARefusedEntryToBeCorrected) {
   EXPECT_EQ(shown(), std::vector<int>{});
   EXPECT_TRUE(save_window_open());
   EXPECT_EQ(current_codeplug().trunked_item(F_CALL_IN_ABSENCE_TIMER)->get_value(), 19);
+}
+
+// The call in absence timer of a personality in the codeplug as it is saved.
+long saved_timer(int personality) {
+  std::vector<std::uint8_t> image;
+  EXPECT_TRUE(current_codeplug().encode_whole_image(image));
+  C_CODEPLUG saved(image);
+  EXPECT_TRUE(saved.select_personality(personality));
+  return saved.trunked_item(F_CALL_IN_ABSENCE_TIMER)->get_value();
+}
+
+// A value typed and not yet left goes into the personality it was typed in
+// before a step moves on; the other trunked personality keeps its own. The
+// first and third personalities are trunked, the second conventional.
+TEST_F(RefusedEntries, APersonalityStepTakesTheTypedValueIntoItsOwnPersonality) {
+  struct STEP {
+    const char* button;
+    int from;
+    int other;
+  };
+  for (const STEP step : {STEP{"WFB_PERSONALITY_NEXT", 1, 3}, STEP{"WFB_PERSONALITY_LAST", 3, 1}}) {
+    SCOPED_TRACE(step.button);
+    load("v7-valid.img");
+    while (current_codeplug().current_index() < step.from) command(NEXT_PERSONALITY);
+    command(CALL_TIMERS);
+    kit::Window* window = open_window(CALL_TIMERS);
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(type_keys(*window->find("WFI_CALL_IN_ABSENCE_TIMER"), "19"), nullptr);
+    click(step.button);
+    EXPECT_EQ(shown(), std::vector<int>{});
+    EXPECT_EQ(open_window(CALL_TIMERS), nullptr);
+    EXPECT_EQ(current_codeplug().current_index(), 2);
+    EXPECT_EQ(saved_timer(step.from), 19);
+    EXPECT_EQ(saved_timer(step.other), 60);
+  }
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 // opened by its menu keys, and the keys sent through the X server (xdotool)
 // to whatever holds the keyboard. Escape closes each window and Enter presses
 // its default button; a window that comes forward when another closes takes
-// the keyboard too; the printout's window, whose one button is Cancel, does
-// not take Enter as Cancel. The X server says why it cannot serve the tests
-// when the keyboard it needs cannot be set up.
+// the keyboard too, and it is the one used last; the printout's window, whose
+// one button is Cancel, does not take Enter as Cancel. The X server says why
+// it cannot serve the tests when the keyboard it needs cannot be set up.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -361,7 +361,30 @@ TEST_F(ProgramOnX, EveryPlannerWindowTakesTheKeyboard) {
   check_printout_keys();
 }
 
-// Enter leaves the dealer program's printout whole, and Escape stops it.
+// Three windows inside the main window, the first and then the second
+// brought forward from the Window menu: when the second closes, the first,
+// used last before it, comes forward with the keyboard and takes Enter as
+// its OK; the third is then the one left.
+TEST_F(ProgramOnX, TheWindowUsedLastComesForwardWhenTheFrontOneCloses) {
+  ASSERT_NO_FATAL_FAILURE(start_dealer());
+  read_all();
+  // Call timers, whose OK Enter presses, then two network windows, which
+  // only show their data: Enter does nothing there.
+  keys({"alt+p", "t", "t"});
+  keys({"alt+n", "h"});
+  keys({"alt+n", "t"});
+  // The Window menu lists them last, in the order they opened.
+  keys({"alt+w", "Up", "Up", "Up", "Return"});
+  keys({"alt+w", "Up", "Up", "Return"});
+  keys({"Escape"});
+  keys({"Return"});
+  keys({"Escape"});
+  EXPECT_TRUE(none_inside()) << x_->log();
+}
+
+// While the manual is printed into a pipe that is not read yet, Enter in the
+// printing window, whose one button is Cancel, leaves the printout whole;
+// Escape is its Cancel and stops it.
 TEST_F(ProgramOnX, EnterDoesNotCancelAPrintout) {
   ASSERT_NO_FATAL_FAILURE(start_dealer());
   read_all();
