@@ -3,6 +3,7 @@
 // program numbers itself.
 
 #include <QLabel>
+#include <QLineEdit>
 #include <functional>
 
 #include "kit/store/object_class.h"
@@ -93,6 +94,84 @@ TEST_F(KitTables, AHeaderWithObjectsIsNumberedByTheProgramAlone) {
   auto* other = dynamic_cast<Table*>(plain->find("WFI_TABLE"));
   other->set_current_record(1);
   EXPECT_EQ(other->header()->text(), "2 / 3");
+}
+
+// Tab and Shift+Tab go from cell to cell and row to row, and on to the
+// window's other objects past the table's ends; Ctrl+Tab and Ctrl+Shift+Tab
+// leave it from any cell; Tab into the table goes into the current row.
+TEST_F(KitTables, TabGoesCellByCellAndLeavesTheTableAtItsEnds) {
+  Window* window = show("W_TABLE");
+  auto* table = dynamic_cast<Table*>(window->find("WFI_ROWS"));
+  ASSERT_NE(table, nullptr);
+  QWidget* value = window->find("WFI_ROW_VALUE")->widget();
+  QWidget* name = window->find("WFI_ROW_NAME")->widget();
+  QWidget* button = window->find("BTN_DELETE")->widget();
+  struct CASE {
+    const char* keys;
+    int row;
+    QWidget* from;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QWidget* to;
+    int row_after;
+  };
+  const CASE cases[] = {
+      {"Tab within a row", 1, value, Qt::Key_Tab, Qt::NoModifier, name, 1},
+      {"Tab into the next row", 1, name, Qt::Key_Tab, Qt::NoModifier, value, 2},
+      {"Shift+Tab into the row before", 1, value, Qt::Key_Backtab, Qt::ShiftModifier, name, 0},
+      {"Tab past the last cell", 3, name, Qt::Key_Tab, Qt::NoModifier, button, 3},
+      {"Shift+Tab before the first cell", 0, value, Qt::Key_Backtab, Qt::ShiftModifier, button, 0},
+      {"Ctrl+Tab", 1, value, Qt::Key_Tab, Qt::ControlModifier, button, 1},
+      {"Ctrl+Shift+Tab", 2, name, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, button, 2},
+      {"Tab into the table", 2, button, Qt::Key_Tab, Qt::NoModifier, value, 2},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.keys);
+    table->set_current_record(c.row);
+    c.from->setFocus();
+    dispatch_all();
+    QTest::keyClick(c.from, c.key, c.modifiers);
+    dispatch_all();
+    EXPECT_EQ(QApplication::focusWidget(), c.to);
+    EXPECT_EQ(table->current_record(), c.row_after);
+  }
+}
+
+// A field that refuses its entry, answering its -13 with stay, keeps its row
+// current and the keyboard: the table asks it before it moves on.
+int refuse_bad_value(WindowObject& object, const Event& event, int code) {
+  record_call(object, event, code);
+  return code == event_code::field_left && object.name() == "WFI_ROW_VALUE" && object.text() == "99"
+             ? event_code::stay
+             : code;
+}
+
+TEST_F(KitTables, ARowIsLeftOnlyOnceTheFieldTookItsEntry) {
+  register_user_function("callback", refuse_bad_value);
+  Window* window = show("W_TABLE");
+  auto* table = dynamic_cast<Table*>(window->find("WFI_ROWS"));
+  ASSERT_NE(table, nullptr);
+  QWidget* value = window->find("WFI_ROW_VALUE")->widget();
+  table->set_current_record(1);
+  value->setFocus();
+  dispatch_all();
+  for (const char* typed : {"99", "7"}) {
+    SCOPED_TRACE(typed);
+    qobject_cast<QLineEdit*>(value)->setText(typed);
+    calls().clear();
+    EXPECT_EQ(table->move_to(2, 1), std::string(typed) != "99");
+    // Left at once, before the record was told of another row.
+    ASSERT_FALSE(calls().empty());
+    EXPECT_EQ(calls().front(), (Call{"WFI_ROW_VALUE", event_code::field_left}));
+    EXPECT_EQ(table->current_record(), std::string(typed) == "99" ? 1 : 2);
+    dispatch_all();
+    // Its focus going tells nothing more: it was left once.
+    EXPECT_EQ(types_for(calls(), "WFI_ROW_VALUE"),
+              (std::vector<int>{event_code::field_left}));
+    table->set_current_record(1);
+    value->setFocus();
+    dispatch_all();
+  }
 }
 
 }  // namespace
