@@ -40,7 +40,6 @@ void TablePart::set_text(std::string_view text) {
   WindowObject::set_text(text);
 }
 
-
 namespace {
 
 // Ctrl+Tab and Ctrl+Shift+Tab leave a table from any of its cells: claimed
@@ -104,8 +103,8 @@ class RecordGrid : public QTableWidget {
 constexpr int visible_rows = 12;
 constexpr int fewest_rows = 3;
 
-// What a column's field, and the grid, tell their table: a double click,
-// taking the focus, and Ctrl+Tab or Ctrl+Shift+Tab, which leave the table.
+// What a column's field tells its table: a double click, taking the focus,
+// and Ctrl+Tab or Ctrl+Shift+Tab, which leave the table.
 class CellWatch : public QObject {
  public:
   CellWatch(QObject* parent, std::function<void()> double_clicked, std::function<void(QObject*)> focused,

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "shell/dealertool_fixture.h"
@@ -105,13 +106,17 @@ class TableKeys : public DealertoolRoad, public ::testing::WithParamInterface<LE
     ASSERT_TRUE(gone("^Program version$")) << log();
     read_all();
   }
+  // Opens a window by its menu keys, and waits until it is drawn.
+  void open(const std::vector<std::string>& menu) {
+    const SCREEN before = x_->screen();
+    press(menu);
+    x_->screen_changed_from(before);
+  }
   // Opens the window of the case and types its value into its cell; where
   // the rows are on the screen when the case clicks one.
   ROWS_SHOWN open_and_type() {
     const LEAVING& c = GetParam();
-    const SCREEN before = x_->screen();
-    press(c.window);
-    x_->screen_changed_from(before);
+    open(c.window);
     const ROWS_SHOWN rows = c.click ? find_rows() : ROWS_SHOWN{};
     press(c.to_cell);
     press({"ctrl+a"});
@@ -193,21 +198,31 @@ TEST_P(TypedCell, IsWhatTheRadioHoldsInItsRow) {
 
 INSTANTIATE_TEST_SUITE_P(Leavings, TypedCell, ::testing::ValuesIn(TAKEN), name_of);
 
-// A Group of 99999 is refused whichever way the cell is left: said, the row
-// stays and the keyboard stays in the cell, so that 93 typed next, Enter and
-// Enter again (OK) write that, and only that, to the radio.
+// A Group beyond its range is refused whichever way the cell is left, one
+// way after the other: each time it is said, the row stays and the keyboard stays in
+// the cell, so that 93 typed next, Enter and Enter again (OK) write that, and
+// only that, to the radio: no row added or deleted, no other cell changed.
 class RefusedCell : public TableKeys {};
 
-const LEAVING REFUSED[] = {
-    {"Tab into the next row", OWN_GROUPS, TO_ROW_2_GROUP, "99999", by_keys({"Tab"})},
-    {"a click on another row", OWN_GROUPS, TO_ROW_2_GROUP, "99999", click_row_3, true},
-    {"Alt+A", OWN_GROUPS, TO_ROW_2_GROUP, "99999", by_keys({"alt+a"})},
-    {"Alt+D", OWN_GROUPS, TO_ROW_2_GROUP, "99999", by_keys({"alt+d"})},
-};
-
-TEST_P(RefusedCell, KeepsTheKeyboardForTheNextValue) {
-  GetParam().leave(*this, open_and_type());
-  answer(ERROR_TITLE);
+TEST_F(RefusedCell, KeepsItsRowAndTheKeyboardWhicheverWayItIsLeft) {
+  open(OWN_GROUPS);
+  const ROWS_SHOWN rows = find_rows();
+  press(TO_ROW_2_GROUP);
+  // Each way with a value of its own: an entry refused before and typed
+  // again unchanged holds Add and Delete without a word, as it holds OK.
+  const std::tuple<const char*, const char*, std::function<void(TableKeys&, const ROWS_SHOWN&)>> ways[] = {
+      {"Tab into the next row", "99999", by_keys({"Tab"})},
+      {"a click on another row", "99998", click_row_3},
+      {"Alt+A", "99997", by_keys({"alt+a"})},
+      {"Alt+D", "99996", by_keys({"alt+d"})},
+  };
+  for (const auto& [way, refused, leave] : ways) {
+    SCOPED_TRACE(way);
+    press({"ctrl+a"});
+    type(main_window(), refused);
+    leave(*this, rows);
+    answer(ERROR_TITLE);
+  }
   press({"ctrl+a"});
   type(main_window(), "93");
   press({"Return", "Return"});
@@ -215,17 +230,13 @@ TEST_P(RefusedCell, KeepsTheKeyboardForTheNextValue) {
   expect_written_back(folder_ / "read.img", saved(), "--set 'OWN_GROUP_NUMBERS[1][3]=93'");
 }
 
-INSTANTIATE_TEST_SUITE_P(Leavings, RefusedCell, ::testing::ValuesIn(REFUSED), name_of);
-
 // A table worked by keys alone: row 2 of the own group numbers deleted, a
 // row added and filled, the window confirmed; the radio written then holds
 // exactly those rows.
 class TableRows : public TableKeys {};
 
 TEST_F(TableRows, DeletedAddedAndFilledByKeysAreWhatTheRadioHolds) {
-  const SCREEN before = x_->screen();
-  press(OWN_GROUPS);
-  x_->screen_changed_from(before);
+  open(OWN_GROUPS);
   // Row 2's first cell, Delete: row 3 takes its place. Add: a copy of the
   // last row, with the keyboard in its first cell; its Group becomes 93.
   press({"Tab", "Tab", "Tab", "Tab", "alt+d"});
