@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "codeplug/cp_table.h"
 #include "codeplug/field_ids.h"
 #include "codeplug/text_codec.h"
 #include "codeplug/window_table.h"
@@ -429,13 +428,9 @@ long group_number(int field) {
   const bool ann = field == F_ANN_GROUP_PREFIX || field == F_ANN_GROUP_IDENT;
   const FIELD_DEF& table =
       *find_field_by_number(ann ? F_ANN_OWN_GROUP_NUMBERS : F_OWN_GROUP_NUMBERS);
-  auto* shown = dynamic_cast<kit::Table*>(table.field_object);
-  const int row = shown ? shown->current_record() : -1;
-  C_CODE* item = table.item();
-  if (row < 0 || !item || !item->as_table() || row >= item->as_table()->get_row_count()) return 0;
-  const auto cell = [&](int column) {
-    return item->get_cell_value(row, find_field_by_number(column)->link());
-  };
+  const int row = shown_table_row(table);
+  if (row < 0) return 0;
+  const auto cell = [&](int column) { return table_cell_value(table, row, column); };
   long number = 0;
   switch (field) {
     case F_MPT1327_GROUP_PREFIX:

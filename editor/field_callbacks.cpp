@@ -11,9 +11,9 @@
 #include "editor/field_binding.h"
 #include "editor/field_state.h"
 #include "editor/field_text.h"
+#include "editor/table_field.h"
 #include "kit/ui/event_manager.h"
 #include "kit/ui/objects.h"
-#include "kit/ui/table.h"
 #include "services/fatal_error.h"
 
 namespace {
@@ -50,17 +50,6 @@ bool group_view_due(const kit::Event& event) {
   const int code = code_of(event);
   return event.type == kit::event_code::create || is_entry_or_leave(code) ||
          code == edit_event::add_row || code == edit_event::delete_row;
-}
-
-// The current row of the record's table on screen, -1 without one.
-int current_row(const FIELD_DEF& record) {
-  auto* table = dynamic_cast<kit::Table*>(record.field_object);
-  return table ? table->current_record() : -1;
-}
-
-long cell_of(const FIELD_DEF& table, int row, int column_field) {
-  C_CODE* item = table.item();
-  return item ? item->get_cell_value(row, find_field_by_number(column_field)->link()) : 0;
 }
 
 void on_clim_enable(kit::WindowObject&, const kit::Event&, FIELD_DEF& record) {
@@ -180,9 +169,9 @@ void on_access_auth_cell(kit::WindowObject& object, const kit::Event& event, FIE
   const int code = code_of(event);
   if (code != 1002 && code != kit::event_code::field_left) return;
   const FIELD_DEF& table = *find_field_by_number(F_ACCESS_AUTHORISATION);
-  const int row = current_row(table);
+  const int row = shown_table_row(table);
   if (row < 0 || !object.parent()) return;
-  const long value = cell_of(table, row, F_ACCESS_AUTH_IDENT);
+  const long value = table_cell_value(table, row, F_ACCESS_AUTH_IDENT);
   if (record.number == F_ACCESS_AUTH_IDENT) {
     if (kit::WindowObject* bin = object.parent()->find("WFI_ACCESS_AUTH_BIN")) bin->set_text(byte_text(value, 2, 9));
   } else if (kit::WindowObject* ident = object.parent()->find("WFI_ACCESS_AUTH_IDENT")) {

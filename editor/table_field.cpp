@@ -312,6 +312,18 @@ int add_mpt_conventional_row(FIELD_DEF& record, kit::Table& table) {
   return added ? 1 : 0;
 }
 
+int shown_table_row(const FIELD_DEF& table) {
+  auto* shown = dynamic_cast<kit::Table*>(table.field_object);
+  C_CP_TABLE* rows = table.item() ? table.item()->as_table() : nullptr;
+  const int row = shown ? shown->current_record() : -1;
+  return rows && row < rows->get_row_count() ? row : -1;
+}
+
+long table_cell_value(const FIELD_DEF& table, int row, int column_field) {
+  C_CODE* item = table.item();
+  return item ? item->get_cell_value(row, find_field_by_number(column_field)->link()) : 0;
+}
+
 // C_BIND_TABLE
 
 C_BIND_TABLE::C_BIND_TABLE(FIELD_DEF& record) : record_(record) {

@@ -78,6 +78,12 @@ class C_BIND_TABLE : public C_FIELD_BINDING {
   int column_count_ = 1;
 };
 
+// The row of the table record's table that a window shows current; -1 when
+// none does, or the codeplug table holds no such row.
+int shown_table_row(const FIELD_DEF& table);
+// The value in `row` of the table's column that the record `column_field` is.
+long table_cell_value(const FIELD_DEF& table, int row, int column_field);
+
 // Adds a personality of the kind new_kind names to current_codeplug and a row
 // to its list table, and makes it current. The list table's add-row result.
 int add_mpt_conventional_row(FIELD_DEF& record, kit::Table& table);

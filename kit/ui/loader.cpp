@@ -16,14 +16,13 @@
 #include "kit/store/object_class.h"
 #include "kit/ui/layout.h"
 #include "kit/ui/objects.h"
-#include "kit/ui/table.h"
 #include "kit/ui/registry.h"
+#include "kit/ui/spec_values.h"
+#include "kit/ui/table.h"
 
 namespace kit {
 
 namespace {
-
-QString q(const std::string& s) { return QString::fromStdString(s); }
 
 template <typename T>
 std::unique_ptr<WindowObject> make(const ObjectSpec& spec) {

@@ -4,11 +4,9 @@
 #include <QFontMetrics>
 #include <QPrinterInfo>
 
-namespace kit {
+#include "kit/ui/spec_values.h"
 
-namespace {
-QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-}  // namespace
+namespace kit {
 
 QtPrinter::QtPrinter(std::filesystem::path pdf)
     : QtPrinter(QPrinterInfo::defaultPrinter(), std::move(pdf)) {}

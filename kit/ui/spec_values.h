@@ -1,5 +1,5 @@
 #pragma once
-// What the kit's classes take from an object's description in the window file.
+// Conversions the kit's classes share: text for Qt, values from the window file.
 
 #include <QString>
 #include <optional>

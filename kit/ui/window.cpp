@@ -16,14 +16,11 @@
 #include "kit/ui/application.h"
 #include "kit/ui/layout.h"
 #include "kit/ui/objects.h"
+#include "kit/ui/spec_values.h"
 
 namespace kit {
 
 namespace {
-
-QString q(std::string_view s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 Region region_of(const QRect& r) { return {r.left(), r.top(), r.right(), r.bottom()}; }
 

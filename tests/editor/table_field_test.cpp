@@ -33,6 +33,7 @@
 #include "services/messages.h"
 #include "tests/support/scripted_port.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/typed_keys.h"
 #include "editor_windows.h"
 
 namespace table_field_test {
@@ -253,13 +254,7 @@ QLineEdit& type_keys(kit::Table& table, int column, const QString& text) {
   QApplication::setActiveWindow(edit.window());
   edit.setFocus();
   edit.selectAll();
-  for (const QChar c : text) {
-    // Qt's test keys name ASCII characters only; any other comes as its text.
-    if (c.unicode() < 0x80)
-      QTest::keyClick(&edit, c.toLatin1());
-    else
-      QTest::sendKeyEvent(QTest::Click, &edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
-  }
+  typed_keys::type_text(edit, text);
   return edit;
 }
 

@@ -35,6 +35,7 @@
 #include "shell/program_state.h"
 #include "tests/support/scripted_port.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/typed_keys.h"
 
 namespace fs = std::filesystem;
 using BYTES = std::vector<std::uint8_t>;
@@ -163,13 +164,7 @@ class SHELL_WINDOWS : public ::testing::Test {
     edit->setFocus();
     pump();
     edit->selectAll();
-    for (const QChar c : text) {
-      // Qt's test keys name ASCII characters only; any other comes as its text.
-      if (c.unicode() < 0x80)
-        QTest::keyClick(edit, c.toLatin1());
-      else
-        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
+    typed_keys::type_text(*edit, text);
     return edit;
   }
   // Clicks a row of the window's table, as the user does: the click makes
