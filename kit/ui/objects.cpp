@@ -119,13 +119,25 @@ void Title::set_text(std::string_view text) {
 
 namespace {
 
+// Whether another field over the same table row takes typing.
+bool row_takes_typing(const QWidget* field) {
+  for (const QObject* o : field->parentWidget()->children()) {
+    const auto* other = qobject_cast<const QWidget*>(o);
+    const auto* edit = qobject_cast<const QLineEdit*>(o);
+    if (other && other != field && other->isEnabled() && !(edit && edit->isReadOnly())) return true;
+  }
+  return false;
+}
+
 // A field the user cannot change looks as a disabled one does, also while it
 // still takes the keyboard (view-only), so that none of them looks editable.
-// Over a table's current row it looks as that row does in the grid: chosen.
+// Over a table's current row it looks as the row's other cells do, and as
+// that row does in the grid, chosen, where none of its cells takes typing.
 void look_unchangeable(QWidget* field, bool unchangeable) {
   QPalette look = QApplication::palette(field);
   const QWidget* holder = field->parentWidget() ? field->parentWidget()->parentWidget() : nullptr;
   const bool over_row = qobject_cast<const QTableWidget*>(holder) != nullptr;
+  if (over_row && row_takes_typing(field)) unchangeable = false;
   if (unchangeable)
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
       look.setBrush(group, QPalette::Base, look.brush(over_row ? group : QPalette::Disabled,

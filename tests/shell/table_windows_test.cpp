@@ -326,7 +326,7 @@ TEST_F(TableWindowRows, AnAddedRowIsShownWithTheOthersWhileThereIsRoom) {
 // The model numbers take no typing: the current model's row shows as the
 // current row of any table does, in the grid's colour of the row chosen, not
 // as the grey of a field the user cannot change.
-TEST_F(TableWindowRows, TheCurrentModelShowsAsTheCurrentRow) {
+TEST_F(TableWindowRows, ACurrentRowThatTakesNoTypingShowsAsChosen) {
   kit::Window* window = open_loaded(20051);
   ASSERT_NE(window, nullptr);
   pump();
@@ -340,6 +340,23 @@ TEST_F(TableWindowRows, TheCurrentModelShowsAsTheCurrentRow) {
   const QPalette::ColorGroup group = QPalette::Active;
   EXPECT_EQ(model->grab().toImage().pixelColor(3, 3), grid->palette().color(group, QPalette::Highlight));
   EXPECT_EQ(model->palette().color(group, QPalette::Text), grid->palette().color(group, QPalette::HighlightedText));
+  app().windows().close(window);
+  pump();
+
+  // In a row whose other cells take typing, a cell only shown (the ANN fleet
+  // type) looks as they do: no cell of its own stands out as chosen.
+  load("v7-valid.img");
+  current_codeplug().find_item(F_NETWORK_DIALLING_PLAN)->set_value(4);
+  command(20118);
+  kit::Window* ann = open_window(20118);
+  ASSERT_NE(ann, nullptr);
+  pump();
+  auto* fleet_type = qobject_cast<QLineEdit*>(ann->find("WFI_ANN_OWN_GROUP_FLEET_TYPE")->widget());
+  auto* prefix = qobject_cast<QLineEdit*>(ann->find("WFI_ANN_OWN_GROUP_PREFIX")->widget());
+  ASSERT_TRUE(fleet_type && prefix);
+  ASSERT_TRUE(fleet_type->isReadOnly() && fleet_type->isVisible());
+  EXPECT_EQ(fleet_type->palette().color(group, QPalette::Base), prefix->palette().color(group, QPalette::Base));
+  EXPECT_EQ(fleet_type->palette().color(group, QPalette::Text), prefix->palette().color(group, QPalette::Text));
 }
 
 // A radio read and saved to a file, then the own group numbers opened: the
