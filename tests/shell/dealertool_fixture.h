@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -153,9 +154,13 @@ class DealertoolRoad : public DealertoolOnX {
     keys(window_titled(QUESTION_TITLE), {"Escape"});
     ASSERT_TRUE(gone("^Open file$") && gone(QUESTION_TITLE)) << log();
   }
-  // File, Save: a radio image file by its type's first letter, then its name.
-  void save_radio_image(const std::string& name) {
-    keys(main_window(), {"alt+f", "s"});
+  // File, Save: a radio image file by its type's first letter, then its name;
+  // `menu` opens the Save window: File, Save by its keys unless a test gives another way.
+  void save_radio_image(const std::string& name, const std::function<void()>& menu = {}) {
+    if (menu)
+      menu();
+    else
+      keys(main_window(), {"alt+f", "s"});
     const std::string save = window_titled("^Save file$");
     keys(save, {"Tab", "Tab", "Tab", "Tab", "Tab", "r", "shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab",
                 "shift+Tab"});

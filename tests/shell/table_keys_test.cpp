@@ -230,6 +230,88 @@ TEST_F(RefusedCell, KeepsItsRowAndTheKeyboardWhicheverWayItIsLeft) {
   expect_written_back(folder_ / "read.img", saved(), "--set 'OWN_GROUP_NUMBERS[1][3]=93'");
 }
 
+// A value typed into row 2's Group and left for another window, by a click
+// on it or by the Window menu, or by File, Save at once, its menu opened by
+// keys or by a click: the file saved then holds the value the window shows. Call timers opens first, and the own
+// group numbers over it leave its title bar in view.
+class SavedCell : public TableKeys {
+ protected:
+  // File, Save as a radio image, the Save window opened by `menu`, and the
+  // Group of row 2 of the file.
+  std::string saved_group(const std::string& name, const std::function<void()>& menu) {
+    save_radio_image(name, menu);
+    const std::string dump = cpdump_raw(program_ / name, 1);
+    const auto at = dump.find("\nOWN_GROUP_NUMBERS[1][3]=");
+    return at == std::string::npos ? "" : dump.substr(at + 25, dump.find('\n', at + 1) - at - 25);
+  }
+};
+
+TEST_F(SavedCell, HoldsWhatTheWindowShowsWhicheverWayTheCellWasLeft) {
+  const SCREEN empty = x_->screen();
+  press({"alt+p", "t", "t"});
+  // Call timers, alone in the main window's area: what differs there from
+  // the area's own grey, once it is drawn.
+  SCREEN timers;
+  int top = -1, left = 0, right = 0;
+  ASSERT_TRUE(eventually([&] {
+    timers = x_->screen_changed_from(empty);
+    top = -1;
+    int area = -1;
+    for (int y = 0; y < timers.height && top < 0; ++y)
+      for (int x = 0; x < timers.width; ++x) {
+        if (timers.at(x, y) == empty.at(x, y)) continue;
+        if (area < 0) area = static_cast<int>(timers.at(x, y));
+        if (timers.at(x, y) != static_cast<std::uint32_t>(area)) {
+          top = y;
+          break;
+        }
+      }
+    if (top < 0) return false;
+    left = timers.width;
+    right = 0;
+    for (int x = 0; x < timers.width; ++x)
+      if (timers.at(x, top + 8) != empty.at(x, top + 8) && timers.at(x, top + 8) != static_cast<std::uint32_t>(area)) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+    return right > left;
+  })) << "Call timers was not drawn";
+  open(OWN_GROUPS);
+  press(TO_ROW_2_GROUP);
+  // Call timers' title bar as it shows while that window is the front one.
+  const int title_x = (left + right) / 2, title_y = top + 8;
+  const auto timers_in_front = [&] { return x_->screen().at(title_x, title_y) == timers.at(title_x, title_y); };
+  ASSERT_FALSE(timers_in_front());
+  const std::vector<std::string> own_groups_forward = {"alt+w", "Up", "Return"};
+  const std::vector<std::string> timers_forward = {"alt+w", "Up", "Up", "Return"};
+  // The File menu opened by a click on it, at the main window's corner: the
+  // field keeps the keyboard while the menu is open. Its S is Save.
+  const auto [window_x, window_y] = x_->window_place(main_window());
+  const auto file_menu_clicked = [&, x = window_x, y = window_y] {
+    x_->click(x + 16, y + 9);
+    press({"s"});
+  };
+  const std::tuple<const char*, const char*, std::function<void()>, bool, std::function<void()>> ways[] = {
+      {"a click on Call timers' title bar", "93", [&] { x_->click(title_x, title_y); }, true, {}},
+      {"the Window menu", "92", [&] { press(timers_forward); }, true, {}},
+      {"File, Save by its keys", "91", [] {}, false, {}},
+      {"File, Save with a click on the menu", "90", [] {}, false, file_menu_clicked},
+  };
+  for (const auto& [way, typed, leave, to_timers, menu] : ways) {
+    SCOPED_TRACE(way);
+    press({"ctrl+a"});
+    type(main_window(), typed);
+    leave();
+    if (to_timers)
+      EXPECT_TRUE(eventually(timers_in_front)) << "Call timers did not come forward";
+    else
+      EXPECT_FALSE(timers_in_front());
+    EXPECT_EQ(saved_group(std::string(typed) + ".rad", menu), typed) << log();
+    press(own_groups_forward);
+  }
+  exit_and_wait();
+}
+
 // A table worked by keys alone: row 2 of the own group numbers deleted, a
 // row added and filled, the window confirmed; the radio written then holds
 // exactly those rows.

@@ -263,12 +263,17 @@ class X_SERVER {
 
   // Runs xdotool on the server; its output, or a failure when it failed.
   std::string xdotool(const std::vector<std::string>& args) const {
+    const std::string out = xdotool_lines(args);
+    return out.substr(0, out.find('\n'));
+  }
+  // The same, with every line of its output.
+  std::string xdotool_lines(const std::vector<std::string>& args) const {
     std::vector<std::string> command = {"xdotool"};
     command.insert(command.end(), args.begin(), args.end());
     const RUN result = run(folder_, command, {display_});
     EXPECT_EQ(result.status, 0) << "xdotool " << args[0] << ": " << result.err
                                 << "(scripts/install-deps installs xdotool)";
-    return result.out.substr(0, result.out.find('\n'));
+    return result.out;
   }
   // The visible window of that title, once it is there.
   std::string window_titled(const char* title) const {
@@ -316,9 +321,20 @@ class X_SERVER {
     })) << "the screen did not change";
     return now;
   }
-  // A click of the left button at a point of the screen.
+  // Where the window's top left corner is on the screen.
+  std::pair<int, int> window_place(const std::string& window) const {
+    std::istringstream shell(xdotool_lines({"getwindowgeometry", "--shell", window}));
+    int x = 0, y = 0;
+    for (std::string line; std::getline(shell, line);) {
+      if (line.starts_with("X=")) x = std::stoi(line.substr(2));
+      if (line.starts_with("Y=")) y = std::stoi(line.substr(2));
+    }
+    return {x, y};
+  }
+  // A click of the left button at a point of the screen; the pointer then
+  // goes to the screen's corner, off what the screen is read for.
   void click(int x, int y) const {
-    xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"});
+    xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1", "mousemove", "0", "0"});
   }
   bool visible(const char* title) const { return !windows_titled(title).empty(); }
   // Whether no window of that title is visible by the deadline.
