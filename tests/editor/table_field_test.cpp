@@ -243,8 +243,9 @@ struct LEAVING {
   int column;  // where the entry is typed, in row 1
   // Leaves the cell (with the keyboard) in the window.
   std::function<void(C_DATA_WINDOW&, kit::Table&, QWidget&)> leave;
-  int row_after;   // the current row once the leave is done (-1: the window closed)
-  int rows_after;  // the rows of the table then
+  int row_after;       // the current row once the leave is done (-1: the window closed)
+  int rows_after;      // the rows of the table then
+  int keyboard_after;  // the column whose cell has the keyboard then
 };
 
 // Types `text` into the cell of the current row as keys, once it has the
@@ -278,18 +279,46 @@ void press(kit::WindowObject& window, const char* button) {
 
 const std::vector<std::string> KEPT{"Depot", "Yard", "Office"};
 const std::vector<LEAVING> LEAVINGS = {
-    {"Tab from the row's last cell", 2, [](auto&, auto&, QWidget& cell) { QTest::keyClick(&cell, Qt::Key_Tab); }, 2, 3},
+    {"Tab from the row's last cell", 2, [](auto&, auto&, QWidget& cell) { QTest::keyClick(&cell, Qt::Key_Tab); }, 2, 3,
+     0},
     {"Shift+Tab from the row's first cell", 0,
-     [](auto&, auto&, QWidget& cell) { QTest::keyClick(&cell, Qt::Key_Backtab, Qt::ShiftModifier); }, 0, 3},
-    {"a click on another row", 1, [](auto&, kit::Table& table, QWidget&) { click_cell(table, 2, 1); }, 2, 3},
-    {"Down", 1, [](auto&, auto&, QWidget& cell) { QTest::keyClick(&cell, Qt::Key_Down); }, 2, 3},
-    {"Page Up", 2, [](auto&, auto&, QWidget& cell) { QTest::keyClick(&cell, Qt::Key_PageUp); }, 0, 3},
-    {"Add", 1, [](C_DATA_WINDOW& window, auto&, QWidget&) { press(window, "BTN_ADD"); }, 3, 4},
-    {"Alt+A", 2, [](auto&, auto&, QWidget& cell) { alt(cell, Qt::Key_A); }, 3, 4},
-    {"Delete", 1, [](C_DATA_WINDOW& window, auto&, QWidget&) { press(window, "BTN_DELETE"); }, 1, 2},
-    {"Alt+D", 1, [](auto&, auto&, QWidget& cell) { alt(cell, Qt::Key_D); }, 1, 2},
-    {"OK", 2, [](C_DATA_WINDOW& window, auto&, QWidget&) { press(window, "BTN_OK"); }, -1, 3},
+     [](auto&, auto&, QWidget& cell) { QTest::keyClick(&cell, Qt::Key_Backtab, Qt::ShiftModifier); }, 0, 3, 2},
+    {"a click on another row", 1, [](auto&, kit::Table& table, QWidget&) { click_cell(table, 2, 1); }, 2, 3, 1},
+    {"Down", 1, [](auto&, auto&, QWidget& cell) { QTest::keyClick(&cell, Qt::Key_Down); }, 2, 3, 1},
+    {"Page Up", 2, [](auto&, auto&, QWidget& cell) { QTest::keyClick(&cell, Qt::Key_PageUp); }, 0, 3, 2},
+    {"Add", 1, [](C_DATA_WINDOW& window, auto&, QWidget&) { press(window, "BTN_ADD"); }, 3, 4, 0},
+    {"Alt+A", 2, [](auto&, auto&, QWidget& cell) { alt(cell, Qt::Key_A); }, 3, 4, 0},
+    {"Delete", 1, [](C_DATA_WINDOW& window, auto&, QWidget&) { press(window, "BTN_DELETE"); }, 1, 2, 1},
+    {"Alt+D", 1, [](auto&, auto&, QWidget& cell) { alt(cell, Qt::Key_D); }, 1, 2, 1},
+    {"OK", 2, [](C_DATA_WINDOW& window, auto&, QWidget&) { press(window, "BTN_OK"); }, -1, 3, -1},
 };
+
+// Every row deleted by the Delete button, a row added and a number typed
+// into its first cell and left: the number is stored. The leave of the deleted row's field,
+// which nothing stores, must not cost the new row's entry.
+TEST_F(TableField, TheFirstEntryOfARowAddedAfterTheLastWasDeletedIsStored) {
+  C_DATA_WINDOW* window = open_book();
+  ASSERT_NE(window, nullptr);
+  kit::Table& table = shown(F_ADDRESS_BOOK);
+  for (int left = 3; left > 0; --left) {
+    table.set_current_record(0);
+    name_field().widget()->setFocus();
+    pump();
+    QTest::mouseClick(window->find("BTN_DELETE")->widget(), Qt::LeftButton);
+    pump();
+  }
+  ASSERT_EQ(rows(F_ADDRESS_BOOK).get_row_count(), 0);
+  QTest::mouseClick(window->find("BTN_ADD")->widget(), Qt::LeftButton);
+  pump();
+  ASSERT_EQ(rows(F_ADDRESS_BOOK).get_row_count(), 1);
+  // Add left the keyboard in the new row's first cell, the number.
+  QWidget* number = table.columns().at(0)->widget();
+  ASSERT_TRUE(number->hasFocus());
+  QTest::keyClicks(number, "555");
+  QTest::keyClick(number, Qt::Key_Tab);
+  pump();
+  EXPECT_EQ(rows(F_ADDRESS_BOOK).get_cell_string(0, 0), "555");
+}
 
 // What the user typed is stored in the row it was typed in before the row,
 // the rows or the window move on, the grid shows what the rows hold, and
@@ -329,9 +358,7 @@ TEST_F(TableField, ATypedCellIsTakenWhicheverWayItsRowIsLeft) {
     }
     EXPECT_EQ(table.current_record(), c.row_after);
     EXPECT_EQ(grid_names(), book_names());
-    const int keyboard = table.keyboard_column();
-    ASSERT_GE(keyboard, 0);
-    EXPECT_TRUE(table.columns().at(static_cast<std::size_t>(keyboard))->widget()->hasFocus());
+    EXPECT_TRUE(table.columns().at(static_cast<std::size_t>(c.keyboard_after))->widget()->hasFocus());
     app().windows().clear();
     pump();
   }

@@ -124,6 +124,7 @@ TEST_F(KitTables, TabGoesCellByCellAndLeavesTheTableAtItsEnds) {
       {"Ctrl+Tab", 1, value, Qt::Key_Tab, Qt::ControlModifier, button, 1},
       {"Ctrl+Shift+Tab", 2, name, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, button, 2},
       {"Tab into the table", 2, button, Qt::Key_Tab, Qt::NoModifier, value, 2},
+      {"Shift+Tab into the table", 2, button, Qt::Key_Backtab, Qt::ShiftModifier, name, 2},
   };
   for (const CASE& c : cases) {
     SCOPED_TRACE(c.keys);
