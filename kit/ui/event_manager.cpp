@@ -10,6 +10,8 @@
 
 namespace kit {
 
+EventManager::EventManager() : input_(std::make_unique<InputOrder>([this] { return idle(); })) {}
+
 EventManager::~EventManager() {
   for (Timer* t : std::vector<Timer*>(devices_)) subtract(*t);
 }
@@ -21,11 +23,27 @@ void EventManager::put(const Event& event, Place place) {
     queue_.push_back(event);
 }
 
+bool EventManager::idle() const {
+  return std::all_of(queue_.begin(), queue_.end(),
+                     [](const Event& e) { return e.raw_code == raw_message::mouse_move; });
+}
+
 bool EventManager::get(Event& event, bool wait) {
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
-  while (wait && queue_.empty())
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-  if (queue_.empty()) return false;
+  // The window system's input is taken only while nothing it must wait for
+  // is queued; Qt keeps it meanwhile, and what it had delivered is kept.
+  const auto input_flag = [this] {
+    return input_->ready() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents;
+  };
+  for (;;) {
+    while (idle() && input_->ready() && input_->hand_on()) {
+    }
+    QCoreApplication::processEvents(input_flag());
+    if (!queue_.empty()) break;
+    if (input_->holding() && input_->ready()) continue;
+    if (!wait) return false;
+    QCoreApplication::processEvents(input_flag() | QEventLoop::WaitForMoreEvents);
+    if (!queue_.empty()) break;
+  }
   event = queue_.front();
   queue_.pop_front();
   return true;

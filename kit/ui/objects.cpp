@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QShortcutEvent>
 #include <QStyle>
 #include <QTableWidget>
 #include <QToolButton>
@@ -163,14 +164,35 @@ void Prompt::flags_changed() {
   if (QWidget* w = widget()) w->setEnabled(!(flags() & flag::not_selectable));
 }
 
+namespace {
+
+// A button whose underlined letter clicks it at once. Qt shows the press for
+// a moment first, and a key typed meanwhile would come before the click.
+template <typename QT_BUTTON>
+class MnemonicButton : public QT_BUTTON {
+ public:
+  using QT_BUTTON::QT_BUTTON;
+
+ protected:
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::Shortcut && !static_cast<QShortcutEvent*>(e)->isAmbiguous()) {
+      if (this->isEnabled()) this->click();
+      return true;
+    }
+    return QT_BUTTON::event(e);
+  }
+};
+
+}  // namespace
+
 Button::Button(const ObjectSpec& spec) : WindowObject(class_id::button, spec.class_name, spec.name) {
   QAbstractButton* b = nullptr;
   if (spec.class_name == "check_box")
-    b = new QCheckBox(q(spec.text));
+    b = new MnemonicButton<QCheckBox>(q(spec.text));
   else if (spec.class_name == "radio_button")
-    b = new QRadioButton(q(spec.text));
+    b = new MnemonicButton<QRadioButton>(q(spec.text));
   else
-    b = new QPushButton(q(spec.text));
+    b = new MnemonicButton<QPushButton>(q(spec.text));
   if (b->isCheckable()) b->setChecked(file_value(spec.value) != 0);
   set_handle(b);
   QObject::connect(b, &QAbstractButton::clicked, [b] {

@@ -30,7 +30,15 @@ int QtUserPort::show_text(const std::string& title, const std::string& text, BOX
   }
   box.setStandardButtons(ask ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok);
   box.setDefaultButton(QMessageBox::Ok);
-  return box.exec() == QMessageBox::Ok ? BOX_ANSWER_OK : 0;
+  box.setWindowModality(Qt::ApplicationModal);
+  if (Application* app = Application::current()) {
+    box.show();
+    // Keys typed before it showed go to it first, as they would had it been there.
+    app->events().input().run_modal(box);
+  } else {
+    box.exec();
+  }
+  return box.standardButton(box.clickedButton()) == QMessageBox::Ok ? BOX_ANSWER_OK : 0;
 }
 
 bool QtUserPort::show_fatal_window(const std::string& info) {

@@ -123,10 +123,14 @@ void WindowManager::forget_tree(const WindowObject* root) {
 std::unique_ptr<Window> WindowManager::subtract(Window* window) {
   if (!alive(window)) return nullptr;
   std::unique_ptr<Window> owned;
+  bool had_keyboard = false;
   if (auto it = find_owned(windows_, window); it != windows_.end()) {
     owned = std::move(*it);
     windows_.erase(it);
-    if (QWidget* widget = owned->widget()) widget->hide();
+    if (QWidget* widget = owned->widget()) {
+      had_keyboard = widget->isActiveWindow();
+      widget->hide();
+    }
   } else if (Window* main = main_window(); main && window->parent() == main) {
     std::unique_ptr<WindowObject> taken = main->remove(window);
     owned.reset(static_cast<Window*>(taken.release()));
@@ -143,6 +147,8 @@ std::unique_ptr<Window> WindowManager::subtract(Window* window) {
   }
   if (front_ && front_->is_within(owned.get()))
     front_ = windows_.empty() ? nullptr : windows_.back().get();
+  // The window in front gets the keyboard the closed one had, as a desktop gives it.
+  if (had_keyboard && front_ && front_->widget() && !QApplication::activeWindow()) front_->widget()->activateWindow();
   for (std::size_t i = modal_runs_.size(); i-- > 0;)
     if (modal_runs_[i].window->is_within(owned.get())) end_run(i);
   return owned;

@@ -68,29 +68,32 @@ TEST_F(KitModal, TheModalCurrentWindowClosesItselfDuringItsRun) {
   }
 }
 
-// Input as the window system delivers it, which is where Qt applies modality.
-void click_and_type(Window* window) {
+// Input as the window system delivers it, which is where Qt applies modality;
+// the events it gave, once the input held back behind them went on too.
+std::vector<Call> click_and_type(Window* window) {
   QWidget* top = window->widget();
   QWidget* ok = window->find("BTN_OK")->widget();
   QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, ok->mapTo(top, ok->rect().center()));
+  std::vector<Call> seen = drain();
   window->make_current(window->find("WFI_STRING"));
   QTest::keyClick(top->windowHandle(), Qt::Key_X);
+  const std::vector<Call> typed = drain();
+  seen.insert(seen.end(), typed.begin(), typed.end());
+  return seen;
 }
 
 TEST_F(KitModal, OtherWindowsTakeNoInputWhileAModalWindowRuns) {
   Window* other = show("W_ALL_CLASSES");
-  click_and_type(other);
+  EXPECT_EQ(types_for(click_and_type(other), "W_ALL_CLASSES"), (std::vector<int>{event_code::ok}));
   EXPECT_EQ(other->find("WFI_STRING")->text(), "Alphax");
-  EXPECT_EQ(types_for(drain(), "W_ALL_CLASSES"), (std::vector<int>{event_code::ok}));
 
   Window* modal = windows().add_modal(load_window(*test_windows(), "W_CHILD"));
   ASSERT_TRUE(QTest::qWaitForWindowActive(modal->widget()));
   EXPECT_EQ(modal->widget()->windowModality(), Qt::ApplicationModal);
   EXPECT_EQ(QApplication::activeModalWidget(), modal->widget());
   drain();
-  click_and_type(other);
+  EXPECT_TRUE(types_for(click_and_type(other), "W_ALL_CLASSES").empty());
   EXPECT_EQ(other->find("WFI_STRING")->text(), "Alphax");
-  EXPECT_TRUE(types_for(drain(), "W_ALL_CLASSES").empty());
   windows().dispatch(Event{.type = event_code::close_window, .target = modal});
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 

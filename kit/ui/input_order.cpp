@@ -1,0 +1,183 @@
+#include "kit/ui/input_order.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QScopedValueRollback>
+#include <QWidget>
+#include <QWindow>
+#include <xcb/xcb.h>
+
+#include <cstdint>
+
+namespace kit {
+
+namespace {
+
+// How long input waits for a window of the program to get the keyboard
+// before it goes on without: a desktop may keep the keyboard elsewhere.
+constexpr int KEYBOARD_WAIT_MS = 250;
+
+bool is_key(QEvent::Type type) { return type == QEvent::KeyPress || type == QEvent::KeyRelease; }
+
+bool is_input(QEvent::Type type) {
+  switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+      return true;
+    default:
+      return false;
+  }
+}
+
+QWidget* widget_of(const QWindow* window) {
+  if (!window) return nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->windowHandle() == window) return w;
+  return nullptr;
+}
+
+// Where a key typed now goes: a keyboard grab, an open menu, a modal window,
+// the window with the keyboard; the window it was typed in while none has it.
+QWidget* key_receiver(const QWindow* typed_in) {
+  if (QWidget* grabber = QWidget::keyboardGrabber()) return grabber;
+  if (QWidget* popup = QApplication::activePopupWidget())
+    return popup->focusWidget() ? popup->focusWidget() : popup;
+  QWidget* top = QApplication::activeModalWidget();
+  if (!top) top = widget_of(QGuiApplication::focusWindow());
+  if (!top) top = widget_of(typed_in);
+  if (!top) return nullptr;
+  return top->focusWidget() ? top->focusWidget() : top;
+}
+
+// A click goes to the window it was made in, unless a modal window opened
+// since keeps input from that window, as it would from a click made now.
+bool takes_clicks(const QWindow* window) {
+  if (!window || !window->isVisible()) return false;
+  const QWidget* modal = QApplication::activeModalWidget();
+  const QWidget* popup = QApplication::activePopupWidget();
+  return !modal || modal->windowHandle() == window || (popup && popup->windowHandle() == window);
+}
+
+// The window of the program whose native window that is, while it has one.
+const QWindow* native_window(WId id) {
+  for (const QWindow* w : QGuiApplication::allWindows())
+    if (w->handle() && w->winId() == id) return w;
+  return nullptr;
+}
+
+// The window the keyboard is in now, as far as Qt knows; while none has it
+// (a menu has just closed), the one that had it last.
+const QWindow* keyboard_window(const QWindow* last) {
+  const QWindow* focus = QGuiApplication::focusWindow();
+  if (focus && focus->handle() && focus->isVisible()) return focus;
+  for (const QWidget* w : {QApplication::activeModalWidget(), QApplication::activeWindow()})
+    if (w && w->windowHandle() && w->windowHandle()->handle()) return w->windowHandle();
+  return last && last->handle() && last->isVisible() ? last : nullptr;
+}
+
+}  // namespace
+
+InputOrder::InputOrder(std::function<bool()> idle) : idle_(std::move(idle)) {
+  wake_.setSingleShot(true);
+  if (QCoreApplication* app = QCoreApplication::instance()) {
+    app->installEventFilter(this);
+    app->installNativeEventFilter(this);
+  }
+  if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    QObject::connect(app, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
+      if (window && window->type() != Qt::Popup) had_keyboard_ = window;
+    });
+}
+
+InputOrder::~InputOrder() {
+  if (QCoreApplication* app = QCoreApplication::instance()) {
+    app->removeNativeEventFilter(this);
+    app->removeEventFilter(this);
+  }
+}
+
+bool InputOrder::admits() const { return kept_.empty() && (modal_runs_ > 0 || idle_()); }
+
+bool InputOrder::ready() {
+  // Focus moves in a window without the keyboard tell nobody: a field would
+  // be left unseen. So input waits until the window it goes to has it.
+  const QWidget* modal = QApplication::activeModalWidget();
+  const QWindow* modal_window = modal ? modal->windowHandle() : nullptr;
+  if (modal ? modal_window && modal_window->isActive() : QGuiApplication::focusWindow() != nullptr) {
+    waiting_ = false;
+    return true;
+  }
+  if (!waiting_) {
+    waiting_ = true;
+    waiting_since_.start();
+    wake_.start(KEYBOARD_WAIT_MS);
+  }
+  return waiting_since_.elapsed() >= KEYBOARD_WAIT_MS;
+}
+
+bool InputOrder::eventFilter(QObject* watched, QEvent* event) {
+  // Input reaches a window first (a key before its window picks the field for it).
+  if (!watched->isWindowType() || !event->spontaneous() || event == handing_on_) return false;
+  const QEvent::Type type = event->type();
+  if (type == QEvent::ShortcutOverride) {
+    if (admits()) return false;
+    // Its key press follows and is kept: no shortcut is tried for it now.
+    event->accept();
+    return true;
+  }
+  // A move is kept only to stay behind the clicks kept before it.
+  if (type == QEvent::MouseMove ? kept_.empty() : (!is_input(type) || admits())) return false;
+  kept_.push_back({std::unique_ptr<QEvent>(event->clone()), static_cast<QWindow*>(watched)});
+  return true;
+}
+
+bool InputOrder::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
+  if (type != "xcb_generic_event_t") return false;
+  auto* event = static_cast<xcb_generic_event_t*>(message);
+  const auto kind = static_cast<std::uint8_t>(event->response_type & ~0x80);
+  if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
+  auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
+  if (const QWindow* to = native_window(key->event); to && to->isVisible()) return false;
+  if (const QWindow* to = keyboard_window(had_keyboard_)) key->event = static_cast<xcb_window_t>(to->winId());
+  return false;
+}
+
+bool InputOrder::hand_on() {
+  if (kept_.empty()) return false;
+  const KEPT kept = std::move(kept_.front());
+  kept_.pop_front();
+  QEvent* event = kept.event.get();
+  const QScopedValueRollback<const QEvent*> marked(handing_on_, event);
+  if (is_key(event->type())) {
+    // Sent as the program's own key, which Qt offers the shortcuts first, as a typed one.
+    if (QWidget* receiver = key_receiver(kept.window)) QCoreApplication::sendEvent(receiver, event);
+  } else if (takes_clicks(kept.window)) {
+    // As the window system delivered it, so that a click also gives the keyboard.
+    QCoreApplication::instance()->notify(kept.window, event);
+  }
+  return true;
+}
+
+void InputOrder::run_modal(QWidget& modal) {
+  const QPointer<QWidget> running(&modal);
+  const QPointer<QWindow> covered = had_keyboard_;
+  ++modal_runs_;
+  while (running && running->isVisible()) {
+    if (!ready()) {
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+      continue;
+    }
+    if (hand_on()) continue;
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  }
+  --modal_runs_;
+  // The window it covered has the keyboard back, as a desktop gives it back.
+  if (covered && covered->isVisible() && !QGuiApplication::focusWindow()) covered->requestActivate();
+}
+
+}  // namespace kit

@@ -1,0 +1,73 @@
+#pragma once
+// Keys and clicks in the order they come: each one, with all it causes (the
+// kit's queue emptied), is done before the next reaches a window, so that
+// keys typed ahead do what the same keys typed slowly do. What the window
+// system delivers while the queue still holds work is kept and handed on
+// once the work is done, to where it would have gone had it come then: a
+// key to the window that has the keyboard by then (a menu, a modal window
+// opened meanwhile), a click to the window it was made in.
+
+#include <QAbstractNativeEventFilter>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <deque>
+#include <functional>
+#include <memory>
+
+class QEvent;
+class QWidget;
+class QWindow;
+
+namespace kit {
+
+class InputOrder : public QObject, public QAbstractNativeEventFilter {
+ public:
+  // `idle` says whether the work input waits for is done (nothing waits on
+  // the kit's queue). Watches the running Qt application's input.
+  explicit InputOrder(std::function<bool()> idle);
+  ~InputOrder() override;
+  InputOrder(const InputOrder&) = delete;
+  InputOrder& operator=(const InputOrder&) = delete;
+
+  // Whether input is kept to be handed on.
+  bool holding() const { return !kept_.empty(); }
+  // Whether the window system's input may be taken now: once a window of the
+  // program has the keyboard (a modal window shown, its own), or a moment
+  // after it was lost.
+  bool ready();
+  // Hands on the first input kept; false when none is.
+  bool hand_on();
+  // Runs `modal` (a dialog shown modal, such as a message box) until it is
+  // hidden: the input kept goes to it first, in order, then what comes.
+  void run_modal(QWidget& modal);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  // A key the X server sent to a window that has gone or hidden since (a menu
+  // the key before it closed) goes to the window with the keyboard: Qt would
+  // drop it.
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
+
+ private:
+  struct KEPT {
+    std::unique_ptr<QEvent> event;
+    QPointer<QWindow> window;  // where the window system delivered it
+  };
+
+  // Whether input coming now goes on at once.
+  bool admits() const;
+
+  std::function<bool()> idle_;
+  std::deque<KEPT> kept_;
+  const QEvent* handing_on_ = nullptr;
+  int modal_runs_ = 0;
+  // Since when input waits for a window to get the keyboard.
+  bool waiting_ = false;
+  QElapsedTimer waiting_since_;
+  QPointer<QWindow> had_keyboard_;  // the last window of the program with the keyboard
+  QTimer wake_;  // ends a wait for the keyboard at the moment input may go on
+};
+
+}  // namespace kit
