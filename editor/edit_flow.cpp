@@ -116,6 +116,12 @@ void post_field_commit(const FIELD_DEF& record) {
   if (record.field_object) post_to_window(*record.field_object, edit_event::commit_field, record.number);
 }
 
+void commit_field(FIELD_DEF& record) {
+  if (!record.binding || !record.field_object) return;
+  const kit::Event commit{.type = edit_event::commit_field, .code = record.number, .target = record.field_object->window()};
+  record.binding->handle_event(*record.field_object, commit, edit_event::commit_field, record);
+}
+
 void post_field_focus(const FIELD_DEF& record) {
   if (!record.field_object || (record.field_object->status() & kit::status::current)) return;
   post_to_window(*record.field_object, edit_event::focus_field, record.number);

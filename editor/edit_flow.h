@@ -43,6 +43,10 @@ void show_field_range(kit::WindowObject& object, std::string_view min, std::stri
 void enable_field(int field, bool enable);
 // Posts 30013 with the record's number to the record's window.
 void post_field_commit(const FIELD_DEF& record);
+// Takes the record's field at once, as 30013 does: a field left is taken
+// before anything after its leave runs (the next field's entry and what that
+// redisplays).
+void commit_field(FIELD_DEF& record);
 // Gives `object` the keyboard, making it current all the way up its window.
 void give_keyboard(kit::WindowObject& object);
 // Posts 30014 with the record's number, unless its field is current already.

@@ -83,7 +83,7 @@ int C_ITEM_BINDING::handle_event(kit::WindowObject& object, const kit::Event& ev
       show_range(record);
     } else if (code == kit::event_code::field_left && commits_on_leave()) {
       if (has_range()) show_field_range(*record.field_object, "", "", "");
-      post_field_commit(record);
+      commit_field(record);
     }
   }
   run_field_callback(object, event, record);

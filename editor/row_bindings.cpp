@@ -63,7 +63,7 @@ int C_ROW_BINDING::handle_event(kit::WindowObject& object, const kit::Event& eve
       show_range(record, row);
     } else if (code == kit::event_code::field_left) {
       if (has_range()) show_field_range(*record.field_object, "", "", "");
-      post_field_commit(record);
+      commit_field(record);
     }
   }
   run_field_callback(object, event, record);

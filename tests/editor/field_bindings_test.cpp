@@ -191,13 +191,13 @@ TEST_F(FieldBindings, FrequencyBetweenGridPointsIsStoredAndShownRounded) {
   send(F_RX_BASE_FREQ, kit::event_code::made_current);
   EXPECT_NE(window->find("WFP_MIN")->text().find(" MHz"), std::string::npos);
   EXPECT_NE(window->find("WFP_STEP")->text().find(" kHz"), std::string::npos);
-  // Leaving empties the prompts and commits through the window.
+  // Leaving empties the prompts and takes the entry at once, before
+  // anything queued after the leave runs.
+  const long next = stored + step;
+  field(F_RX_BASE_FREQ).set_real_value(static_cast<double>(next) * 0.000001);
   send(F_RX_BASE_FREQ, kit::event_code::field_left);
   EXPECT_EQ(window->find("WFP_MIN")->text(), "");
-  const std::vector<kit::Event> events = drain();
-  ASSERT_FALSE(events.empty());
-  EXPECT_EQ(events.back().type, edit_event::commit_field);
-  EXPECT_EQ(events.back().code, F_RX_BASE_FREQ);
+  EXPECT_EQ(item(F_RX_BASE_FREQ).get_value(), next);
 }
 
 TEST_F(FieldBindings, RangesShowTheDisplayOffsetAndSkipAStepBelowOne) {
