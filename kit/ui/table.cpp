@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
@@ -65,6 +66,9 @@ class RecordGrid : public QTableWidget {
   std::function<bool(bool)> tab;
   std::function<void(bool)> leave;
   std::function<void(Qt::FocusReason)> entered;
+  // After the grid's own handling of a mouse button or move, which chooses
+  // the row under the pointer even where the table kept its row.
+  std::function<void()> mouse_handled;
   int wanted_height = 0;
 
   int wanted_width = 0;
@@ -96,6 +100,18 @@ class RecordGrid : public QTableWidget {
     if (entered) entered(e->reason());
   }
   bool event(QEvent* e) override { return (leave && leaves(e, leave)) || QTableWidget::event(e); }
+  void mousePressEvent(QMouseEvent* e) override {
+    QTableWidget::mousePressEvent(e);
+    if (mouse_handled) mouse_handled();
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    QTableWidget::mouseMoveEvent(e);
+    if (mouse_handled) mouse_handled();
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    QTableWidget::mouseReleaseEvent(e);
+    if (mouse_handled) mouse_handled();
+  }
 };
 
 // The most rows a table shows at first without scrolling, and the fewest it
@@ -245,6 +261,10 @@ Table::Table(const ObjectSpec& spec) : WindowObject(class_id::table, "table", sp
     if (Table* t = self.get()) t->leave(forward);
   };
   grid->leave = leave;
+  // The grid shows as chosen the row the fields show.
+  grid->mouse_handled = [self] {
+    if (Table* t = self.get()) t->show_cell(t->keyboard_column());
+  };
   // The keyboard coming to the grid goes on into the current row: to its
   // first cell, or from behind to its last; a click chooses its own cell.
   grid->entered = [self](Qt::FocusReason reason) {
@@ -383,6 +403,7 @@ void Table::show_cell(int column) {
   if (!g || current_ < 0) return;
   const QSignalBlocker quiet(g);
   g->setCurrentCell(current_, std::max(0, column));
+  g->selectRow(current_);
 }
 
 bool Table::tab(bool forward) {
@@ -456,10 +477,9 @@ bool Table::insert_record(int at) {
 
 bool Table::delete_record(int at) {
   if (at < 0 || at >= count_) return false;
-  // The field the user was in belonged to the row that goes.
-  WindowObject* current = record_ ? record_->current() : nullptr;
-  while (current && current->current()) current = current->current();
-  const Watched<WindowObject> field = current;
+  // The field the user was in belonged to the row that goes: the column's
+  // field itself, not the chosen entry of a column of choices.
+  const Watched<WindowObject> field = record_ ? record_->current() : nullptr;
   keep_row_texts();
   if (QTableWidget* g = grid()) {
     const QSignalBlocker quiet(g);

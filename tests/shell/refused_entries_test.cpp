@@ -3,6 +3,8 @@
 // whether Enter or a click on OK follows it, and a command that takes the
 // typed value first (Save, Write, Previous and Next personality) waits for it
 // too.
+#include <QTableWidget>
+
 #include <algorithm>
 #include <functional>
 
@@ -153,6 +155,24 @@ TEST_F(RefusedEntries, ARowLeftDropsItsRefusedEntry) {
   pump();
   EXPECT_EQ(open_window(OWN_GROUP_NUMBERS), nullptr);
   EXPECT_EQ(own_groups(backup_codeplug()).get_cell_value(0, 3), 99);
+}
+
+// A click on another row after a refused entry keeps the entry's row: its
+// fields, the keyboard and the row the grid shows as chosen stay there.
+TEST_F(RefusedEntries, AClickOnAnotherRowKeepsTheRefusedRowChosen) {
+  command(OWN_GROUP_NUMBERS);
+  kit::Window* window = open_window(OWN_GROUP_NUMBERS);
+  ASSERT_NE(window, nullptr);
+  auto& table = dynamic_cast<kit::Table&>(*window->find("WFI_OWN_GROUP_NUMBERS"));
+  ASSERT_NE(type_keys(*window->find("WFI_OWN_GROUP_GROUP"), "99999"), nullptr);
+  click_row(*window, 1);
+  EXPECT_EQ(shown(), std::vector<int>{INVALID_ENTRY});
+  EXPECT_EQ(table.current_record(), 0);
+  auto* grid = window->widget()->findChild<QTableWidget*>("kit_rows");
+  ASSERT_NE(grid, nullptr);
+  const QModelIndexList chosen = grid->selectionModel()->selectedRows();
+  ASSERT_EQ(chosen.size(), 1);
+  EXPECT_EQ(chosen.front().row(), 0);
 }
 
 // Save, the radio writes and the personality steps, by their commands or
