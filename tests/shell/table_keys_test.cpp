@@ -177,8 +177,9 @@ const LEAVING TAKEN[] = {
     {"Tab from the table's last cell on to the window's next field", OWN_GROUPS, TO_ROW_3_GROUP, "98",
      by_keys({"Tab"}), false, {"OWN_GROUP_NUMBERS[2][3]=98", "OWN_GROUP_NUMBERS[0][3]=99"}},
     {"a click on another row", OWN_GROUPS, TO_ROW_2_GROUP, "93", click_row_3, true, {"OWN_GROUP_NUMBERS[1][3]=93"}},
+    // The 9 typed next goes where the keyboard went, not into the cell.
     {"Ctrl+Tab from any cell on to the window's next field", OWN_GROUPS, TO_ROW_2_GROUP, "93",
-     by_keys({"ctrl+Tab"}), false, {"OWN_GROUP_NUMBERS[1][3]=93"}},
+     by_keys({"ctrl+Tab", "9"}), false, {"OWN_GROUP_NUMBERS[1][3]=93"}},
     {"Alt+A", OWN_GROUPS, TO_ROW_2_GROUP, "93", by_keys({"alt+a"}), false,
      {"OWN_GROUP_NUMBERS[1][3]=93", "OWN_GROUP_NUMBERS[3][3]=99"}},
     {"Alt+D", OWN_GROUPS, TO_ROW_2_GROUP, "93", by_keys({"alt+d"}), false, {"OWN_GROUP_NUMBERS[1][3]=99"},
@@ -333,6 +334,50 @@ TEST_F(TableRows, DeletedAddedAndFilledByKeysAreWhatTheRadioHolds) {
                            "OWN_GROUP_NUMBERS[2][3]=93\n"})
     EXPECT_NE(radio.find(line), std::string::npos) << line << radio;
   EXPECT_EQ(radio.find("OWN_GROUP_NUMBERS[3]"), std::string::npos) << radio;
+}
+
+// Keys typed ahead of the program, sent at once through the server, do what
+// the same keys typed slowly do: two Tabs out of a cell, a Tab and a click on
+// another row, a menu command and the keys for the window it opens, and a
+// message box those keys open answered by the keys after them. A choice typed
+// in the row a Delete brought up is kept too. The radio written holds each.
+class TypedAhead : public TableKeys {
+ protected:
+  void burst(const std::vector<std::string>& names) { x_->burst(main_window(), names); }
+};
+
+TEST_F(TypedAhead, DoesWhatKeysTypedSlowlyDo) {
+  open(OWN_GROUPS);
+  const ROWS_SHOWN rows = find_rows();
+  // Row 2's Fleet; 4024, and two Tabs: into the row's Group and on into row 3.
+  press(std::vector<std::string>(6, "Tab"));
+  press({"ctrl+a"});
+  type(main_window(), "4024");
+  burst({"Tab", "Tab"});
+  // Row 3's Fleet; 6049, a Tab into its Group and a click on row 1 at once.
+  press({"Tab", "Tab", "ctrl+a"});
+  type(main_window(), "6049");
+  x_->xdotool({"key", "Tab", "mousemove", "--sync", std::to_string(rows.left + (rows.right - rows.left) * 4 / 5),
+               std::to_string(rows.first), "click", "1", "mousemove", "0", "0"});
+  // Row 1's Callable (the click put the keyboard in its Group); Delete: row
+  // 2 (Callable No) takes its place; Yes chosen there, and OK.
+  press({"shift+Tab", "shift+Tab", "shift+Tab", "alt+d"});
+  press({"y"});
+  press({"Return"});
+  // The MPT network window opened by its menu keys and closed by the Escape sent with them.
+  burst({"alt+n", "m", "Escape"});
+  EXPECT_TRUE(x_->none_inside(MAIN_TITLE)) << "the MPT network window stayed open\n" << log();
+  // The address book opens on Number length: 99 is refused, Enter answers
+  // the message, 12 is taken and Enter is OK.
+  burst({"alt+p", "t", "a", "ctrl+a", "9", "9", "Tab", "Return", "ctrl+a", "1", "2", "Tab", "Return"});
+  EXPECT_TRUE(x_->none_inside(MAIN_TITLE)) << "the address book stayed open\n" << log();
+  write_all_and_exit();
+  const std::string radio = cpdump_raw(saved(), 1);
+  for (const char* line : {"OWN_GROUP_NUMBERS[0][0]=1\n", "OWN_GROUP_NUMBERS[0][2]=4024\n",
+                           "OWN_GROUP_NUMBERS[1][0]=1\n", "OWN_GROUP_NUMBERS[1][2]=6049\n",
+                           "SHORTFORM_DIAL_STRING_SIZE=12\n"})
+    EXPECT_NE(radio.find(line), std::string::npos) << line << radio;
+  EXPECT_EQ(radio.find("OWN_GROUP_NUMBERS[2]"), std::string::npos) << radio;
 }
 
 }  // namespace

@@ -185,16 +185,8 @@ class ProgramOnX : public ::testing::Test {
   std::string main_window() const { return x_->window_titled(main_title_.c_str()); }
   void keys(const std::vector<std::string>& names) const { x_->keys(main_window(), names); }
 
-  // Whether no window is open inside the main window: File, Settings opens only then.
-  bool none_inside() const {
-    keys({"alt+f", "t"});
-    if (!eventually([&] { return x_->visible(SETTINGS_TITLE); })) {
-      keys({"Escape"});  // the File menu
-      return false;
-    }
-    x_->keys(x_->window_titled(SETTINGS_TITLE), {"Escape"});
-    return x_->gone(SETTINGS_TITLE);
-  }
+  // Whether no window is open inside the main window.
+  bool none_inside() const { return x_->none_inside(main_title_.c_str()); }
 
   // Opens the row's window by its menu keys and presses `key` where the
   // keyboard is; whether the window has gone.
@@ -315,7 +307,7 @@ class ProgramOnX : public ::testing::Test {
     EXPECT_EQ(after_enter.size(), whole.size()) << "Enter stopped the printout";
     EXPECT_TRUE(after_enter == whole);
     const std::string cancelled = printout_after("Escape");
-    EXPECT_LT(cancelled.size(), whole.size());
+    EXPECT_LT(cancelled.size(), whole.size()) << x_->log();
     EXPECT_EQ(whole.rfind(cancelled, 0), 0u);
   }
 

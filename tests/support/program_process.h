@@ -295,6 +295,13 @@ class X_SERVER {
     args.insert(args.end(), names.begin(), names.end());
     xdotool(args);
   }
+  // Gives the window the keyboard and sends the keys at once, as keys typed
+  // ahead of a busy program come: the program meets them all waiting.
+  void burst(const std::string& window, const std::vector<std::string>& names) const {
+    std::vector<std::string> args = {"windowfocus", "--sync", window, "key", "--delay", "0"};
+    args.insert(args.end(), names.begin(), names.end());
+    xdotool(args);
+  }
   // Gives the window the keyboard and types the text.
   void type(const std::string& window, const std::string& text) const {
     xdotool({"windowfocus", "--sync", window, "type", "--delay", "50", text});
@@ -337,6 +344,17 @@ class X_SERVER {
     xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1", "mousemove", "0", "0"});
   }
   bool visible(const char* title) const { return !windows_titled(title).empty(); }
+  // Whether no window is open inside the main window of that title: File,
+  // Settings opens only then (in both programs), and is closed again.
+  bool none_inside(const char* main_title) const {
+    keys(window_titled(main_title), {"alt+f", "t"});
+    if (!eventually([&] { return visible("^Settings$"); })) {
+      keys(window_titled(main_title), {"Escape"});  // the File menu
+      return false;
+    }
+    keys(window_titled("^Settings$"), {"Escape"});
+    return gone("^Settings$");
+  }
   // Whether no window of that title is visible by the deadline.
   bool gone(const char* title) const {
     return eventually([&] { return !visible(title); });
