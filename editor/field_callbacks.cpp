@@ -45,11 +45,12 @@ bool is_entry_or_leave(int code) {
 }
 
 // A group view follows its table's current row: shown when the window is made,
-// again when an entry, a leave or an added or deleted row may have moved it.
+// again when the row changes, however it does, and when an entry, a leave or
+// an added or deleted row may have moved it.
 bool group_view_due(const kit::Event& event) {
   const int code = code_of(event);
-  return event.type == kit::event_code::create || is_entry_or_leave(code) ||
-         code == edit_event::add_row || code == edit_event::delete_row;
+  return event.type == kit::event_code::create || event.type == kit::event_code::row_changed ||
+         is_entry_or_leave(code) || code == edit_event::add_row || code == edit_event::delete_row;
 }
 
 void on_clim_enable(kit::WindowObject&, const kit::Event&, FIELD_DEF& record) {

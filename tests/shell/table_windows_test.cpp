@@ -407,6 +407,30 @@ TEST_F(GroupViewsAfterSave, ShowTheCurrentRowsNumbersWhenTheWindowOpens) {
   }
 }
 
+// The group views show the row the keyboard moves to by Down, Up, Page Down
+// and Page Up, as they show the row a click makes current.
+TEST_F(TableWindowRows, GroupViewsFollowTheRowTheKeysMoveTo) {
+  kit::Window* window = open_loaded(20010);
+  ASSERT_NE(window, nullptr);
+  const auto numbers = [&] {
+    return std::pair(window->find("WFI_MPT1327_GROUP_PREFIX")->value(), window->find("WFI_MPT1327_GROUP_IDENT")->value());
+  };
+  std::vector<std::pair<long, long>> clicked;
+  for (int row : {0, 1}) {
+    click_row(*window, row);
+    clicked.push_back(numbers());
+  }
+  ASSERT_NE(clicked[0], clicked[1]) << "the test needs rows of different numbers";
+  QWidget* prefix = window->find("WFI_OWN_GROUP_PREFIX")->widget();
+  const std::pair<Qt::Key, int> moves[] = {{Qt::Key_Up, 0}, {Qt::Key_Down, 1}, {Qt::Key_PageUp, 0}, {Qt::Key_PageDown, 1}};
+  for (const auto& [key, row] : moves) {
+    SCOPED_TRACE(row);
+    QTest::keyClick(prefix, key);
+    pump();
+    EXPECT_EQ(numbers(), clicked[static_cast<std::size_t>(row)]);
+  }
+}
+
 // Enter on a button that has the keyboard presses that button, as on any
 // desktop, not the window's OK: on Delete it deletes the row and the window
 // stays open.
