@@ -27,6 +27,7 @@ inline constexpr int next_personality = 10023;
 inline constexpr int previous_personality = 10024;
 inline constexpr int default_network = 10025;
 inline constexpr int save_file = 20002;
+inline constexpr int print = 20005;
 inline constexpr int exit_program = 20006;
 inline constexpr int help_index = 20036;
 inline constexpr int help_on_window = 20038;

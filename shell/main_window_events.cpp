@@ -91,6 +91,7 @@ int C_MAIN_WINDOW::event(const kit::Event& event) {
     case next_personality:
     case previous_personality:
     case save_file:
+    case print:
     case write_all:
     case write_all + 1:
     case write_all + 2:

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "codeplug/cp_table.h"
+#include "codeplug/field_def.h"
 #include "codeplug/field_ids.h"
 #include "shell/print_window.h"
 #include "shell_windows.h"
@@ -91,6 +92,28 @@ TEST_F(PrintCommand, PrintingThePersonalityToAFileLeavesTheFileAndNoWindow) {
   EXPECT_EQ(shown(), std::vector<int>{});
   EXPECT_EQ(app().windows().count(), windows);
   EXPECT_EQ(app().windows().modal(), nullptr);
+}
+
+// File, Print takes the value being typed first, as Save does: a value the
+// field refuses holds the printout until it is corrected, and the printout
+// holds the value typed then.
+TEST_F(PrintCommand, TakesTheValueBeingTypedFirst) {
+  load("v7-valid.img");
+  command(CALL_TIMERS);
+  kit::Window* window = open_window(CALL_TIMERS);
+  ASSERT_NE(window, nullptr);
+  kit::WindowObject& timer = *window->find("WFI_CALL_IN_ABSENCE_TIMER");
+  ASSERT_NE(type_keys(timer, "99999"), nullptr);
+  command(PRINT_COMMAND);
+  EXPECT_EQ(shown().size(), 1u);
+  EXPECT_EQ(dynamic_cast<C_PRINT_WINDOW*>(app().windows().front()), nullptr) << "the printout did not wait";
+  ASSERT_NE(type_keys(timer, "15"), nullptr);
+  const std::vector<std::string> lines = print_personality("typed.txt");
+  const std::string label = find_field_by_number(F_CALL_IN_ABSENCE_TIMER)->label;
+  const auto line = std::find_if(lines.begin(), lines.end(),
+                                 [&](const std::string& l) { return l.starts_with(label + " "); });
+  ASSERT_NE(line, lines.end());
+  EXPECT_TRUE(line->ends_with(" 15")) << *line;
 }
 
 // A personality printout holds the current personality's windows only, under
