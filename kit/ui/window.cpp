@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -108,10 +109,38 @@ class ChildFrame : public QMdiSubWindow {
   Window* owner_;
 };
 
+// The area child windows live in. Ctrl+Tab and Ctrl+Shift+Tab go from one
+// to the next, unless the object with the keyboard claims them, as a
+// table's cells do to leave the table.
+class WindowArea : public QMdiArea {
+ public:
+  using QMdiArea::QMdiArea;
+
+ protected:
+  // The area sees every key of the application first, here.
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
+      auto* key = static_cast<QKeyEvent*>(e);
+      if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && (key->modifiers() & Qt::ControlModifier) &&
+          claimed(watched, *key))
+        return false;
+    }
+    return QMdiArea::eventFilter(watched, e);
+  }
+
+ private:
+  static bool claimed(QObject* receiver, const QKeyEvent& key) {
+    QKeyEvent ask(QEvent::ShortcutOverride, key.key(), key.modifiers());
+    ask.ignore();
+    QCoreApplication::sendEvent(receiver, &ask);
+    return ask.isAccepted();
+  }
+};
+
 // The area child windows live in, made the first time one is added.
 QMdiArea* mdi_area_of(QWidget* window) {
   if (auto* area = window->findChild<QMdiArea*>(QString(), Qt::FindDirectChildrenOnly)) return area;
-  auto* area = new QMdiArea(window);
+  auto* area = new WindowArea(window);
   area->setObjectName("kit_window_area");
   area->setMinimumSize(40 * cell_width(), 14 * cell_height());
   // It takes the room the objects above it leave, never theirs.

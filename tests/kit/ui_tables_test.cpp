@@ -138,6 +138,29 @@ TEST_F(KitTables, TabGoesCellByCellAndLeavesTheTableAtItsEnds) {
   }
 }
 
+// Inside the main window, where Ctrl+Tab goes from one child window to the
+// next, a table's cell keeps Ctrl+Tab and Ctrl+Shift+Tab to leave the table:
+// the keyboard goes to the window's next object and no other window comes forward.
+TEST_F(KitTables, CtrlTabLeavesATableAlsoAmongChildWindows) {
+  Window* main = show("W_ALL_CLASSES");
+  main->set_status(status::main_window);
+  Window* other = windows().add_child(load_window(*test_windows(), "W_CHILD"), 20007);
+  Window* window = windows().add_child(load_window(*test_windows(), "W_TABLE"), 20008);
+  ASSERT_TRUE(other && window);
+  dispatch_all();
+  QWidget* value = window->find("WFI_ROW_VALUE")->widget();
+  QWidget* button = window->find("BTN_DELETE")->widget();
+  for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier}) {
+    value->setFocus();
+    dispatch_all();
+    QTest::keyClick(value, modifiers & Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab, modifiers);
+    QTest::keyRelease(value, Qt::Key_Control);
+    dispatch_all();
+    EXPECT_EQ(QApplication::focusWidget(), button);
+    EXPECT_EQ(main->current(), window);
+  }
+}
+
 // A field that refuses its entry, answering its -13 with stay, keeps its row
 // current and the keyboard: the table asks it before it moves on.
 int refuse_bad_value(WindowObject& object, const Event& event, int code) {
