@@ -35,11 +35,8 @@ const std::string& window_title_of(const FIELD_DEF& record) {
 // bound, else through the table-to-column map.
 const std::string& column_caption(const FIELD_DEF& table, int column) {
   if (C_CODE* item = table.item()) return find_field_by_number(item->get_column_id(column))->label;
-  for (const auto& pair : field_column_map()) {
-    const FIELD_DEF* col = find_field_by_number(pair.column);
-    if (pair.table == table.number && col->link() == column) return col->label;
-  }
-  return table.label;
+  const FIELD_DEF* mapped = mapped_column(table.number, column);
+  return is_not_found(mapped) ? table.label : mapped->label;
 }
 
 std::string message(int number) {

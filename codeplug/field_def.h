@@ -126,3 +126,8 @@ struct FIELD_COLUMN_PAIR {
   int column;
 };
 std::span<const FIELD_COLUMN_PAIR> field_column_map();
+// The first column the map places at `col` of table field `table`; the
+// not-found record where it places none.
+const FIELD_DEF* mapped_column(int table, int col);
+// A column a window only shows: nothing asks its range, checks or stores it.
+bool is_view_only_column(int table, int column);

@@ -110,3 +110,17 @@ void free_field_labels() {
 }
 
 std::span<const FIELD_COLUMN_PAIR> field_column_map() { return FIELD_COLUMN_MAP; }
+
+const FIELD_DEF* mapped_column(int table, int col) {
+  for (const FIELD_COLUMN_PAIR& pair : FIELD_COLUMN_MAP) {
+    const FIELD_DEF* column = find_field_by_number(pair.column);
+    if (pair.table == table && column->link() == col) return column;
+  }
+  return &dictionary().not_found;
+}
+
+bool is_view_only_column(int table, int column) {
+  return std::any_of(
+      VIEW_ONLY_COLUMNS.begin(), VIEW_ONLY_COLUMNS.end(),
+      [&](const FIELD_COLUMN_PAIR& v) { return v.table == table && v.column == column; });
+}

@@ -54,3 +54,4 @@ struct FIELD_SPEC {
 
 extern const std::array<FIELD_SPEC, FIELD_COUNT> FIELD_SPECS;
 extern const std::array<FIELD_COLUMN_PAIR, 40> FIELD_COLUMN_MAP;
+extern const std::array<FIELD_COLUMN_PAIR, 2> VIEW_ONLY_COLUMNS;

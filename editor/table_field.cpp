@@ -33,21 +33,6 @@ namespace {
 constexpr int ADDRESS_BOOK_WINDOW = 20201;
 constexpr int ANN_OWN_GROUPS_WINDOW = 20118;
 
-// Columns that are only shown: nothing asks their range, checks or stores them.
-struct VIEW_ONLY_COLUMN {
-  int table;
-  int column;
-};
-constexpr VIEW_ONLY_COLUMN VIEW_ONLY_COLUMNS[] = {
-    {F_ANN_OWN_GROUP_NUMBERS, F_ANN_OWN_GROUP_FLEET_TYPE},          // follows the fleet's class
-    {F_MPTCONVENTIONAL_PERSONALITY, F_PERSONALITY_DENOMINATOR},  // the personality's kind
-};
-
-bool view_only_column(int table, int column) {
-  return std::any_of(std::begin(VIEW_ONLY_COLUMNS), std::end(VIEW_ONLY_COLUMNS),
-                     [&](const VIEW_ONLY_COLUMN& v) { return v.table == table && v.column == column; });
-}
-
 std::map<std::string, TABLE_CLASS_MAKER, std::less<>>& table_classes() {
   static std::map<std::string, TABLE_CLASS_MAKER, std::less<>> classes;
   return classes;
@@ -406,7 +391,7 @@ void C_BIND_TABLE::show_row(int row) {
     const bool hidden = field_locked(*column_def) ||
                         (record_.number != F_MPTCONVENTIONAL_PERSONALITY &&
                          (!field_version_visible(*column_def) || column_def->kind == FIELD_KIND_NONE));
-    if (table_locked || view_only_column(record_.number, column_def->number)) {
+    if (table_locked || is_view_only_column(record_.number, column_def->number)) {
       field->set_flags(kit::flag::view_only);
     } else if (hidden) {
       field->set_flags(kit::flag::not_selectable);
@@ -424,7 +409,7 @@ void C_BIND_TABLE::show_row(int row) {
         }
         break;
       case FIELD_KIND_STRING:
-        if (!view_only_column(record_.number, column_def->number))
+        if (!is_view_only_column(record_.number, column_def->number))
           hold_to_text_width(*field, rows->cell(row, column));
         field->set_text(cell_string(record_.number, *rows, row, column));
         break;
@@ -449,7 +434,7 @@ void C_BIND_TABLE::show_range(kit::WindowObject& column) {
   FIELD_DEF* column_def = column_record(column);
   C_TABLE* shown = table();
   C_CP_TABLE* rows = cp_table();
-  if (!column_def || !shown || !rows || view_only_column(record_.number, column_def->number)) {
+  if (!column_def || !shown || !rows || is_view_only_column(record_.number, column_def->number)) {
     show_field_range(column, "", "", "");
     return;
   }
@@ -512,7 +497,7 @@ int C_BIND_TABLE::store_cell(kit::WindowObject& object, const kit::Event& event,
   C_TABLE* shown = table();
   C_CP_TABLE* rows = cp_table();
   if (!column_def || !shown || !rows) return 0;
-  if (view_only_column(table_record.number, column_def->number)) {
+  if (is_view_only_column(table_record.number, column_def->number)) {
     show_row(shown->current_record());
     return 0;
   }

@@ -179,7 +179,7 @@ void C_FILE_SAVE_WINDOW::save_file() {
   // character; one a byte cannot hold is not changed unasked.
   const CODEPLUG_TEXT description = utf8_to_codeplug(description_->text());
   if (chosen != OLD_NETWORK && description.replaced) {
-    show_message(DESCRIPTION_NOT_KEPT, 0);
+    show_message(DESCRIPTION_NOT_KEPT, 0, description.first_replaced);
     make_current(description_);
     return;
   }

@@ -54,7 +54,7 @@ TEST_F(LanguageMessages, TextsCarryExactlyTheConversionsTheirCallersFill) {
   const std::map<int, std::string> filled = {
       {27, "s"},     {30, "s"},  {134, "s"}, {146, "ss"}, {150, "s"},
       {31, "sssss"}, {133, "sssss"},
-      {905, "s"},    {906, "s"}, {907, "s"}, {910, "s"}, {915, "ds"}, {917, "ss"}, {918, "ss"},
+      {905, "s"},    {906, "s"}, {907, "s"}, {910, "s"}, {915, "ds"}, {916, "s"}, {917, "ss"}, {918, "ss"},
       {940, "d"},    {941, "d"},
   };
   auto table = storage.messages();

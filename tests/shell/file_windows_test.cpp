@@ -438,7 +438,7 @@ std::string cpdump(const fs::path& file) {
 // the file windows and cpdump show it as typed, also where its bytes would
 // read as UTF-8 of other letters, and saving over the file takes it again;
 // the field takes no more than the header holds, and a character no byte
-// holds is refused, not changed.
+// holds is refused, not changed, by a message that names it.
 TEST_F(FileWindows, ADescriptionIsKeptAsTheCodeplugsTextsAre) {
   open_file("bench.rad");
   shown();
@@ -446,6 +446,7 @@ TEST_F(FileWindows, ADescriptionIsKeptAsTheCodeplugsTextsAre) {
     QString typed;
     std::string file;
     std::string stored;  // the header's bytes; the file is not written when empty
+    std::string refused = {};  // when not written: the character the message names
   };
   const QString long_text(220, QChar(0xE9));
   for (const CASE& c : {CASE{QString::fromUtf8("Read from radio A \u00e9 \u00fc \u00df"), "accents.rad",
@@ -453,7 +454,8 @@ TEST_F(FileWindows, ADescriptionIsKeptAsTheCodeplugsTextsAre) {
                         CASE{QString::fromUtf8("Kanal \u00c4\u00b0"), "kanal.rad", "Kanal \xC4\xB0"},
                         CASE{QString::fromUtf8("2\u00d7\u00bd W"), "power.rad", "2\xD7\xBD W"},
                         CASE{long_text, "long.rad", std::string(FILE_DESCRIPTION_MAX, '\xE9')},
-                        CASE{QString::fromUtf8("Price 5 \u20ac"), "euro.rad", ""}}) {
+                        CASE{QString::fromUtf8("Price 5 \u20ac"), "euro.rad", "", "\u20ac"},
+                        CASE{QString::fromUtf8("M\u00fcller \u03a9 \u20ac"), "ohm.rad", "", "\u03a9"}}) {
     SCOPED_TRACE(c.file);
     C_FILE_SAVE_WINDOW* window = open<C_FILE_SAVE_WINDOW>(SAVE);
     ASSERT_NE(window, nullptr);
@@ -463,6 +465,8 @@ TEST_F(FileWindows, ADescriptionIsKeptAsTheCodeplugsTextsAre) {
     type_into(description, c.typed);  // Enter saves
     const fs::path file = files_ / c.file;
     if (c.stored.empty()) {
+      ASSERT_EQ(port.boxes.size(), 1u);
+      EXPECT_NE(port.boxes[0].text.find("\"" + c.refused + "\""), std::string::npos) << port.boxes[0].text;
       EXPECT_EQ(shown(), std::vector<int>{916});
       ASSERT_TRUE(is_open(window));
       EXPECT_EQ(window->current(), &description);

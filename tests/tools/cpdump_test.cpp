@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -363,6 +365,93 @@ TEST_F(Cpdump, ChangesCarryTheirEffectsOnOtherData) {
     EXPECT_EQ(entries(after, 0)[i], numbers[i].substr(0, 4));
     EXPECT_EQ(entries(after, 1)[i], names[i].substr(0, 3));
   }
+}
+
+// Every table is printed: each column a window places in it, for each of its
+// rows. Each cell takes back the value printed for it, as a text or a number
+// as the cell holds it, so that nothing printed changes; a column only shown
+// takes nothing.
+TEST_F(Cpdump, EveryTablePrintsAndTakesBackEachCell) {
+  clear_decode_error();
+  cp().set_version(7);
+  BYTES corpus = bytes_of(DATA / "codeplugs" / "v7-valid.img");
+  ASSERT_TRUE(cp().decode_image(corpus));
+  // Its conventional channels lie outside its radio's band, which an entry
+  // refuses: they are moved into it.
+  for (int p = 1; p <= cp().personality_count(); ++p) {
+    ASSERT_TRUE(cp().select_personality(p));
+    if (cp().current_kind != CONVENTIONAL_KIND) continue;
+    C_CP_TABLE* channels = cp().find_item(F_CONVENTIONAL_PERSONALITIES)->as_table();
+    for (int row = 0; row < channels->get_row_count(); ++row)
+      for (int field : {F_CONV_PERS_RX, F_CONV_PERS_TX})
+        channels->set_cell_value(150'000'000, row, find_field_by_number(field)->link());
+  }
+  ASSERT_TRUE(cp().select_personality(1));
+  const fs::path valid = file("valid.img");
+  put(valid, image());
+  std::set<int> tables_with_rows;
+  std::set<std::string> shown_only;
+  for (int p = 1; p <= cp().personality_count(); ++p) {
+    SCOPED_TRACE("personality " + std::to_string(p));
+    ASSERT_TRUE(cp().select_personality(p));
+    const std::vector<std::string> read{valid.string(), "--personality", std::to_string(p)};
+    const RUN run = cpdump(read);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::map<std::string, std::string> printed;
+    for (const std::string& line : lines_of(run.out))
+      printed.emplace(line.substr(0, line.find('=')), line.substr(line.find('=') + 1));
+    std::vector<std::string> set_back = read;
+    for (const FIELD_COLUMN_PAIR& pair : field_column_map()) {
+      const FIELD_DEF& table = *find_field_by_number(pair.table);
+      const FIELD_DEF& column = *find_field_by_number(pair.column);
+      C_CODE* item = table.item();
+      // Not shown: a view another table shows under its own name, a table of
+      // the other kind of personality, a column of another version.
+      if (!item || item->get_id() != table.number ||
+          (table.mode() != 0 && table.mode() != cp().current_kind + 1) ||
+          column.version_from() > 7 || column.version_below() <= 7)
+        continue;
+      const int rows = item->as_table()->get_row_count();
+      if (rows > 0) tables_with_rows.insert(table.number);
+      for (int row = 0; row < rows; ++row) {
+        const std::string cell = std::string(table.name) + "[" + std::to_string(row) + "][" +
+                                 std::to_string(column.link()) + "]";
+        ASSERT_TRUE(printed.count(cell)) << cell;
+        if (row > 0) continue;
+        const std::string change = cell + "=" + printed[cell];
+        if (is_view_only_column(table.number, column.number))
+          shown_only.insert(change);
+        else
+          set_back.insert(set_back.end(), {"--set", change});
+      }
+      // The personality list shows the kind of each personality.
+      for (int row = 0; table.number == F_MPTCONVENTIONAL_PERSONALITY && row < rows; ++row) {
+        const bool conventional = cp().personality(row + 1)->kind == CONVENTIONAL_KIND;
+        EXPECT_EQ(printed["MPTCONVENTIONAL_PERSONALITY[" + std::to_string(row) + "][0]"],
+                  conventional ? "conventional" : "trunked");
+      }
+    }
+    const RUN again = cpdump(set_back);
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.out, run.out);
+  }
+  // The ANN view of the own groups shows only under its plan: see
+  // ChangesCarryTheirEffectsOnOtherData.
+  for (const FIELD_COLUMN_PAIR& pair : field_column_map())
+    if (pair.table != F_ANN_OWN_GROUP_NUMBERS)
+      EXPECT_TRUE(tables_with_rows.count(pair.table)) << find_field_by_number(pair.table)->name;
+  EXPECT_FALSE(shown_only.empty());
+  for (const std::string& change : shown_only) {
+    const RUN refused = cpdump({valid.string(), "--set", change});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("--set " + change + ": shown only"), std::string::npos)
+        << refused.err;
+  }
+
+  // A text cell takes a text.
+  const RUN text = cpdump({valid.string(), "--set", "TEXT_RELATED_STATUS[0][0]=abc"});
+  EXPECT_EQ(text.status, 0) << text.err;
+  EXPECT_TRUE(has_line(text, "TEXT_RELATED_STATUS[0][0]=abc"));
 }
 
 // 0 valid, 1 invalid, 2 unreadable or refused with one line on standard

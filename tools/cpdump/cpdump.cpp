@@ -22,6 +22,7 @@
 #include "codeplug/edition.h"
 #include "codeplug/field_def.h"
 #include "codeplug/field_effects.h"
+#include "codeplug/field_ids.h"
 #include "codeplug/file_header.h"
 #include "codeplug/file_stores.h"
 #include "codeplug/file_stream.h"
@@ -457,16 +458,20 @@ struct COLUMN {
 };
 
 // The columns a window shows for a table field at the codeplug's version:
-// those the table answers for, then the dictionary's columns of the field
-// beyond them, values computed from the row and shown only.
+// those the table answers for, each named by the field its cells carry or,
+// for cells that carry none, by the dictionary's column there; then the
+// dictionary's columns of the field beyond them, values computed from the
+// row and shown only.
 std::vector<COLUMN> shown_columns(C_CODEPLUG& cp, C_CODE& table, int table_field) {
   const int version = cp.codeplug_version();
   const int answered = table.get_column_count();
   std::vector<COLUMN> columns;
   for (int col = 0; col < answered; ++col) {
     const int id = table.get_column_id(col);
-    const FIELD_DEF* record = find_field_by_number(id);
-    if (id != NO_FIELD && version_visible(*record, version)) columns.push_back({col, record});
+    const FIELD_DEF* record =
+        id != NO_FIELD ? find_field_by_number(id) : mapped_column(table_field, col);
+    if (!is_not_found(record) && version_visible(*record, version))
+      columns.push_back({col, record});
   }
   for (const FIELD_COLUMN_PAIR& pair : field_column_map()) {
     const FIELD_DEF* record = find_field_by_number(pair.column);
@@ -479,6 +484,24 @@ std::vector<COLUMN> shown_columns(C_CODEPLUG& cp, C_CODE& table, int table_field
 int row_count(C_CODE& item) {
   const C_CP_TABLE* table = item.as_table();
   return table ? table->get_row_count() : 0;
+}
+
+// The text item of a table's cell; nullptr for a cell that holds a number,
+// whatever its column's field is called.
+const C_CODE_STRING* text_cell(C_CODE& item, int row, int col) {
+  const C_CP_TABLE* table = item.as_table();
+  return table ? dynamic_cast<const C_CODE_STRING*>(table->cell(row, col)) : nullptr;
+}
+
+// A cell as its window shows it: its text or number, but for the personality
+// list, whose one column shows the kind of each personality.
+std::string shown_cell(C_CODEPLUG& cp, C_CODE& table, const COLUMN& c, int row) {
+  if (c.record->number == F_PERSONALITY_DENOMINATOR) {
+    const C_CP_PERSONALITY* personality = cp.personality(row + 1);
+    return personality ? kind_name(personality->kind) : "";
+  }
+  if (text_cell(table, row, c.col)) return shown_text(table.get_cell_string(row, c.col));
+  return std::to_string(table.get_cell_value(row, c.col));
 }
 
 void print_fields(C_CODEPLUG& cp, std::ostream& out) {
@@ -497,13 +520,9 @@ void print_fields(C_CODEPLUG& cp, std::ostream& out) {
     if (rows == 0) continue;
     const std::vector<COLUMN> columns = shown_columns(cp, *item, record.number);
     for (int row = 0; row < rows; ++row) {
-      for (const COLUMN& c : columns) {
-        out << record.name << '[' << row << "][" << c.col << "]="
-            << (c.record->kind == FIELD_KIND_STRING
-                    ? shown_text(item->get_cell_string(row, c.col))
-                    : std::to_string(item->get_cell_value(row, c.col)))
+      for (const COLUMN& c : columns)
+        out << record.name << '[' << row << "][" << c.col << "]=" << shown_cell(cp, *item, c, row)
             << '\n';
-      }
     }
   }
 }
@@ -545,16 +564,11 @@ std::string refusal(CHECK_RESULT result, const CHANGE& change, C_CODE& item, boo
   return why;
 }
 
-// The most characters a text field, or the text cell of a table, takes; -1
+// The text item a change goes to: the field's own, or the cell's; nullptr
 // when the item does not say.
-int text_capacity(C_CODE& item, const CHANGE& change) {
-  C_CODE* target = &item;
-  if (change.row >= 0) {
-    const auto* table = dynamic_cast<const C_CP_TABLE*>(&item);
-    target = table ? table->cell(change.row, change.col) : nullptr;
-  }
-  const auto* text = dynamic_cast<const C_CODE_STRING*>(target);
-  return text ? text->get_length() : -1;
+const C_CODE_STRING* changed_text(C_CODE& item, const CHANGE& change) {
+  if (change.row >= 0) return text_cell(item, change.row, change.col);
+  return dynamic_cast<const C_CODE_STRING*>(&item);
 }
 
 // Empty when the change was made, else why it was not.
@@ -579,19 +593,23 @@ std::string apply_change(C_CODEPLUG& cp, const CHANGE& change) {
     const auto column = std::find_if(columns.begin(), columns.end(),
                                      [&](const COLUMN& c) { return c.col == change.col; });
     if (column == columns.end()) return "no column " + std::to_string(change.col);
-    if (change.col >= item->get_column_count()) return "computed from the row's other cells";
+    if (change.col >= item->get_column_count() ||
+        is_view_only_column(record->number, column->record->number))
+      return "shown only, computed from other data";
     value_field = column->record->number;
   }
   invalid_field_list.clear();
   CHECK_RESULT result = CHECK_INVALID;
   bool numeric = false;
-  if (is_text_field(value_field)) {
+  const C_CODE_STRING* text_item = changed_text(*item, change);
+  // A cell is a text or a number as it holds; a field as the dictionary says.
+  if (cell ? text_item != nullptr : is_text_field(value_field)) {
     const CODEPLUG_TEXT text = utf8_to_codeplug(change.value);
     if (text.replaced) return "a character the radio's texts cannot hold";
     std::string bytes;
     if (!unescape_text(text.bytes, bytes))
       return "a backslash that starts neither \\\\ (a backslash) nor \\xNN (the byte NN)";
-    const int room = text_capacity(*item, change);
+    const int room = text_item ? text_item->get_length() : -1;
     if (room >= 0 && bytes.size() > static_cast<std::size_t>(room))
       return "longer than the field's " + std::to_string(room) + " characters";
     result = cell ? item->check_cell_string(bytes, change.row, change.col, 0)
