@@ -336,11 +336,13 @@ C_BIND_TABLE::C_BIND_TABLE(FIELD_DEF& record) : record_(record) {
   }
   apply_field_state(record);
   if (auto* book = dynamic_cast<C_TBL_ADDRESS_BOOK*>(rows)) {
-    // A new width shows in the address book's window at once, and nowhere else.
+    // A new width shows in the address book's table at once, and nowhere
+    // else: a width applied as the keyboard enters a size field must not show
+    // the other size field's stored value over an entry still to be taken.
     book->set_width_hook([](const std::function<void()>& change) {
       change();
-      if (kit::WindowObject* window = find_window_by_id(ADDRESS_BOOK_WINDOW)->open_window)
-        send(*window, edit_event::redisplay_all);
+      FIELD_DEF& table = *find_field_by_number(F_ADDRESS_BOOK);
+      if (find_window_by_id(ADDRESS_BOOK_WINDOW)->open_window && table.binding) table.binding->display(table);
     });
   }
   fill_rows();
