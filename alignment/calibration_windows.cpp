@@ -1,7 +1,6 @@
 #include "alignment/calibration_windows.h"
 
 #include <array>
-#include <charconv>
 #include <optional>
 #include <string>
 
@@ -19,6 +18,7 @@
 #include "services/fatal_error.h"
 #include "services/format.h"
 #include "services/messages.h"
+#include "services/number_text.h"
 
 namespace {
 
@@ -90,18 +90,17 @@ void put_keyboard_on(kit::WindowObject& field) {
   if (kit::WindowObject* holder = field.parent()) holder->make_current(&field);
 }
 
-// The number typed into a field, or nothing for anything else.
-template <typename T>
-std::optional<T> entered(const kit::WindowObject& field) {
-  const std::string text = field.text();
-  const auto first = text.find_first_not_of(' ');
-  const auto last = text.find_last_not_of(' ');
-  if (first == std::string::npos) return std::nullopt;
-  T value{};
-  const char* end = text.data() + last + 1;
-  const auto [stop, error] = std::from_chars(text.data() + first, end, value);
-  if (error != std::errc() || stop != end) return std::nullopt;
-  return value;
+// The number typed into a spin field in its class's form. A text in no such
+// form is told, naming the field by the prompt of its spin control, and gives none.
+std::optional<double> entered(kit::Window& window, const kit::WindowObject& field) {
+  const std::optional<double> number = kit::typed_number(field);
+  const std::optional<NUMBER_FORM> form = kit::number_form(field.class_id());
+  if (!number && form) {
+    const kit::WindowObject* control = field.parent();
+    const kit::WindowObject* prompt = control ? window.find("WFP_" + control->name().substr(4)) : nullptr;
+    report_untaken_number(prompt ? prompt->text() : window.title(), field.text(), *form);
+  }
+  return number;
 }
 
 // The spin field inside the spin control `name`; an internal error without it.
@@ -154,11 +153,10 @@ int C_POWER_FACTOR_WINDOW::event(const kit::Event& event) {
 
 void C_POWER_FACTOR_WINDOW::calibrate() {
   kit::WindowObject& field = spin_field(*this, "WFI_POWER_FACTOR", 194);
-  const std::optional<double> factor = entered<double>(field);
-  // Written so that "nan" is refused too.
-  if (!factor || !(*factor >= FACTOR_MIN && *factor <= FACTOR_MAX)) {
+  const std::optional<double> factor = entered(*this, field);
+  if (!factor || *factor < FACTOR_MIN || *factor > FACTOR_MAX) {
     field.set_real_value(factor_);
-    show_error(ERROR_CATEGORY_TUNING, VALUE_OUT_OF_RANGE);
+    if (factor) show_error(ERROR_CATEGORY_TUNING, VALUE_OUT_OF_RANGE);
     return;
   }
   factor_ = *factor;
@@ -345,13 +343,13 @@ int C_SUPPLY_CURRENT_WINDOW::event(const kit::Event& event) {
 }
 
 bool C_SUPPLY_CURRENT_WINDOW::accepted_entry(kit::WindowObject& field, int& value) {
-  const std::optional<int> entry = entered<int>(field);
+  const std::optional<double> entry = entered(*this, field);
   if (!entry || *entry < 0 || *entry > BIAS_MAX) {
     field.set_value(accepted_);
-    show_error(ERROR_CATEGORY_TUNING, VALUE_OUT_OF_RANGE);
+    if (entry) show_error(ERROR_CATEGORY_TUNING, VALUE_OUT_OF_RANGE);
     return false;
   }
-  value = *entry;
+  value = static_cast<int>(*entry);
   return true;
 }
 

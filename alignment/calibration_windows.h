@@ -61,8 +61,9 @@ class C_SUPPLY_CURRENT_WINDOW : public C_TUNE_WINDOW {
 
  private:
   bool prepare_radio(kit::WindowObject& field);
-  // The entry when it lies in 0..63; otherwise (9, 13) is shown, the field
-  // gets the last accepted value back and nothing is returned.
+  // The entry when it lies in 0..63; otherwise (9, 13) is shown, or for a
+  // text that is no whole number what the field takes, the field gets the
+  // last accepted value back and nothing is returned.
   bool accepted_entry(kit::WindowObject& field, int& value);
   void program();
 

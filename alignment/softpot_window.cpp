@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "editor/child_iterator.h"
@@ -19,6 +19,7 @@
 #include "services/fatal_error.h"
 #include "services/format.h"
 #include "services/messages.h"
+#include "services/number_text.h"
 
 namespace {
 
@@ -493,18 +494,10 @@ void C_SOFTPOT_WINDOW::field_made_current(TUNE_FIELD_DEF& record) {
 }
 
 bool C_SOFTPOT_WINDOW::entry_of(const kit::WindowObject& field, int& value) const {
-  std::string text = field.text();
-  const auto first = text.find_first_not_of(" \t");
-  const auto last = text.find_last_not_of(" \t");
-  if (first == std::string::npos) return false;
-  double entry = 0;
-  const char* begin = text.data() + first;
-  const char* end = text.data() + last + 1;
-  const auto [stop, error] = std::from_chars(begin, end, entry);
-  if (error != std::errc() || stop != end) return false;
-  const double units = field.class_id() == kit::class_id::real
-                           ? std::floor(scale_ * entry + FIXED_POINT_TOLERANCE)
-                           : std::round(entry);
+  const std::optional<double> entry = kit::typed_number(field);
+  if (!entry) return false;
+  const double units =
+      field.class_id() == kit::class_id::real ? std::floor(scale_ * *entry + FIXED_POINT_TOLERANCE) : *entry;
   if (!(units >= INT_MIN && units <= INT_MAX)) return false;
   value = static_cast<int>(units);
   return true;
@@ -514,6 +507,13 @@ void C_SOFTPOT_WINDOW::change(kit::WindowObject& object, TUNE_FIELD_DEF& record)
   C_SOFTPOT* accessor = record.accessor;
   if (!accessor) return;
   const bool entry_field = is_entry_field(object);
+  // A text that is no number is told as such, whatever the radio would take;
+  // the field shows the radio's value again.
+  if (entry_field && !kit::typed_number(object)) {
+    report_untaken_number(title(), object.text(), *kit::number_form(object.class_id()));
+    show_value(object, record);
+    return;
+  }
   if (!transmitting_ && accessor->per_channel) {
     // The radio takes this softpot only while it transmits: a new value is
     // refused with the reason, and the field shows the radio's again.

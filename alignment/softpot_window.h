@@ -86,7 +86,7 @@ class C_SOFTPOT_WINDOW : public C_TUNE_WINDOW {
   void change(kit::WindowObject& object, TUNE_FIELD_DEF& record);
   void step_value(kit::WindowObject& field, TUNE_FIELD_DEF& record, int lines, bool page);
   // The entry of a value field in the accessor's units; false for text that
-  // is no number or lies beyond any softpot value.
+  // is no number in the field's form or lies beyond any softpot value.
   bool entry_of(const kit::WindowObject& field, int& value) const;
   // Shows the accessor's value in the object.
   void show_value(kit::WindowObject& object, const TUNE_FIELD_DEF& record);
@@ -95,7 +95,6 @@ class C_SOFTPOT_WINDOW : public C_TUNE_WINDOW {
   long point_frequency(const TUNE_FIELD_DEF& record) const;
 
   int transmitting_ = 0;
-  std::int16_t window_id_;
   int scale_ = 1;
   std::unique_ptr<C_SOFTPOT> accessor_;
   TUNE_PROCEDURE procedure_ = nullptr;

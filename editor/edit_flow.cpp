@@ -7,6 +7,7 @@
 #include "editor/spin_fields.h"
 #include "editor/table_field.h"
 #include "editor/text_compare.h"
+#include "editor/text_fields.h"
 #include "kit/store/object_class.h"
 #include "kit/ui/event_manager.h"
 #include "kit/ui/registry.h"
@@ -31,6 +32,12 @@ void C_FIELD_BINDING::keep_refused(kit::WindowObject& typed) {
   refused_ = &typed;
   refused_text_ = typed.text();
   give_keyboard(typed);
+}
+
+std::optional<double> C_FIELD_BINDING::number_or_refuse(kit::WindowObject& typed, int field_number, NUMBER_FORM form) {
+  const std::optional<double> number = entered_number(typed, field_number, form);
+  if (!number) keep_refused(typed);
+  return number;
 }
 
 void give_keyboard(kit::WindowObject& object) {

@@ -2,10 +2,12 @@
 // The tie between one on-screen field and one dictionary record: one class
 // per field kind moves the record's item into the field and back.
 
+#include <optional>
 #include <string>
 
 #include "codeplug/field_def.h"
 #include "kit/ui/window_object.h"
+#include "services/number_text.h"
 
 class C_FIELD_BINDING {
  public:
@@ -29,6 +31,10 @@ class C_FIELD_BINDING {
  protected:
   // The entry typed into `typed` was refused: it stays there, with the keyboard.
   void keep_refused(kit::WindowObject& typed);
+  // The number typed into `typed` in `form`. A text in no such form is
+  // reported (as an entry of `field_number` where `typed` has no record of
+  // its own) and refused, and gives none.
+  std::optional<double> number_or_refuse(kit::WindowObject& typed, int field_number, NUMBER_FORM form);
   // An entry was taken: a refused one no longer waits (in `typed` only, for the second form).
   void entry_taken() { refused_ = {}; }
   void entry_taken(const kit::WindowObject& typed) {

@@ -128,7 +128,9 @@ void C_BIND_INT::display(FIELD_DEF& record) {
 
 int C_BIND_INT::enter(FIELD_DEF& record, int) {
   C_CODE& item = *record.item();
-  const long value = value_object(*record.field_object).value() - offset_;
+  const std::optional<double> typed = number_or_refuse(*typed_object(record), record.number, NUMBER_FORM::whole);
+  if (!typed) return CHECK_INVALID;
+  const long value = kit::to_long(*typed) - offset_;
   int result = item.check_value(value, 1);
   // A call-in-absence time outside 10..20 seconds is asked for.
   if (record.number == F_CALL_IN_ABSENCE_TIMER && result == CHECK_VALID && value != item.get_value() &&
@@ -219,7 +221,9 @@ void C_BIND_FREQ::display(FIELD_DEF& record) {
 }
 
 int C_BIND_FREQ::enter(FIELD_DEF& record, int) {
-  const std::int64_t hz = frequency_entry(record.field_object->real_value());
+  const std::optional<double> mhz = number_or_refuse(*typed_object(record), record.number, NUMBER_FORM::decimal);
+  if (!mhz) return CHECK_INVALID;
+  const std::int64_t hz = frequency_entry(*mhz);
   const int result = store(record, static_cast<long>(hz), record.item()->check_value(static_cast<long>(hz), 1),
                            {1, 2, 3});
   // Off the grid: the item rounded it.
@@ -367,7 +371,9 @@ void C_BIND_TIME::display(FIELD_DEF& record) {
 }
 
 int C_BIND_TIME::enter(FIELD_DEF& record, int) {
-  long value = value_object(*record.field_object).value();
+  const std::optional<double> seconds = number_or_refuse(*typed_object(record), record.number, NUMBER_FORM::time);
+  if (!seconds) return CHECK_INVALID;
+  long value = kit::to_long(*seconds);
   if (zero_not_allowed_ && value == 0) value = -1;
   return store(record, value, record.item()->check_value(value, 1), {1, 3});
 }
@@ -400,6 +406,8 @@ void C_BIND_BYTE::display(FIELD_DEF& record) {
 }
 
 int C_BIND_BYTE::enter(FIELD_DEF& record, int) {
+  const NUMBER_FORM form = radix_ == 16 ? NUMBER_FORM::hex : NUMBER_FORM::binary;
+  if (!number_or_refuse(*record.field_object, record.number, form)) return CHECK_INVALID;
   const long value = static_cast<long>(byte_entry(record.field_object->text(), radix_));
   const int result = store(record, value, record.item()->check_value(value, 1), {1, 3});
   // Shown again in its normal form.
@@ -537,8 +545,9 @@ void C_BIND_FIXED_POINT::display(FIELD_DEF& record) {
 }
 
 int C_BIND_FIXED_POINT::enter(FIELD_DEF& record, int) {
-  const long value =
-      static_cast<long>(fixed_point_entry(value_object(*record.field_object).real_value(), divisor_));
+  const std::optional<double> typed = number_or_refuse(*typed_object(record), record.number, NUMBER_FORM::decimal);
+  if (!typed) return CHECK_INVALID;
+  const auto value = static_cast<long>(fixed_point_entry(*typed, divisor_));
   return store(record, value, record.item()->check_value(value, 1), {1, 3});
 }
 

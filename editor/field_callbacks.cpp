@@ -25,10 +25,12 @@ long value_of(int field) {
   return item ? item->get_value() : 0;
 }
 
-// Shows the field's stored value again when its window is open.
+// Shows the field's stored value again when its window is open, unless an
+// entry it refused waits there to be corrected.
 void redisplay(int field) {
   FIELD_DEF* record = find_field_by_number(field);
-  if (record->binding && record->field_object) record->binding->display(*record);
+  if (record->binding && record->field_object && !record->binding->refused_entry())
+    record->binding->display(*record);
 }
 
 void require_kind(int field, FIELD_KIND kind, int line) {

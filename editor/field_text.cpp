@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "codeplug/field_ids.h"
+#include "services/number_text.h"
 
 namespace {
 
@@ -98,17 +99,8 @@ std::int64_t fixed_point_entry(double value, int divisor) {
 }
 
 std::int64_t byte_entry(std::string_view text, int radix) {
-  std::int64_t value = 0;
-  for (const char c : text) {
-    int digit = radix;
-    if (c >= '0' && c <= '9') digit = c - '0';
-    if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-    if (digit >= radix) return UNTAKEN_ENTRY;
-    value = value * radix + digit;
-    if (value >= UNTAKEN_ENTRY) return UNTAKEN_ENTRY;
-  }
-  return value;
+  const std::optional<double> value = number_in_form(text, radix == 16 ? NUMBER_FORM::hex : NUMBER_FORM::binary);
+  return value ? taken(*value) : UNTAKEN_ENTRY;
 }
 
 std::string byte_text(std::int64_t value, int radix, int width) {

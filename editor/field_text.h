@@ -22,7 +22,7 @@ inline constexpr std::int64_t UNTAKEN_ENTRY = 2147483647;
 std::int64_t frequency_entry(double mhz);
 // A multiple of 1/divisor to value x divisor; any other number is untaken.
 std::int64_t fixed_point_entry(double value, int divisor);
-// Digits of the radix, letters in either case; an empty text is 0.
+// Digits of the radix (2 or 16), letters in either case, blanks around them aside.
 std::int64_t byte_entry(std::string_view text, int radix);
 
 // The byte in the radix, zero-filled to `width` digits, or its last `width` digits.

@@ -104,7 +104,9 @@ void C_ROW_BIND_INT::display(FIELD_DEF& record) {
 }
 
 int C_ROW_BIND_INT::enter(FIELD_DEF& record, int row) {
-  const long value = record.field_object->value();
+  const std::optional<double> typed = number_or_refuse(*record.field_object, record.number, NUMBER_FORM::whole);
+  if (!typed) return CHECK_INVALID;
+  const long value = kit::to_long(*typed);
   return store(record, row, value, conventional_table()->check_cell_value(value, row, record.link(), 1), {1, 3, 6});
 }
 
@@ -132,7 +134,9 @@ void C_ROW_BIND_FREQ::display(FIELD_DEF& record) {
 }
 
 int C_ROW_BIND_FREQ::enter(FIELD_DEF& record, int row) {
-  const auto hz = static_cast<long>(frequency_entry(record.field_object->real_value()));
+  const std::optional<double> mhz = number_or_refuse(*record.field_object, record.number, NUMBER_FORM::decimal);
+  if (!mhz) return CHECK_INVALID;
+  const auto hz = static_cast<long>(frequency_entry(*mhz));
   const int result =
       store(record, row, hz, conventional_table()->check_cell_value(hz, row, record.link(), 1), {1, 2, 3, 6});
   // Off the grid: the table rounded it.

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <array>
+#include <optional>
 #include <string>
 
 #include "codeplug/field_def.h"
@@ -97,9 +98,12 @@ void C_DATA_SPIN_FIELD::step(int count) {
   C_CODE* item = found->item();
   if (!item) return;
   post_field_focus(*found);
-  long min = 0, max = 0, step = 0;
-  item->get_range(min, max, step, 0);
-  step_value(*found, min, max, step, count > 0);
+  // A text that is no number is not stepped from: the commit refuses it.
+  if (kit::typed_number(*this)) {
+    long min = 0, max = 0, step = 0;
+    item->get_range(min, max, step, 0);
+    step_value(*found, min, max, step, count > 0);
+  }
   post_field_commit(*found);
 }
 
@@ -138,8 +142,9 @@ void C_TUNE_SPIN_INT::step(int count) {
 }
 
 void C_TUNE_SPIN_FP::step(int count) {
-  if (count == 0 || (flags() & (kit::flag::view_only | kit::flag::not_selectable))) return;
-  const double value = real_value() + count * 0.001;
+  const std::optional<double> from = kit::typed_number(*this);
+  if (count == 0 || !from || (flags() & (kit::flag::view_only | kit::flag::not_selectable))) return;
+  const double value = *from + count * 0.001;
   const auto range = kit::parse_range(range_text());
   if (in_range(value) || !range)
     set_real_value(value);

@@ -20,7 +20,8 @@ inline constexpr int TUNE_SPIN_UP = 30025;
 
 // A data window's spin field. It holds no data of its own: its record is the
 // one its spin control is named after. While view only it ignores Enter and
-// the arrows (1002, 1003).
+// the arrows (1002, 1003); a step commits what it shows, stepped unless it
+// is no number.
 class C_DATA_SPIN_FIELD : public kit::Field {
  public:
   using kit::Field::Field;
@@ -75,7 +76,7 @@ class C_TUNE_SPIN_INT : public kit::Field {
 };
 
 // A tuning window's real: each step moves it by count x 0.001; past one end of
-// its range it wraps to the other.
+// its range it wraps to the other. A text that is no number is not stepped.
 class C_TUNE_SPIN_FP : public kit::Field {
  public:
   using kit::Field::Field;

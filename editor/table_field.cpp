@@ -51,16 +51,6 @@ std::string format(const char* pattern, double value) {
 
 std::string binary_digits(long value) { return byte_text(value, 2, 9); }
 
-long binary_entry(std::string_view text) {
-  long value = 0;
-  for (const char c : text) {
-    if (c != '0' && c != '1') return -1;
-    value = value * 2 + (c - '0');
-    if (value > 0x7fffffff) return -1;
-  }
-  return value;
-}
-
 long choice_value(const kit::WindowObject* item) {
   if (!item || item->name().rfind("WFB_", 0) != 0) return -1;
   return std::strtol(item->name().c_str() + 4, nullptr, 10);
@@ -321,11 +311,13 @@ C_BIND_TABLE::C_BIND_TABLE(FIELD_DEF& record) : record_(record) {
   }
   apply_field_state(record);
   if (auto* book = dynamic_cast<C_TBL_ADDRESS_BOOK*>(rows)) {
-    // A new width shows in the address book's window at once, and nowhere else.
+    // A new width shows in the address book's table at once, and nowhere
+    // else: a width applied as the keyboard enters a size field must not show
+    // the other size field's stored value over an entry still to be taken.
     book->set_width_hook([](const std::function<void()>& change) {
       change();
-      if (kit::WindowObject* window = find_window_by_id(ADDRESS_BOOK_WINDOW)->open_window)
-        send(*window, edit_event::redisplay_all);
+      FIELD_DEF& table = *find_field_by_number(F_ADDRESS_BOOK);
+      if (find_window_by_id(ADDRESS_BOOK_WINDOW)->open_window && table.binding) table.binding->display(table);
     });
   }
   fill_rows();
@@ -512,7 +504,12 @@ int C_BIND_TABLE::store_cell(kit::WindowObject& object, const kit::Event& event,
   int result = 0;
   switch (column_def->kind) {
     case FIELD_KIND_INTEGER: {
-      const long v = object.value();
+      const std::optional<double> typed = entered_number(object, table_record.number, NUMBER_FORM::whole);
+      if (!typed) {
+        refused = true;
+        break;
+      }
+      const long v = kit::to_long(*typed);
       if (!entered && v == old_value) {
         result = CHECK_VALID;
         break;
@@ -542,7 +539,12 @@ int C_BIND_TABLE::store_cell(kit::WindowObject& object, const kit::Event& event,
       break;
     }
     case FIELD_KIND_FREQUENCY: {
-      const long hz = static_cast<long>(frequency_entry(object.real_value()));
+      const std::optional<double> mhz = entered_number(object, table_record.number, NUMBER_FORM::decimal);
+      if (!mhz) {
+        refused = true;
+        break;
+      }
+      const auto hz = static_cast<long>(frequency_entry(*mhz));
       if (!entered && hz == old_value) {
         result = CHECK_VALID;
         break;
@@ -576,7 +578,11 @@ int C_BIND_TABLE::store_cell(kit::WindowObject& object, const kit::Event& event,
       break;
     }
     case FIELD_KIND_BINARY_BYTE: {
-      const long v = binary_entry(object.text());
+      if (!entered_number(object, table_record.number, NUMBER_FORM::binary)) {
+        refused = true;
+        break;
+      }
+      const auto v = static_cast<long>(byte_entry(object.text(), 2));
       long shown_value = old_value;
       if (entered || v != old_value) {
         result = rows->check_cell_value(v, row, column, 1);

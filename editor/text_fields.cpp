@@ -12,14 +12,30 @@ void hold_to_text_width(kit::WindowObject& field, const C_CODE* text_item) {
     edit->set_max_length(text->get_length());
 }
 
+namespace {
+
+// The record that names a typed field: a table's cell is named by its column,
+// a spin field by its spin control's record.
+int naming_field(const kit::WindowObject& field, int field_number) {
+  const FIELD_DEF* own = find_field_by_name(field.name());
+  return is_not_found(own) ? field_number : own->number;
+}
+
+}  // namespace
+
 std::optional<std::string> entered_codeplug_text(const kit::WindowObject& field, int field_number) {
   CODEPLUG_TEXT text = utf8_to_codeplug(field.text());
   if (text.replaced) {
-    // A table's cell is named by its column.
-    const FIELD_DEF* own = find_field_by_name(field.name());
-    report_field_error(CHECK_INVALID, is_not_found(own) ? field_number : own->number,
+    report_field_error(CHECK_INVALID, naming_field(field, field_number),
                        {.shown = text.first_replaced, .has_byte = false});
     return std::nullopt;
   }
   return std::move(text.bytes);
+}
+
+std::optional<double> entered_number(const kit::WindowObject& field, int field_number, NUMBER_FORM form) {
+  const std::string typed = field.text();
+  const std::optional<double> number = number_in_form(typed, form);
+  if (!number) report_untaken_number(find_field_by_number(naming_field(field, field_number))->label, typed, form);
+  return number;
 }

@@ -105,6 +105,21 @@ std::optional<std::pair<double, double>> parse_range(std::string_view text) {
   return std::make_pair(std::min(*low, *high), std::max(*low, *high));
 }
 
+std::optional<NUMBER_FORM> number_form(int class_id) {
+  switch (class_id) {
+    case class_id::integer: return NUMBER_FORM::whole;
+    case class_id::real:
+    case class_id::big_number: return NUMBER_FORM::decimal;
+    case class_id::time: return NUMBER_FORM::time;
+    default: return std::nullopt;
+  }
+}
+
+std::optional<double> typed_number(const WindowObject& object) {
+  const std::optional<NUMBER_FORM> form = number_form(object.class_id());
+  return form ? number_in_form(object.text(), *form) : std::nullopt;
+}
+
 Title::Title() : WindowObject(class_id::title, "title", "") {}
 
 std::string Title::text() const {
@@ -352,8 +367,9 @@ void Field::flags_changed() {
 }
 
 void Field::step(int count) {
-  if (flags() & (flag::view_only | flag::not_selectable)) return;
-  double v = (is_real() ? real_value() : static_cast<double>(value())) + count;
+  const std::optional<double> from = typed_number(*this);
+  if (!from || (flags() & (flag::view_only | flag::not_selectable))) return;
+  double v = *from + count;
   if (const auto r = parse_range(range_text_)) v = std::clamp(v, r->first, r->second);
   if (is_real())
     set_real_value(v);

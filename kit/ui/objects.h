@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "kit/ui/window.h"
+#include "services/number_text.h"
 
 class QListWidget;
 class QComboBox;
@@ -20,6 +21,13 @@ namespace kit {
 
 // A number range written "min..max".
 std::optional<std::pair<double, double>> parse_range(std::string_view text);
+
+// The form a field of the class shows its number in; nothing for a class
+// that holds no number.
+std::optional<NUMBER_FORM> number_form(int class_id);
+// The number the object's text writes in its class's form; nothing for a
+// text in no such form, or an object of a class that holds no number.
+std::optional<double> typed_number(const WindowObject& object);
 
 // The title bar of a window (class -5); its text is the window's title.
 class Title : public WindowObject {
@@ -108,7 +116,8 @@ class Field : public WindowObject {
   double real_value() const override;
   void set_real_value(double value) override;
   void flags_changed() override;
-  // One step per count, held inside the range.
+  // One step per count, held inside the range; a text that is no number in
+  // the field's form (typed_number) is not stepped from.
   virtual void step(int count);
   // 1003 (a spin request) steps by the event's data.
   int event(const Event& event) override;

@@ -182,11 +182,21 @@ TEST_F(Calibration, PowerFactorOutsideOneToTwoIsRefusedAndTheFactorUsedLastShown
   ASSERT_NE(window, nullptr);
   frames();
   kit::WindowObject& field = *window->find("WFI_POWER_FACTOR")->first_child();
-  for (const char* entry : {"2.5", "0.99", "abc", "", "1.5x", "nan"}) {
+  // A text that is no number is told as such, naming the field by its prompt.
+  const std::pair<int, int> no_number{-1, 923};
+  const std::pair<const char*, std::pair<int, int>> entries[] = {
+      {"2.5", OUT_OF_RANGE_BOX}, {"0.99", OUT_OF_RANGE_BOX}, {"abc", no_number},
+      {"", no_number},           {"1.5x", no_number},        {"nan", no_number}};
+  for (const auto& [entry, box] : entries) {
     SCOPED_TRACE(entry);
     edit_only(field, entry);
     click(*window, "BTN_PROGRAM");
-    EXPECT_EQ(boxes(), (std::vector{OUT_OF_RANGE_BOX}));
+    if (box == no_number) {
+      ASSERT_EQ(port.boxes.size(), 1u);
+      EXPECT_EQ(port.boxes[0].text.rfind("\"Power factor (1 to 2)\" does not take \"" + std::string(entry) + "\"", 0), 0u)
+          << port.boxes[0].text;
+    }
+    EXPECT_EQ(boxes(), (std::vector{box}));
     EXPECT_TRUE(frames().empty());
     EXPECT_DOUBLE_EQ(field.real_value(), 1.3);
   }
@@ -518,13 +528,25 @@ TEST_F(SupplyCurrent, EntriesGoLiveWithin0To63AndProgramStoresAndCloses) {
                     Qt::LeftButton);
   pump();
   EXPECT_EQ(frames(), (std::vector<BYTES>{live_frame(18, 31)}));
-  for (const char* entry : {"200", "-1", "64", "x", "12.5"}) {
+  const std::pair<int, int> no_number{-1, 919};
+  const std::pair<const char*, std::pair<int, int>> entries[] = {
+      {"200", OUT_OF_RANGE_BOX}, {"-1", OUT_OF_RANGE_BOX}, {"64", OUT_OF_RANGE_BOX},
+      {"x", no_number},          {"12.5", no_number}};
+  for (const auto& [entry, box] : entries) {
     SCOPED_TRACE(entry);
     type_into(field, entry);
     EXPECT_TRUE(frames().empty());
-    EXPECT_EQ(boxes(), (std::vector{OUT_OF_RANGE_BOX}));
+    EXPECT_EQ(boxes(), (std::vector{box}));
     EXPECT_EQ(field.text(), "31");
   }
+  // An arrow after letters steps from no number: the letters are refused, nothing is sent.
+  edit_only(field, "ab");
+  QTest::mouseClick(window->find("WFI_SUPPLY_CURRENT_TARGET")->widget()->findChild<QToolButton*>("kit_up"),
+                    Qt::LeftButton);
+  pump();
+  EXPECT_TRUE(frames().empty());
+  EXPECT_EQ(boxes(), (std::vector{no_number}));
+  EXPECT_EQ(field.text(), "31");
   type_into(field, "0");
   type_into(field, "63");
   EXPECT_EQ(frames(), (std::vector<BYTES>{live_frame(18, 0), live_frame(18, 63)}));

@@ -28,6 +28,7 @@ constexpr int RF_POWER_TUNING = 20044;
 constexpr int TUNING_ERROR_TITLE = 50;
 constexpr int OUT_OF_RANGE_TEXT = 62;
 constexpr int TRANSMIT_FIRST_TEXT = 942;
+constexpr int WHOLE_NUMBER_TEXT = 919;
 
 class SoftpotWindow : public EDITOR_WINDOWS {
  protected:
@@ -182,6 +183,18 @@ TEST_F(SoftpotWindow, VcoValuesGoLiveOnlyWhileTransmittingAndProgramStoresEveryP
   type_into(field, "300");
   expect_one_box(TUNING_ERROR_TITLE, OUT_OF_RANGE_TEXT);
   EXPECT_EQ(field.text(), "20");
+  // A text that is no whole number is told as such, naming the window, and
+  // nothing is sent: a fraction or an exponent no more than letters.
+  for (const char* entry : {"ab", "1.5", "1e1"}) {
+    SCOPED_TRACE(entry);
+    type_into(field, entry);
+    ASSERT_EQ(port.boxes.size(), 1u);
+    EXPECT_EQ(port.boxes[0].text.rfind("\"" + window->title() + "\" does not take \"" + entry + "\"", 0), 0u)
+        << port.boxes[0].text;
+    expect_one_box(-1, WHOLE_NUMBER_TEXT);
+    EXPECT_EQ(field.text(), "20");
+  }
+  EXPECT_TRUE(frames().empty());
   type_into(field, "12");
   EXPECT_EQ(frames(), (std::vector<BYTES>{{0x20, 2, 2, 12}}));
   EXPECT_EQ(bar.value(), 12);

@@ -283,6 +283,33 @@ TEST_F(ConvDetailsWindow, ARefusedEntryKeepsTheDetailsOpenUntilItIsCorrected) {
   EXPECT_EQ(table().get_cell_value(1, channel), free_channel(0));
 }
 
+// A text that is no number in the field's form is refused as such, stays
+// typed with the keyboard, and leaves the row's cell as it was.
+TEST_F(ConvDetailsWindow, ATextThatIsNoNumberIsRefusedAndStoresNothing) {
+  make_conventional();
+  ASSERT_NE(open_details(1), nullptr);
+  struct CASE {
+    int field;
+    const char* typed;
+    int message;
+  };
+  for (const CASE& c : {CASE{F_DCONV_PERS_CHANNEL_NUMBER, "ab", 919}, CASE{F_DCONV_PERS_CHANNEL_NUMBER, "1.5", 919},
+                        CASE{F_DCONV_PERS_RX, "abc", 923}}) {
+    SCOPED_TRACE(c.typed);
+    const std::vector<long> opened = row_cells(1);
+    kit::WindowObject& field = *find_field_by_number(c.field)->field_object;
+    const std::string shown = field.text();
+    type_and_leave(c.field, c.typed);
+    ASSERT_EQ(port.boxes.size(), 1u);
+    EXPECT_EQ(port.boxes[0].text_number, c.message);
+    port.boxes.clear();
+    EXPECT_EQ(field.text(), c.typed);
+    EXPECT_TRUE(field.widget()->hasFocus());
+    EXPECT_EQ(row_cells(1), opened);
+    type_and_leave(c.field, QString::fromStdString(shown));
+  }
+}
+
 TEST_F(ConvDetailsWindow, AnInvalidTableKeepsTheDetailsOpenOnOkButNotOnCancel) {
   make_conventional();
   C_CONV_DETAILS_WINDOW* details = open_details(1);

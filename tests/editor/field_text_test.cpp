@@ -33,7 +33,8 @@ TEST(FieldText, EntriesInItemUnits) {
       {"binary digit 2", byte_entry("2", 2), UNTAKEN_ENTRY},
       {"hex either case", byte_entry("1a", 16), 26},
       {"not a digit", byte_entry("x", 16), UNTAKEN_ENTRY},
-      {"empty", byte_entry("", 2), 0},
+      {"empty: no number", byte_entry("", 2), UNTAKEN_ENTRY},
+      {"blanks around", byte_entry(" 1F ", 16), 31},
       {"more digits than 32 bits", byte_entry("FFFFFFFFFFFF", 16), UNTAKEN_ENTRY},
   };
   for (const CASE& c : cases) EXPECT_EQ(c.got, c.expected) << c.what;

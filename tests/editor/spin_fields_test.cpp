@@ -215,6 +215,34 @@ TEST_F(SpinFields, ARefusedEntryStaysUntilAStepIsTaken) {
   EXPECT_EQ(close_requests, 1);
 }
 
+// Letters are not stepped from as if they were 0: the step's commit refuses
+// them, naming the form the field takes, and the item keeps its value.
+TEST_F(SpinFields, AStepFromATextThatIsNoNumberRefusesIt) {
+  // Values each field takes again as the keyboard leaves it for the next.
+  item(F_NPD_TU).set_value(150);
+  item(F_CLIM).set_value(300);
+  item(F_CALL_BUTTON_DELAY).set_value(9);
+  ASSERT_NE(open(CALL_TIMERS), nullptr);
+  struct CASE {
+    int field;
+    int message;
+  };
+  for (const CASE& c : {CASE{F_NPD_TU, 919}, CASE{F_CLIM, 924}, CASE{F_CALL_BUTTON_DELAY, 923}}) {
+    SCOPED_TRACE(c.field);
+    kit::WindowObject& field = spin_field(c.field);
+    const std::string shown = field.text();
+    const long before = item(c.field).get_value();
+    field.set_text("ab");
+    press(c.field, Qt::Key_Up);
+    ASSERT_EQ(port.boxes.size(), 1u);
+    EXPECT_EQ(port.boxes[0].text_number, c.message);
+    port.boxes.clear();
+    EXPECT_EQ(field.text(), "ab");
+    EXPECT_EQ(item(c.field).get_value(), before);
+    field.set_text(shown);
+  }
+}
+
 TEST_F(SpinFields, CallLimitSkipsToWholeMinutes) {
   item(F_CLIM).set_value(300);
   ASSERT_NE(open(CALL_TIMERS), nullptr);
@@ -327,6 +355,19 @@ TEST_F(TuneSpinFields, IntegerTellsItsUserFunctionOfEachStep) {
   EXPECT_EQ(control->first_child()->value(), 62);
   EXPECT_EQ(heard, (std::vector<int>{TUNE_SPIN_UP, TUNE_SPIN_UP, TUNE_SPIN_DOWN}));
   kit::register_user_function("tune_recorder", nullptr);
+}
+
+// A text that is no number is not stepped from as if it were 0: it stays for
+// the window to refuse.
+TEST_F(TuneSpinFields, ATextThatIsNoNumberIsNotStepped) {
+  for (const char* spin_class : {"C_TUNE_SPIN_INT", "C_TUNE_SPIN_FP"}) {
+    SCOPED_TRACE(spin_class);
+    auto control = make(spin_class, "1..2", "1");
+    ASSERT_NE(control, nullptr);
+    control->first_child()->set_text("ab");
+    step(*control, 1);
+    EXPECT_EQ(control->first_child()->text(), "ab");
+  }
 }
 
 TEST_F(TuneSpinFields, RealStepsByThousandthsAndWrapsAtTheBounds) {

@@ -46,7 +46,7 @@ TEST_F(LanguageMessages, EveryErrorTableNumberHasAText) {
   for (auto rows : {ERROR_CATEGORY_TABLE, ERROR_CODE_TABLE})
     for (const auto& row : rows) EXPECT_TRUE(table->count(row.message)) << row.message;
   for (int n : {27, 28, 29, 30, 31, 32, 33, 34, 121, 122, 123, 124, 133, 134, 905, 906, 907, 917,
-                918, 920, 921, 922, 930, 931, 932})
+                918, 919, 920, 921, 922, 923, 924, 925, 930, 931, 932})
     EXPECT_TRUE(table->count(n)) << n;
 }
 
@@ -55,7 +55,7 @@ TEST_F(LanguageMessages, TextsCarryExactlyTheConversionsTheirCallersFill) {
       {27, "s"},     {30, "s"},  {134, "s"}, {146, "ss"}, {150, "s"},
       {31, "sssss"}, {133, "sssss"},
       {905, "s"},    {906, "s"}, {907, "s"}, {910, "s"}, {915, "ds"}, {916, "s"}, {917, "ss"}, {918, "ss"},
-      {940, "d"},    {941, "d"},
+      {919, "ss"},   {923, "ss"}, {924, "ss"}, {925, "sss"}, {940, "d"},    {941, "d"},
   };
   auto table = storage.messages();
   ASSERT_NE(table, nullptr);

@@ -237,7 +237,10 @@ TEST_F(DealertoolRoad, ReadSaveClearOpenEditAndWriteBackByKeys) {
 // Call timers, a call in absence timer of 99 (the radio takes 5 to 60) and
 // Enter: the value is refused, and the window stays with the keyboard on the
 // field and the 99 there. Its first digit made 1, Enter takes 19 and closes
-// the window, so that the write asks nothing and the radio gets 19.
+// the window. Then the address book, whose window opens on its number length:
+// letters there and Tab are refused with a message, not taken as a length of
+// 0 that empties every number, and the keyboard stays to type 20 again before
+// Enter. So the write asks nothing, and the radio gets 19 and nothing else.
 TEST_F(DealertoolRoad, EnterAfterARefusedValueKeepsItToBeCorrected) {
   ASSERT_FALSE(main_window().empty()) << log();
   read_all();
@@ -248,6 +251,14 @@ TEST_F(DealertoolRoad, EnterAfterARefusedValueKeepsItToBeCorrected) {
   answer(ERROR_TITLE);
   keys(main_window(), {"Home", "Delete"});
   type(main_window(), "1");
+  keys(main_window(), {"Return"});
+
+  keys(main_window(), {"alt+p", "t", "a", "ctrl+a"});
+  type(main_window(), "ab");
+  keys(main_window(), {"Tab"});
+  answer(ERROR_TITLE);
+  keys(main_window(), {"ctrl+a"});
+  type(main_window(), "20");
   keys(main_window(), {"Return"});
 
   write_all_and_exit();

@@ -27,6 +27,7 @@ constexpr int NEXT_PERSONALITY = 10023;
 constexpr int PREVIOUS_PERSONALITY = 10024;
 constexpr int INVALID_ENTRY = 27;
 constexpr int CHARACTER_NOT_SHOWN = 917;
+constexpr int NOT_A_WHOLE_NUMBER = 919;
 
 class RefusedEntries : public SHELL_WINDOWS {
  protected:
@@ -66,6 +67,9 @@ TEST_F(RefusedEntries, EnterOrOkAfterARefusedEntryKeepsTheWindowAndTheTypedText)
   const CASE cases[] = {
       {"an integer", CALL_TIMERS, "WFI_CALL_IN_ABSENCE_TIMER", "99", "19",
        [] { return std::to_string(backup_codeplug().trunked_item(F_CALL_IN_ABSENCE_TIMER)->get_value()); }},
+      {"letters in an integer", CALL_TIMERS, "WFI_CALL_IN_ABSENCE_TIMER", "ab", "19",
+       [] { return std::to_string(backup_codeplug().trunked_item(F_CALL_IN_ABSENCE_TIMER)->get_value()); },
+       NOT_A_WHOLE_NUMBER},
       // The euro sign is no character of the radio's texts.
       {"a text", MPT_PERSONALITY_WINDOW, "WFI_INITIAL_TEXT_STRING", "HI \u20AC", "HI",
        [] { return backup_codeplug().trunked_item(F_INITIAL_TEXT_STRING)->get_string(); }, CHARACTER_NOT_SHOWN},

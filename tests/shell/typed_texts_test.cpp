@@ -6,6 +6,7 @@
 #include "codeplug/cp_table.h"
 #include "codeplug/field_def.h"
 #include "codeplug/field_ids.h"
+#include "editor/field_callbacks.h"
 #include "kit/ui/table.h"
 #include "tests/shell/shell_windows.h"
 
@@ -87,6 +88,20 @@ TEST_F(TypedTexts, ATableCellTakesAsManyCharactersAsItsColumnIsWide) {
   EXPECT_EQ(book->get_cell_string(0, 1), "Caf\xE9");
   EXPECT_EQ(name.text(), "Café");
   EXPECT_EQ(shown(), std::vector<int>{});
+}
+
+// A number length typed and left by Tab for the name length is taken, also
+// when the name length's width is applied there for the first time in a run.
+TEST_F(TypedTexts, ANumberLengthLeftForTheNameLengthIsTakenTheFirstTime) {
+  last_applied_name_size() = -1;
+  last_applied_dial_size() = -1;
+  kit::Window* window = open_personality_window(ADDRESS_BOOK_WINDOW);
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(find_field_by_number(F_SHORTFORM_DIAL_STRING_SIZE)->item()->get_value(), 16);
+  type_into(*window->find("WFI_SHORTFORM_DIAL_STRING_SIZE"), "16", Qt::Key_Tab);
+  EXPECT_EQ(shown(), std::vector<int>{});
+  EXPECT_EQ(find_field_by_number(F_SHORTFORM_DIAL_STRING_SIZE)->item()->get_value(), 16);
+  EXPECT_EQ(window->find("WFI_SHORTFORM_DIAL_STRING_SIZE")->text(), "16");
 }
 
 // A character a text field does not take is refused with a message that
