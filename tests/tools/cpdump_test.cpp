@@ -437,9 +437,11 @@ TEST_F(Cpdump, EveryTablePrintsAndTakesBackEachCell) {
   }
   // The ANN view of the own groups shows only under its plan: see
   // ChangesCarryTheirEffectsOnOtherData.
-  for (const FIELD_COLUMN_PAIR& pair : field_column_map())
-    if (pair.table != F_ANN_OWN_GROUP_NUMBERS)
+  for (const FIELD_COLUMN_PAIR& pair : field_column_map()) {
+    if (pair.table != F_ANN_OWN_GROUP_NUMBERS) {
       EXPECT_TRUE(tables_with_rows.count(pair.table)) << find_field_by_number(pair.table)->name;
+    }
+  }
   EXPECT_FALSE(shown_only.empty());
   for (const std::string& change : shown_only) {
     const RUN refused = cpdump({valid.string(), "--set", change});
