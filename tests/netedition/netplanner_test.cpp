@@ -121,8 +121,8 @@ bool prints(const fs::path& printout, const std::string& label, const std::strin
   return false;
 }
 
-// A new network, a timer changed in its window, the network saved, cleared
-// away, opened again and printed to a file, then the end.
+// A new network, a timer changed in its window by keys typed ahead, the
+// network saved, cleared away, opened again and printed to a file, then the end.
 TEST_F(NetplannerRoad, ANetworkIsMadeSavedOpenedAgainAndPrintedByKeys) {
   ASSERT_FALSE(main_window().empty()) << x_->log();
 
@@ -130,11 +130,10 @@ TEST_F(NetplannerRoad, ANetworkIsMadeSavedOpenedAgainAndPrintedByKeys) {
   x_->keys(main_window(), {"alt+f", "n"});
   x_->answer(QUESTION_TITLE);
 
-  // Network, Timers: a window inside the main window with the keyboard on
-  // its first field, TA; Enter takes the entry and is the window's OK.
-  x_->keys(main_window(), {"alt+n", "t", "ctrl+a"});
-  x_->type(main_window(), "60");
-  x_->keys(main_window(), {"Return"});
+  // Network, Timers, and the keys for it typed ahead, all sent at once: the
+  // window opens inside the main window with the keyboard on its first field,
+  // TA; 60 there, two Tabs out of TA and TB, and Enter, the window's OK.
+  x_->burst(main_window(), {"alt+n", "t", "ctrl+a", "6", "0", "Tab", "Tab", "Return"});
 
   // File, Save: a network file is the type the window starts with.
   x_->keys(main_window(), {"alt+f", "s"});
