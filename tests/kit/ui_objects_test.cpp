@@ -1,6 +1,7 @@
 // Window objects on real widgets: classes, texts and values, flags, status
 // bits, the tree, regions and the program's registered classes.
 
+#include <algorithm>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -226,6 +227,20 @@ TEST_F(KitObjects, TheTextAnObjectShowsOnceMadeIsKnownWithoutMakingIt) {
 // A field's limit reads back as it is set, so that a limit read and set again
 // changes nothing: none until one is given (-1), 0 takes no character, a
 // negative length lifts a limit.
+// A button's underlined letter clicks it at once: its command is queued
+// before a key typed after the letter can come.
+TEST_F(KitObjects, AnUnderlinedLetterClicksItsButtonAtOnce) {
+  Window* window = show("W_TABLE");
+  window->find("BTN_DELETE")->set_text("&Delete");
+  QWidget* field = window->find("WFI_ROW_VALUE")->widget();
+  field->setFocus();
+  drain();
+  QTest::keyClick(field, Qt::Key_D, Qt::AltModifier);
+  EXPECT_GT(events().pending(), 0u);
+  const std::vector<Call> queued = drain();
+  EXPECT_TRUE(std::any_of(queued.begin(), queued.end(), [](const Call& c) { return c.code == 30017; }));
+}
+
 TEST_F(KitObjects, AFieldsLimitReadsBackAsItIsSet) {
   auto window = load_window(*test_windows(), "W_ALL_CLASSES");
   auto& field = dynamic_cast<Field&>(*window->find("WFI_STRING"));
