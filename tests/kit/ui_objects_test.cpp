@@ -1,7 +1,6 @@
 // Window objects on real widgets: classes, texts and values, flags, status
 // bits, the tree, regions and the program's registered classes.
 
-#include <algorithm>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <algorithm>
 #include <climits>
 
 #include "kit/store/object_class.h"
