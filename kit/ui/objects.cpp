@@ -209,6 +209,9 @@ Button::Button(const ObjectSpec& spec) : WindowObject(class_id::button, spec.cla
   else
     b = new MnemonicButton<QPushButton>(q(spec.text));
   if (b->isCheckable()) b->setChecked(file_value(spec.value) != 0);
+  // A window's Cancel throws its edits away: a click on it leaves the
+  // keyboard where it is, so no field is left and judged on the way.
+  if (spec.name == "BTN_CANCEL") b->setFocusPolicy(Qt::TabFocus);
   set_handle(b);
   QObject::connect(b, &QAbstractButton::clicked, [b] {
     WindowObject* o = object_of(b);

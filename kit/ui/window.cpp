@@ -88,13 +88,20 @@ class WindowWidget : public QWidget {
 // main window to close its active child, which this one becomes first.
 class ChildFrame : public QMdiSubWindow {
  public:
-  explicit ChildFrame(Window* owner) : owner_(owner) {}
+  // A click on the front window's title bar, its close button too, leaves
+  // the keyboard where it is: a close throws the window's edits away without
+  // the field being left. A click on another window brings it forward.
+  explicit ChildFrame(Window* owner) : owner_(owner) { setFocusPolicy(Qt::NoFocus); }
 
  protected:
   void closeEvent(QCloseEvent* e) override {
     e->ignore();
     if (QMdiArea* area = mdiArea()) area->setActiveSubWindow(this);
     post(Event{.type = event_code::close_active_child, .route = Route::main_window});
+  }
+  void mousePressEvent(QMouseEvent* e) override {
+    if (QMdiArea* area = mdiArea(); area && area->activeSubWindow() != this) area->setActiveSubWindow(this);
+    QMdiSubWindow::mousePressEvent(e);
   }
   void resizeEvent(QResizeEvent* e) override {
     QMdiSubWindow::resizeEvent(e);

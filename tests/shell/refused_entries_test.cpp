@@ -3,6 +3,9 @@
 // whether Enter or a click on OK follows it, and a command that takes the
 // typed value first (Save, Write, Previous and Next personality) waits for it
 // too.
+#include <QMdiSubWindow>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -159,6 +162,54 @@ TEST_F(RefusedEntries, ARowLeftDropsItsRefusedEntry) {
   pump();
   EXPECT_EQ(open_window(OWN_GROUP_NUMBERS), nullptr);
   EXPECT_EQ(own_groups(backup_codeplug()).get_cell_value(0, 3), 99);
+}
+
+// Cancel, the title bar's close and Escape each throw a window's edits away
+// without judging the value being thrown away: no message, the window
+// closes, nothing is stored; also while a refused entry waits there.
+TEST_F(RefusedEntries, CancelCloseAndEscapeThrowARefusedEntryAwayWithoutAWord) {
+  const auto close_button = [](kit::Window& window) {
+    auto* frame = qobject_cast<QMdiSubWindow*>(window.frame());
+    QStyleOptionTitleBar bar;
+    bar.initFrom(frame);
+    bar.titleBarFlags = frame->windowFlags();
+    bar.titleBarState = frame->windowState();
+    bar.subControls = QStyle::SC_All;
+    const int border = frame->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, frame);
+    bar.rect = QRect(border, border, frame->width() - 2 * border,
+                     frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, frame));
+    return frame->style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarCloseButton, frame).center();
+  };
+  const std::pair<const char*, std::function<void(kit::Window&, QLineEdit&)>> ways[] = {
+      {"Cancel", [](kit::Window& w, QLineEdit&) { QTest::mouseClick(w.find("BTN_CANCEL")->widget(), Qt::LeftButton); }},
+      {"the close button",
+       [&](kit::Window& w, QLineEdit&) {
+         // The frame finds the button under the pointer as the pointer moves over it.
+         QTest::mouseMove(w.frame(), close_button(w));
+         QTest::mouseClick(w.frame(), Qt::LeftButton, {}, close_button(w));
+       }},
+      {"Escape", [](kit::Window&, QLineEdit& edit) { QTest::keyClick(&edit, Qt::Key_Escape); }},
+  };
+  for (const bool refused_first : {false, true}) {
+    for (const auto& [way, close] : ways) {
+      SCOPED_TRACE(testing::Message() << way << (refused_first ? " after a refusal" : ""));
+      command(CALL_TIMERS);
+      kit::Window* window = open_window(CALL_TIMERS);
+      ASSERT_NE(window, nullptr);
+      QLineEdit* edit = type_keys(*window->find("WFI_CALL_IN_ABSENCE_TIMER"), "99");
+      ASSERT_NE(edit, nullptr);
+      if (refused_first) {
+        QTest::keyClick(edit, Qt::Key_Return);
+        pump();
+        EXPECT_EQ(shown(), std::vector<int>{INVALID_ENTRY});
+      }
+      close(*window, *edit);
+      pump();
+      EXPECT_EQ(shown(), std::vector<int>{});
+      EXPECT_EQ(open_window(CALL_TIMERS), nullptr);
+      EXPECT_EQ(current_codeplug().trunked_item(F_CALL_IN_ABSENCE_TIMER)->get_value(), 60);
+    }
+  }
 }
 
 // A click on another row after a refused entry keeps the entry's row: its
