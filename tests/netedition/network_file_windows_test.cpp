@@ -89,7 +89,7 @@ TEST_F(NetworkFileWindows, TheOldFormatIsOfferedForAnOldNetworkOnly) {
 
 TEST_F(NetworkFileWindows, SavingAsksFirstWhileAChangedNetworkWindowIsOpen) {
   open_network();
-  save_asks_first_while_open(TIMERS);
+  save_asks_first_while_open(TIMERS, "WFI_TA", "60");
 }
 
 TEST_F(NetworkFileWindows, ASavedNetworkLeavesNothingUnsaved) {

@@ -100,12 +100,16 @@ class FILE_WINDOWS : public SHELL_WINDOWS {
     port.answers = std::move(answers);
     press(*window, "BTN_OK");
   }
-  // Save while the data window `id` is open with changes: asked first, No
-  // keeps everything as it was, OK goes on to the save window.
-  void save_asks_first_while_open(int id) {
+  // Save while the data window `id` is open with the only change since the
+  // load typed there, not confirmed: asked first, No keeps everything as it
+  // was, OK goes on to the save window.
+  void save_asks_first_while_open(int id, const char* field, const QString& typed) {
+    ASSERT_EQ(main->modified, 0);
     command(id);
-    ASSERT_NE(open_window(id), nullptr);
-    main->modified = 1;
+    kit::Window* window = open_window(id);
+    ASSERT_NE(window, nullptr);
+    type_into(*window->find(field), typed, Qt::Key_Tab);
+    ASSERT_EQ(shown(), std::vector<int>{});
     const std::size_t windows = app().windows().count();
     port.answers = {0};
     command(SAVE);

@@ -377,7 +377,7 @@ TEST_F(FileWindows, ASaveThatFailsKeepsTheOldFileAndTheWindow) {
 
 TEST_F(FileWindows, SavingAsksFirstWhileAChangedPersonalityWindowIsOpen) {
   open_file("bench.rad");
-  save_asks_first_while_open(CALL_TIMERS);
+  save_asks_first_while_open(CALL_TIMERS, "WFI_CALL_IN_ABSENCE_TIMER", "15");
 }
 
 // However the save is confirmed, the description typed before goes into the

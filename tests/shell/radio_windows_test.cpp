@@ -542,8 +542,13 @@ TEST_F(RadioWindows, AWriteChecksTheRadiosModelAndOpenChangesFirst) {
   EXPECT_EQ(shown(), std::vector<int>{146});
   EXPECT_EQ(open_window(WRITE_ALL), nullptr);
 
+  // The only change since the load, typed in a window and not confirmed.
+  ASSERT_EQ(main->modified, 0);
   command(CALL_TIMERS);
-  main->modified = 1;
+  kit::Window* timers = open_window(CALL_TIMERS);
+  ASSERT_NE(timers, nullptr);
+  type_into(*timers->find("WFI_CALL_IN_ABSENCE_TIMER"), "15", Qt::Key_Tab);
+  ASSERT_EQ(shown(), std::vector<int>{});
   port.answers = {BOX_ANSWER_OK, BOX_ANSWER_OK, 0};
   command(WRITE_PERSONALITY);
   EXPECT_EQ(shown(), (std::vector<int>{117, 146, 6}));
