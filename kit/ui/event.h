@@ -49,6 +49,8 @@ namespace event_code {
 inline constexpr int no_window_left = -3;
 inline constexpr int go_on = -7;
 inline constexpr int exit_program = 1000;
+// A field's answer to -13 or 1002: it refused its entry and keeps the keyboard.
+inline constexpr int stay = -15;
 
 // Notices the kit gives a window or field.
 inline constexpr int create = -9;            // the window is made, before it is first painted
@@ -56,8 +58,6 @@ inline constexpr int close_window = -11;     // close this window
 inline constexpr int field_left = -13;       // the focus left the object
 inline constexpr int window_state = -10;     // minimised, maximised or restored (to the window)
 inline constexpr int deactivated = -14;      // the window is no longer the active one
-// A field's answer to -13 or 1002: it refused its entry and keeps the keyboard.
-inline constexpr int stay = -15;
 inline constexpr int redraw = -17;
 inline constexpr int closing = -20;          // the window is about to be deleted
 inline constexpr int restore = -25;          // show a minimised window again

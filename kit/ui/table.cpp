@@ -21,6 +21,17 @@
 #include "kit/ui/layout.h"
 #include "kit/ui/spec_values.h"
 
+// How a cell is left, whichever way, in this order. Qt's focus going posts
+// the field's leave (-13) on the queue: a move within the row, the keyboard
+// going to another object of the window. A move to another row by the user
+// (a click, Tab or Shift+Tab past the row's end, Up, Down, Page Up, Page
+// Down), Add and Delete, and the program's commands that take the cell first
+// send the field its leave at once instead (take_entry), taking the queued
+// one off the queue, so that it is left once; the field answers stay when it
+// refused its entry, and then nothing moves on. A delete posts a leave for
+// the deleted row's field, which its owner skips rather than store into the
+// row that takes its place.
+
 namespace kit {
 
 TablePart::TablePart(const ObjectSpec& spec) : WindowObject(spec.class_id, spec.class_name, spec.name) {
@@ -280,14 +291,14 @@ Table::Table(const ObjectSpec& spec) : WindowObject(class_id::table, "table", sp
   QObject::connect(grid, &QTableWidget::currentCellChanged, [self](int row, int col, int, int) {
     if (Table* t = self.get(); t && row >= 0) t->cell_chosen(row, col);
   });
-  // A double click on a row lands on the fields that lie over it once its
-  // first click made it current: the table gets 1012.
-  // Tab goes on from the cell whose field has the focus, however it got there.
   auto* watch = new CellWatch(
       grid,
+      // A double click on a row lands on the fields that lie over it once its
+      // first click made it current: the table gets 1012.
       [self] {
         if (Table* t = self.get()) put_for(t, event_code::double_click, raw_message::left_release);
       },
+      // Tab goes on from the cell whose field has the focus, however it got there.
       [self](QObject* field) {
         if (Table* t = self.get()) t->follow_focus(field);
       },

@@ -43,9 +43,10 @@ class Table : public WindowObject {
   // The program's own move: each change sends the record object, then the
   // header, -700 with the row at once, before returning.
   void set_current_record(int row);
-  // The user's move to a cell: the field being left takes its entry first
-  // (take_entry); then the record changes and `column`'s field has the
-  // keyboard. False when the field kept it.
+  // The user's move to a cell. To another row, the field being left takes
+  // its entry first (take_entry) and the record changes only once it took
+  // it; within the row, its leave follows from its focus going. Then
+  // `column`'s field has the keyboard. False when the field kept it.
   bool move_to(int row, int column);
   // The field the user is in (the record's current one, while it has the
   // keyboard or its leave waits on the queue) gets its -13 at once. False
