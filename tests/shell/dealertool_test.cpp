@@ -284,12 +284,8 @@ TEST_F(DealertoolRoad, PersonalityStepsWaitForARefusedValueAndTakeATypedOne) {
   answer(ERROR_TITLE);
   keys(main_window(), {"ctrl+a"});
   type(main_window(), "300");
-  keys(main_window(), {"alt+x"});
-  // A button presses itself a moment after its key: Help, About comes up
-  // and is closed once that moment has passed.
-  keys(main_window(), {"alt+h", "a"});
-  keys(window_titled("^Program version$"), {"Return"});
-  ASSERT_TRUE(gone("^Program version$")) << log();
+  // The step is done once the main window shows the second personality.
+  x_->keys_drawn(main_window(), {"alt+x"});
 
   ASSERT_NO_FATAL_FAILURE(save_radio_image("steps.rad"));
   // What cpdump shows of a personality of the file, the current one for "".
@@ -447,20 +443,25 @@ TEST_F(DealertoolKeys, WindowsTakeEnterAndEscapeAndTheWindowMenuFollows) {
   close_by("^Open file$", {"Escape"});
 
   // Call timers, then Call enable; the older one, chosen in the Window menu
-  // (two up from its end), is cancelled first, then the other one.
-  keys(main_window(), {"alt+p", "t", "Down", "Return"});
-  keys(main_window(), {"alt+p", "t", "e"});
-  keys(main_window(), {"alt+w", "Up", "Up", "Return"});
-  keys(main_window(), {"Escape"});
-  keys(main_window(), {"alt+w", "Up", "Return"});
+  // (two up from its end), is cancelled first, then the other one. Each key
+  // for a window goes once the window is drawn.
+  x_->keys_drawn(main_window(), {"alt+p", "t", "Down", "Return"});
+  x_->keys_drawn(main_window(), {"alt+p", "t", "e"});
+  x_->keys_drawn(main_window(), {"alt+w", "Up", "Up", "Return"});
+  x_->keys_drawn(main_window(), {"Escape"});
+  x_->keys_drawn(main_window(), {"alt+w", "Up", "Return"});
   keys(main_window(), {"Escape"});
   settings_open_and_take_enter();
 
   // A network window only shows its data, and Escape is its Cancel; the help
   // index and the radio information close by Escape and Enter.
-  keys(main_window(), {"alt+n", "t", "Escape"});
-  keys(main_window(), {"alt+h", "h", "Escape"});
-  keys(main_window(), {"alt+r", "i", "Return"});
+  for (const std::pair<std::vector<std::string>, std::string>& way :
+       {std::pair<std::vector<std::string>, std::string>{{"alt+n", "t"}, "Escape"},
+        {{"alt+h", "h"}, "Escape"},
+        {{"alt+r", "i"}, "Return"}}) {
+    x_->keys_drawn(main_window(), way.first);
+    keys(main_window(), {way.second});
+  }
   settings_open_and_take_enter();
 
   // The access password before the first alignment window: Enter is its OK.

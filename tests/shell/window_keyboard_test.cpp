@@ -191,13 +191,15 @@ class ProgramOnX : public ::testing::Test {
   // Opens the row's window by its menu keys and presses `key` where the
   // keyboard is; whether the window has gone.
   bool closed_by(const ROW& row, const std::string& key) const {
-    keys(row.menu);
     if (row.title) {
+      keys(row.menu);
       // A window of its own has the keyboard once it is given it, as a window
       // manager gives it to the window that comes up.
       x_->keys(x_->window_titled(row.title), {key});
       return x_->gone(row.title);
     }
+    // A window inside the main window takes the key once it is drawn.
+    x_->keys_drawn(main_window(), row.menu);
     keys({key});
     return none_inside();
   }
@@ -207,6 +209,7 @@ class ProgramOnX : public ::testing::Test {
   bool check_rows(std::span<const ROW> rows, STAGE stage) const {
     for (const ROW& row : rows) {
       if (row.not_opened || row.stage != stage) continue;
+      SCOPED_TRACE(row.name);
       if (!closed_by(row, "Escape")) {
         ADD_FAILURE() << row.name << " stays open after Escape\n" << x_->log();
         return false;
@@ -222,9 +225,9 @@ class ProgramOnX : public ::testing::Test {
   // Two windows inside the main window: when the later one closes, the
   // earlier one comes forward with the keyboard, and Escape closes it too.
   void check_next_takes_keyboard(const std::vector<std::string>& first, const std::vector<std::string>& second) const {
-    keys(first);
-    keys(second);
-    keys({"Escape"});
+    x_->keys_drawn(main_window(), first);
+    x_->keys_drawn(main_window(), second);
+    x_->keys_drawn(main_window(), {"Escape"});
     keys({"Escape"});
     EXPECT_TRUE(none_inside()) << x_->log();
   }

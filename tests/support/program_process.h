@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -37,8 +38,12 @@ using CLOCK = std::chrono::steady_clock;
 inline constexpr auto DEADLINE = 30s;  // for anything an outside program does
 
 inline std::string text_of(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  std::string bytes(static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg())), '\0');
+  in.seekg(0);
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
+  return bytes;
 }
 
 // The environment with each "NAME=value" of `changes` set, and each bare
@@ -158,12 +163,24 @@ struct SCREEN {
   bool operator==(const SCREEN&) const = default;
 };
 
-// The screen in the file Xvfb keeps of it (-fbdir), an X window dump of 32-bit
+// How many points of the screen file `a` show something else in `b` (the
+// files Xvfb keeps, a 32-bit word a point); all of them when their sizes differ.
+inline long points_differing(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return static_cast<long>(std::max(a.size(), b.size()) / 4);
+  constexpr std::size_t BLOCK = 256;
+  long n = 0;
+  for (std::size_t at = 0; at < a.size(); at += BLOCK) {
+    const std::size_t size = std::min(BLOCK, a.size() - at);
+    if (std::memcmp(a.data() + at, b.data() + at, size) == 0) continue;
+    for (std::size_t i = at; i + 4 <= at + size; i += 4) n += std::memcmp(a.data() + i, b.data() + i, 4) != 0;
+  }
+  return n;
+}
+
+// The screen in the bytes of the file Xvfb keeps of it (-fbdir), an X window dump of 32-bit
 // pixels: its header's fields are big-endian, the pixels in the server's order
 // (least significant byte first here). Empty when the file is not such a dump.
-inline SCREEN read_screen(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+inline SCREEN screen_of(const std::string& bytes) {
   const auto field = [&](std::size_t i) {
     std::uint32_t v = 0;
     for (std::size_t b = 0; b < 4; ++b) v = v << 8 | static_cast<unsigned char>(bytes[i * 4 + b]);
@@ -187,6 +204,7 @@ inline SCREEN read_screen(const fs::path& file) {
     }
   return screen;
 }
+inline SCREEN read_screen(const fs::path& file) { return screen_of(text_of(file)); }
 
 // An X server of its own (no window manager), for as long as it lives.
 // Windows get the keyboard only when they are given it.
@@ -318,15 +336,32 @@ class X_SERVER {
   // What it shows once it has changed from `before` and stays the same a
   // moment: a program has drawn what it was asked.
   SCREEN screen_changed_from(const SCREEN& before) const {
-    SCREEN now = screen();
+    std::string now = text_of(folder_ / "Xvfb_screen0");
     EXPECT_TRUE(eventually([&] {
       std::this_thread::sleep_for(200ms);
-      SCREEN again = screen();
-      const bool settled = again == now && !(now == before);
+      std::string again = text_of(folder_ / "Xvfb_screen0");
+      const bool settled = again == now && !(screen_of(now) == before);
       now = std::move(again);
       return settled;
     })) << "the screen did not change";
-    return now;
+    return screen_of(now);
+  }
+  // Gives the window the keyboard, types the keys and waits until what they
+  // opened is drawn: the keys for a window are sent once it is there, as a
+  // person sees it first. Drawn means changed, and still but for a text
+  // cursor blinking.
+  void keys_drawn(const std::string& window, const std::vector<std::string>& names) const {
+    constexpr long CURSOR = 64;  // the points a blinking text cursor changes
+    std::string now = text_of(folder_ / "Xvfb_screen0");
+    const std::string before = now;
+    keys(window, names);
+    EXPECT_TRUE(eventually([&] {
+      std::this_thread::sleep_for(100ms);
+      std::string again = text_of(folder_ / "Xvfb_screen0");
+      const bool drawn = points_differing(again, now) <= CURSOR && points_differing(again, before) > CURSOR;
+      now = std::move(again);
+      return drawn;
+    })) << "nothing was drawn";
   }
   // Where the window's top left corner is on the screen.
   std::pair<int, int> window_place(const std::string& window) const {
