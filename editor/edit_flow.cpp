@@ -1,5 +1,8 @@
 #include "editor/edit_flow.h"
 
+#include <QApplication>
+#include <QWidget>
+
 #include "codeplug/field_def.h"
 #include "editor/base_window.h"
 #include "editor/field_binding.h"
@@ -10,6 +13,7 @@
 #include "editor/text_fields.h"
 #include "kit/store/object_class.h"
 #include "kit/ui/event_manager.h"
+#include "kit/ui/event_source.h"
 #include "kit/ui/registry.h"
 #include "services/messages.h"
 
@@ -31,7 +35,13 @@ kit::WindowObject* C_FIELD_BINDING::refused_entry() const {
 void C_FIELD_BINDING::keep_refused(kit::WindowObject& typed) {
   refused_ = &typed;
   refused_text_ = typed.text();
+  // The field the keyboard goes back from was not left by the user, and
+  // nothing was typed there since the leave refused (keys wait for it): its
+  // leave takes nothing. Judged, a value stored there that other settings
+  // refuse now would take the keyboard back in turn, and so on for ever.
+  kit::WindowObject* had = kit::object_of(QApplication::focusWidget());
   give_keyboard(typed);
+  if (had && had != &typed) kit::take_queued(had, kit::event_code::field_left);
 }
 
 std::optional<double> C_FIELD_BINDING::number_or_refuse(kit::WindowObject& typed, int field_number, NUMBER_FORM form) {

@@ -27,6 +27,8 @@ constexpr int SAVE = 20002;
 constexpr int WRITE_ALL = 20103;
 constexpr int WRITE_BOTH = 20106;
 constexpr int NEXT_PERSONALITY = 10023;
+constexpr int CONVENTIONAL_PERSONALITY = 20012;
+constexpr int CONV_DETAILS = 20107;
 constexpr int PREVIOUS_PERSONALITY = 10024;
 constexpr int INVALID_ENTRY = 27;
 constexpr int CHARACTER_NOT_SHOWN = 917;
@@ -212,6 +214,33 @@ TEST_F(RefusedEntries, CancelCloseAndEscapeThrowARefusedEntryAwayWithoutAWord) {
   }
 }
 
+// A refused entry takes the keyboard back from the field Tab went on to
+// without judging that field: a value stored there that other settings
+// refuse now (the conventional channel's receive frequency is beyond the
+// model's band) does not take the keyboard back in turn, for ever.
+TEST_F(RefusedEntries, ARefusedEntryTakesTheKeyboardBackWithoutJudgingTheNextField) {
+  command(NEXT_PERSONALITY);
+  command(CONVENTIONAL_PERSONALITY);
+  auto* channels = dynamic_cast<kit::Table*>(find_field_by_number(F_CONVENTIONAL_PERSONALITIES)->field_object);
+  ASSERT_NE(channels, nullptr);
+  channels->set_current_record(0);
+  pump();
+  command(CONV_DETAILS);
+  kit::Window* details = open_window(CONV_DETAILS);
+  ASSERT_NE(details, nullptr);
+  QLineEdit* channel = type_keys(*details->find("WFI_DCONV_PERS_CHANNEL_NUMBER"), "99999");
+  ASSERT_NE(channel, nullptr);
+  QTest::keyClick(channel, Qt::Key_Tab);
+  for (int events = 0; events < 100; ++events) {
+    kit::Event event;
+    if (!app().events().get(event, false)) break;
+    app().windows().dispatch(event);
+  }
+  EXPECT_EQ(shown(), std::vector<int>{INVALID_ENTRY});
+  EXPECT_EQ(QApplication::focusWidget(), channel);
+  EXPECT_EQ(channel->text(), "99999");
+}
+
 // A click on another row after a refused entry keeps the entry's row: its
 // fields, the keyboard and the row the grid shows as chosen stay there.
 TEST_F(RefusedEntries, AClickOnAnotherRowKeepsTheRefusedRowChosen) {
@@ -272,9 +301,10 @@ TEST_F(RefusedEntries, SaveWriteAndPersonalityStepsWaitForARefusedEntryToBeCorre
     EXPECT_EQ(current_codeplug().trunked_item(F_CALL_IN_ABSENCE_TIMER)->get_value(), 60);
   }
 
+  // Taken, it is a change the open window has not confirmed: Save asks first.
   type_keys(*window->find("WFI_CALL_IN_ABSENCE_TIMER"), "19");
   command(SAVE);
-  EXPECT_EQ(shown(), std::vector<int>{});
+  EXPECT_EQ(shown(), std::vector<int>{6});
   EXPECT_TRUE(save_window_open());
   EXPECT_EQ(current_codeplug().trunked_item(F_CALL_IN_ABSENCE_TIMER)->get_value(), 19);
 }
