@@ -294,10 +294,12 @@ int C_DATA_WINDOW::event(const kit::Event& event) {
       post_to(this, edit_event::delete_row);
       return 0;
     case edit_event::modified:
-      // The change marks the main window too: Save and the radio writes ask
-      // about a window whose changes are not confirmed yet.
+      // The change marks the main window too, at once, before a command that
+      // took it waits on: Save and the radio writes ask about a window whose
+      // changes are not confirmed yet.
       modified_ = true;
-      post_to_main_window(edit_event::modified);
+      kit::post(kit::Event{.type = edit_event::modified, .route = kit::Route::main_window},
+                kit::EventManager::Place::front);
       return 0;
     case edit_event::redisplay_all:
       redisplay_fields();

@@ -449,7 +449,8 @@ TEST_F(DealertoolKeys, WindowsTakeEnterAndEscapeAndTheWindowMenuFollows) {
   x_->keys_drawn(main_window(), {"alt+p", "t", "e"});
   x_->keys_drawn(main_window(), {"alt+w", "Up", "Up", "Return"});
   x_->keys_drawn(main_window(), {"Escape"});
-  x_->keys_drawn(main_window(), {"alt+w", "Up", "Return"});
+  // The one left is in front already: choosing it changes nothing to see.
+  keys(main_window(), {"alt+w", "Up", "Return"});
   keys(main_window(), {"Escape"});
   settings_open_and_take_enter();
 

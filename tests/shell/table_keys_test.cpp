@@ -238,9 +238,16 @@ TEST_F(RefusedCell, KeepsItsRowAndTheKeyboardWhicheverWayItIsLeft) {
 class SavedCell : public TableKeys {
  protected:
   // File, Save as a radio image, the Save window opened by `menu`, and the
-  // Group of row 2 of the file.
+  // Group of row 2 of the file. The own group numbers are open with a change
+  // not confirmed: Save asks first, and OK goes on.
   std::string saved_group(const std::string& name, const std::function<void()>& menu) {
-    save_radio_image(name, menu);
+    save_radio_image(name, [&] {
+      if (menu)
+        menu();
+      else
+        keys(main_window(), {"alt+f", "s"});
+      answer(QUESTION_TITLE);
+    });
     const std::string dump = cpdump_raw(program_ / name, 1);
     const auto at = dump.find("\nOWN_GROUP_NUMBERS[1][3]=");
     return at == std::string::npos ? "" : dump.substr(at + 25, dump.find('\n', at + 1) - at - 25);

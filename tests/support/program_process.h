@@ -361,7 +361,7 @@ class X_SERVER {
       const bool drawn = points_differing(again, now) <= CURSOR && points_differing(again, before) > CURSOR;
       now = std::move(again);
       return drawn;
-    })) << "nothing was drawn";
+    })) << "nothing was drawn: " << points_differing(now, before) << " points changed";
   }
   // Where the window's top left corner is on the screen.
   std::pair<int, int> window_place(const std::string& window) const {
