@@ -153,6 +153,7 @@ class DataWindowsShown : public SHELL_WINDOWS {
       if (def.kind == WINDOW_KIND_NETWORK || def.kind == WINDOW_KIND_PERSONALITY || def.kind == WINDOW_KIND_DETAILS)
         defs.push_back(def);
     EXPECT_GT(defs.size(), 10u);
+    int entered = 0;  // windows that open with the keyboard on a number field
     for (const WINDOW_DEF& def : defs) {
       SCOPED_TRACE(std::string(def.name));
       prepare(def.id);
@@ -161,6 +162,17 @@ class DataWindowsShown : public SHELL_WINDOWS {
       kit::Window* window = open_window(def.id);
       ASSERT_NE(window, nullptr) << "did not open";
       QTest::qWait(5);
+      pump();
+      // The number field with the keyboard as the window opens was entered
+      // as one entered by Tab is: it shows its range.
+      kit::WindowObject* field = kit::object_of(QApplication::focusWidget());
+      const kit::WindowObject* min = window->find("WFP_MIN");
+      if (field && min && field->window() == window &&
+          (field->class_id() == kit::class_id::integer || field->class_id() == kit::class_id::time ||
+           field->class_id() == kit::class_id::real)) {
+        EXPECT_NE(min->text(), "") << field->name() << " was not entered";
+        ++entered;
+      }
       // The MPT network windows' choices are taller than a screen: their fields scroll.
       const bool taller_than_a_screen = def.id == 20014 || def.id == 20070;
       EXPECT_EQ(shown_whole::cut_objects(*window),
@@ -170,6 +182,7 @@ class DataWindowsShown : public SHELL_WINDOWS {
       pump();
       port.boxes.clear();
     }
+    EXPECT_GT(entered, 3);
   }
 };
 
