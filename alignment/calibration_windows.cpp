@@ -93,14 +93,11 @@ void put_keyboard_on(kit::WindowObject& field) {
 // The number typed into a spin field in its class's form. A text in no such
 // form is told, naming the field by the prompt of its spin control, and gives none.
 std::optional<double> entered(kit::Window& window, const kit::WindowObject& field) {
-  const std::optional<double> number = kit::typed_number(field);
   const std::optional<NUMBER_FORM> form = kit::number_form(field.class_id());
-  if (!number && form) {
-    const kit::WindowObject* control = field.parent();
-    const kit::WindowObject* prompt = control ? window.find("WFP_" + control->name().substr(4)) : nullptr;
-    report_untaken_number(prompt ? prompt->text() : window.title(), field.text(), *form);
-  }
-  return number;
+  if (!form) return std::nullopt;
+  const kit::WindowObject* control = field.parent();
+  const kit::WindowObject* prompt = control ? window.find("WFP_" + control->name().substr(4)) : nullptr;
+  return number_or_report(prompt ? prompt->text() : window.title(), field.text(), *form);
 }
 
 // The spin field inside the spin control `name`; an internal error without it.

@@ -509,8 +509,7 @@ void C_SOFTPOT_WINDOW::change(kit::WindowObject& object, TUNE_FIELD_DEF& record)
   const bool entry_field = is_entry_field(object);
   // A text that is no number is told as such, whatever the radio would take;
   // the field shows the radio's value again.
-  if (entry_field && !kit::typed_number(object)) {
-    report_untaken_number(title(), object.text(), *kit::number_form(object.class_id()));
+  if (entry_field && !number_or_report(title(), object.text(), *kit::number_form(object.class_id()))) {
     show_value(object, record);
     return;
   }

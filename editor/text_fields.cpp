@@ -34,8 +34,5 @@ std::optional<std::string> entered_codeplug_text(const kit::WindowObject& field,
 }
 
 std::optional<double> entered_number(const kit::WindowObject& field, int field_number, NUMBER_FORM form) {
-  const std::string typed = field.text();
-  const std::optional<double> number = number_in_form(typed, form);
-  if (!number) report_untaken_number(find_field_by_number(naming_field(field, field_number))->label, typed, form);
-  return number;
+  return number_or_report(find_field_by_number(naming_field(field, field_number))->label, field.text(), form);
 }

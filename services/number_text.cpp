@@ -87,3 +87,9 @@ void report_untaken_number(std::string_view label, std::string_view typed, NUMBE
   const FORM& f = form_of(form);
   show_message(f.message, 0, label, typed, f.last_digit);
 }
+
+std::optional<double> number_or_report(std::string_view label, std::string_view text, NUMBER_FORM form) {
+  const std::optional<double> number = number_in_form(text, form);
+  if (!number) report_untaken_number(label, text, form);
+  return number;
+}

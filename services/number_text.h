@@ -21,3 +21,6 @@ std::optional<double> number_in_form(std::string_view text, NUMBER_FORM form);
 
 // Tells that the field `label` does not take the text `typed`, and the form it takes.
 void report_untaken_number(std::string_view label, std::string_view typed, NUMBER_FORM form);
+// The number `text` writes in `form`; a text in no such form is told as one
+// the field `label` does not take (report_untaken_number), and gives none.
+std::optional<double> number_or_report(std::string_view label, std::string_view text, NUMBER_FORM form);
