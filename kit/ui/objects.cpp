@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -311,6 +312,28 @@ Field::Field(const ObjectSpec& spec) : WindowObject(spec.class_id, spec.class_na
 }
 
 QLineEdit* Field::edit() const { return qobject_cast<QLineEdit*>(handle()); }
+
+namespace {
+
+// Whether the field has the keyboard of its window, also while that window
+// is not yet the active one.
+bool has_window_keyboard(const QWidget* field) { return field->window()->focusWidget() == field; }
+
+}  // namespace
+
+void choose_whole_text(QWidget* field) {
+  if (auto* e = qobject_cast<QLineEdit*>(field); e && has_window_keyboard(e)) e->selectAll();
+}
+
+// A field shown again (its row's value, a value put right) after it was
+// entered by keys keeps its text chosen: typing still replaces it.
+void Field::show(const QString& text) {
+  QLineEdit* e = edit();
+  if (!e) return;
+  const bool chosen = has_window_keyboard(e) && !e->text().isEmpty() && e->selectionLength() == e->text().size();
+  e->setText(text);
+  if (chosen) e->selectAll();
+}
 bool Field::is_time() const { return class_id() == class_id::time; }
 bool Field::is_real() const {
   return class_id() == class_id::real || class_id() == class_id::big_number;
@@ -342,9 +365,7 @@ bool Field::password() const { return edit() && edit()->echoMode() == QLineEdit:
 
 std::string Field::text() const { return edit() ? edit()->text().toStdString() : std::string(); }
 
-void Field::set_text(std::string_view text) {
-  if (edit()) edit()->setText(q(text));
-}
+void Field::set_text(std::string_view text) { show(q(text)); }
 
 long Field::value() const {
   if (!edit()) return 0;
@@ -352,15 +373,11 @@ long Field::value() const {
   return to_long(edit()->text().trimmed().toDouble());
 }
 
-void Field::set_value(long value) {
-  if (edit()) edit()->setText(is_time() ? time_text(value) : QString::number(value));
-}
+void Field::set_value(long value) { show(is_time() ? time_text(value) : QString::number(value)); }
 
 double Field::real_value() const { return edit() ? edit()->text().trimmed().toDouble() : 0.0; }
 
-void Field::set_real_value(double value) {
-  if (edit()) edit()->setText(QString::number(value, 'g', 12));
-}
+void Field::set_real_value(double value) { show(QString::number(value, 'g', 12)); }
 
 void Field::flags_changed() {
   if (!edit()) return;
@@ -486,6 +503,31 @@ class KeyedList : public QListWidget {
   }
 };
 
+// A list of choices in which each letter chooses alone: the next entry
+// (after the current one, round to the first) whose text begins with it,
+// however soon after another letter it comes. Qt's own search joins letters
+// typed close together into one text, which then matches nothing.
+class ChoiceBox : public QComboBox {
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    const QString typed = e->text();
+    const bool letter = !typed.isEmpty() && typed.at(0).isPrint() && !typed.at(0).isSpace() &&
+                        !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (!letter || isEditable() || count() == 0) return QComboBox::keyPressEvent(e);
+    const int from = currentIndex();
+    for (int i = 0; i < count(); ++i) {
+      const int row = from < 0 ? i : (from + 1 + i) % count();
+      if (!itemText(row).startsWith(typed, Qt::CaseInsensitive)) continue;
+      if (row != from) {
+        setCurrentIndex(row);
+        Q_EMIT activated(row);
+      }
+      break;
+    }
+    e->accept();
+  }
+};
+
 void connect_list(QListWidget* w) {
   auto item_at = [w](QListWidgetItem* item) { return entry_at(w, item ? w->row(item) : -1); };
   QObject::connect(w, &QListWidget::currentRowChanged, [w](int row) {
@@ -508,7 +550,7 @@ void connect_list(QListWidget* w) {
 
 ListBox::ListBox(const ObjectSpec& spec) : WindowObject(spec.class_id, spec.class_name, spec.name) {
   if (spec.class_id == class_id::combo_box) {
-    auto* c = new QComboBox;
+    auto* c = new ChoiceBox;
     set_handle(c);
     QObject::connect(c, qOverload<int>(&QComboBox::activated), [c](int row) {
       if (WindowObject* o = entry_at(c, row)) note_focus(o);

@@ -89,9 +89,14 @@ class Group : public WindowObject {
   WindowObject* choice() const;
 };
 
+// A field entered by keys has its whole text chosen, so that what is typed
+// replaces it; nothing for a widget that holds no line of text.
+void choose_whole_text(QWidget* field);
+
 // A field that holds a string or a number (string, integer, real, big number,
 // time); a number field may have a range. Its widget is a line edit; a time
-// shows minutes and seconds. Enter gives 1002.
+// shows minutes and seconds. Enter gives 1002. While its whole text is
+// chosen, a text shown in its place is chosen whole too.
 class Field : public WindowObject {
  public:
   explicit Field(const ObjectSpec& spec);
@@ -126,6 +131,7 @@ class Field : public WindowObject {
   QLineEdit* edit() const;
 
  private:
+  void show(const QString& text);
   bool is_time() const;
   bool is_real() const;
   std::string range_text_;

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
@@ -19,6 +20,7 @@
 #include "kit/ui/event_manager.h"
 #include "kit/ui/event_source.h"
 #include "kit/ui/layout.h"
+#include "kit/ui/objects.h"
 #include "kit/ui/spec_values.h"
 
 // How a cell is left, whichever way, in this order. Qt's focus going posts
@@ -52,6 +54,11 @@ void TablePart::set_text(std::string_view text) {
   WindowObject::set_text(text);
 }
 
+bool TablePart::child_key(WindowObject&, long virtual_key) {
+  const bool paging = virtual_key == virtual_key::page_up || virtual_key == virtual_key::page_down;
+  return paging && class_id() == class_id::table_record && parent() && parent()->key(virtual_key);
+}
+
 namespace {
 
 // Ctrl+Tab and Ctrl+Shift+Tab leave a table from any of its cells: claimed
@@ -80,6 +87,10 @@ class RecordGrid : public QTableWidget {
   // After the grid's own handling of a mouse button or move, which chooses
   // the row under the pointer even where the table kept its row.
   std::function<void()> mouse_handled;
+  // After the grid's own handling of a button pressed at that point.
+  std::function<void(QPoint)> pressed;
+  // Whether a button press is being handled: a cell chosen meanwhile was clicked.
+  bool pressing = false;
   int wanted_height = 0;
 
   int wanted_width = 0;
@@ -112,8 +123,12 @@ class RecordGrid : public QTableWidget {
   }
   bool event(QEvent* e) override { return (leave && leaves(e, leave)) || QTableWidget::event(e); }
   void mousePressEvent(QMouseEvent* e) override {
-    QTableWidget::mousePressEvent(e);
+    {
+      const QScopedValueRollback<bool> marked(pressing, true);
+      QTableWidget::mousePressEvent(e);
+    }
     if (mouse_handled) mouse_handled();
+    if (pressed) pressed(e->position().toPoint());
   }
   void mouseMoveEvent(QMouseEvent* e) override {
     QTableWidget::mouseMoveEvent(e);
@@ -276,6 +291,9 @@ Table::Table(const ObjectSpec& spec) : WindowObject(class_id::table, "table", sp
   grid->mouse_handled = [self] {
     if (Table* t = self.get()) t->show_cell(t->keyboard_column());
   };
+  grid->pressed = [self](QPoint point) {
+    if (Table* t = self.get()) t->put_caret(point);
+  };
   // The keyboard coming to the grid goes on into the current row: to its
   // first cell, or from behind to its last; a click chooses its own cell.
   grid->entered = [self](Qt::FocusReason reason) {
@@ -350,7 +368,7 @@ bool Table::take_entry() {
   return field->event(Event{.type = event_code::field_left, .target = field}) != event_code::stay;
 }
 
-bool Table::move_to(int row, int column) {
+bool Table::move_to(int row, int column, Came came) {
   if (row < 0 || row >= count_) return false;
   const bool other_row = row != current_;
   const Watched<WindowObject> left = record_ ? record_->current() : nullptr;
@@ -362,7 +380,7 @@ bool Table::move_to(int row, int column) {
     set_current_record(row);
     if (current_ != row) return false;
   }
-  give_keyboard(column);
+  give_keyboard(column, came);
   // The field left took its entry above: its focus going tells nothing more.
   if (other_row) take_queued(left.get(), event_code::field_left);
   return true;
@@ -372,7 +390,8 @@ void Table::cell_chosen(int row, int column) {
   if (row != current_) {
     // The grid shows the row its fields show until the one they leave took its entry.
     show_cell(column_of(record_ ? record_->current() : nullptr));
-    move_to(row, column);
+    const auto* g = static_cast<const RecordGrid*>(grid());
+    move_to(row, column, g && g->pressing ? Came::by_click : Came::by_keys);
     return;
   }
   if (column >= 0 && static_cast<std::size_t>(column) < columns_.size())
@@ -380,15 +399,30 @@ void Table::cell_chosen(int row, int column) {
       w->setFocus(Qt::MouseFocusReason);
 }
 
-void Table::give_keyboard(int column) {
+void Table::give_keyboard(int column, Came came) {
   QTableWidget* g = grid();
   int chosen = takes_keyboard(column) ? column : -1;
   for (int c = 0; chosen < 0 && c < static_cast<int>(columns_.size()); ++c)
     if (takes_keyboard(c)) chosen = c;
-  if (chosen >= 0 && current_ >= 0)
-    record_->make_current(columns_[static_cast<std::size_t>(chosen)]);
-  else if (g)
+  if (chosen >= 0 && current_ >= 0) {
+    WindowObject* field = columns_[static_cast<std::size_t>(chosen)];
+    record_->make_current(field);
+    // The same field may have had the keyboard in the row before: no focus
+    // comes to it that would choose its text.
+    if (came == Came::by_keys) choose_whole_text(field->widget());
+  } else if (g) {
     g->setFocus(Qt::OtherFocusReason);
+  }
+}
+
+void Table::put_caret(const QPoint& point) {
+  for (WindowObject* column : columns_) {
+    auto* edit = qobject_cast<QLineEdit*>(column->widget());
+    if (!edit || !has_keyboard(edit) || !edit->isVisible() || !edit->geometry().contains(point)) continue;
+    edit->deselect();
+    edit->setCursorPosition(edit->cursorPositionAt(edit->mapFromParent(point)));
+    return;
+  }
 }
 
 bool Table::takes_keyboard(int column) const {

@@ -9,6 +9,7 @@
 
 #include "kit/ui/window.h"
 
+class QPoint;
 class QTableWidget;
 class QWidget;
 
@@ -21,6 +22,11 @@ class TablePart : public WindowObject {
   explicit TablePart(const ObjectSpec& spec);
   std::string text() const override;
   void set_text(std::string_view text) override;
+
+ protected:
+  // Page Up and Page Down in any of a record's fields, one of choices too,
+  // are the table's: they move its row.
+  bool child_key(WindowObject& child, long virtual_key) override;
 };
 
 // The user moves between records by clicking a row, by Tab and Shift+Tab
@@ -32,6 +38,11 @@ class TablePart : public WindowObject {
 class Table : public WindowObject {
  public:
   explicit Table(const ObjectSpec& spec);
+
+  // How the user comes to a cell: one entered by keys has its whole text
+  // chosen, so that typing replaces it, as a field entered by Tab has; a
+  // click leaves the caret where it was clicked.
+  enum class Came { by_keys, by_click };
 
   // A table holds no more records than this.
   static constexpr int max_records = 100000;
@@ -47,7 +58,7 @@ class Table : public WindowObject {
   // its entry first (take_entry) and the record changes only once it took
   // it; within the row, its leave follows from its focus going. Then
   // `column`'s field has the keyboard. False when the field kept it.
-  bool move_to(int row, int column);
+  bool move_to(int row, int column, Came came = Came::by_keys);
   // The field the user is in (the record's current one, while it has the
   // keyboard or its leave waits on the queue) gets its -13 at once. False
   // when it answers event_code::stay: its entry was refused and it keeps the
@@ -55,7 +66,7 @@ class Table : public WindowObject {
   bool take_entry();
   // Gives the keyboard to `column`'s field of the current record, else to the
   // first field there that takes it, else to the grid.
-  void give_keyboard(int column);
+  void give_keyboard(int column, Came came = Came::by_keys);
   // The column whose field has the keyboard, else the grid's current column.
   int keyboard_column() const;
   bool insert_record(int at);
@@ -88,6 +99,9 @@ class Table : public WindowObject {
   void place_editors();
   // A cell the user chose in the grid (a click, a key the grid took).
   void cell_chosen(int row, int column);
+  // After a click at `point` (in the grid's viewport) moved the keyboard to
+  // another row, the caret of the field under it goes where it was clicked.
+  void put_caret(const QPoint& point);
   // Tab (forward) or Shift+Tab from the cell with the keyboard: the next cell
   // whose field takes the keyboard, or past the table's end the window's next
   // object. True when the key was used.

@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "kit/store/object_class.h"
 #include "kit/ui/application.h"
@@ -356,6 +357,7 @@ void Window::take_focus() {
 void Window::take_keyboard() {
   QWidget* own = widget();
   if (!own || (status() & status::main_window)) return;
+  const bool opening = !std::exchange(keyboard_taken_, true);
   // A field, not a button: a button has the keyboard only while the user
   // keeps it there (Qt also moves it onto one, off a field that is disabled
   // or when a child window is activated).
@@ -367,7 +369,10 @@ void Window::take_keyboard() {
   const bool chosen = field(current->widget()) || (current == default_button() && current->widget()->isEnabled());
   if (current != this && chosen) {
     current->parent()->make_current(current);
-    if (QWidget* got = own->focusWidget(); got && got != own && (got == current->widget() || field(got))) return;
+    if (QWidget* got = own->focusWidget(); got && got != own && (got == current->widget() || field(got))) {
+      if (opening) choose_whole_text(got);
+      return;
+    }
   }
   QWidget* target = own->focusWidget();
   if (!field(target)) target = nullptr;
@@ -377,6 +382,7 @@ void Window::take_keyboard() {
     if (Button* button = default_button(); button && button->widget() && button->widget()->isEnabled())
       target = button->widget();
   (target ? target : own)->setFocus(Qt::OtherFocusReason);
+  if (opening) choose_whole_text(target);
 }
 
 bool Window::is_minimised() const {

@@ -91,7 +91,8 @@ class Window : public WindowObject {
   // comes forward: its current field, or the field it last had the keyboard
   // on; else its first field that can take it, else its default button, else
   // the window itself, so that Enter and Escape always reach it. The main
-  // window keeps what Qt gives it.
+  // window keeps what Qt gives it. As the window opens, the field is entered
+  // as by Tab: its whole text is chosen.
   void take_keyboard();
 
  protected:
@@ -117,6 +118,7 @@ class Window : public WindowObject {
   QPointer<QMdiSubWindow> child_frame_;
   std::optional<Region> placed_;  // where the program put it before it was added
   bool created_ = false;          // the window manager has sent it -9
+  bool keyboard_taken_ = false;   // it took the keyboard once, as it opened
 };
 
 // Fills `window`, made by the caller in the caller's class, from the entry of
