@@ -47,6 +47,16 @@ bool key_pressed(WindowObject* object, QKeyEvent* key) {
 
 bool is_enter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
 
+// Alt and a letter is the key of a menu or a button: one that reaches a
+// widget is one that none took (Qt offered it to them first), and it types
+// nothing, as it would in a bare text field. AltGr and Ctrl+Alt still type
+// what they type.
+bool unclaimed_alt_key(const QKeyEvent* key) {
+  const Qt::KeyboardModifiers held = key->modifiers();
+  return (held & Qt::AltModifier) && !(held & Qt::ControlModifier) && !key->text().isEmpty() &&
+         key->text().at(0).isPrint();
+}
+
 // Enter and Escape, as in any dialog, decided where the key arrives: its
 // widget has it first (a field gives its 1002, a list its entry's, a text
 // takes a new line), then what the widget leaves goes to the object and its
@@ -76,7 +86,7 @@ class Watcher : public QObject {
       WindowObject* owner = property_object(watched, keys_property);
       if (owner && e->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(e);
-        return dialog_key(owner, watched, key) || key_pressed(owner, key);
+        return unclaimed_alt_key(key) || dialog_key(owner, watched, key) || key_pressed(owner, key);
       }
       return false;
     }
@@ -100,7 +110,7 @@ class Watcher : public QObject {
         break;
       case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(e);
-        return dialog_key(object, watched, key) || key_pressed(object, key);
+        return unclaimed_alt_key(key) || dialog_key(object, watched, key) || key_pressed(object, key);
       }
       default:
         break;

@@ -42,14 +42,16 @@ QWidget* widget_of(const QWindow* window) {
 }
 
 // Where a key typed now goes: a keyboard grab, an open menu, a modal window,
-// the window with the keyboard; the window it was typed in while none has it.
-QWidget* key_receiver(const QWindow* typed_in) {
+// the window with the keyboard; while none has it, the window it was typed
+// in, or when that has closed since, the one that had the keyboard last.
+QWidget* key_receiver(const QWindow* typed_in, const QWindow* last) {
   if (QWidget* grabber = QWidget::keyboardGrabber()) return grabber;
   if (QWidget* popup = QApplication::activePopupWidget())
     return popup->focusWidget() ? popup->focusWidget() : popup;
   QWidget* top = QApplication::activeModalWidget();
   if (!top) top = widget_of(QGuiApplication::focusWindow());
-  if (!top) top = widget_of(typed_in);
+  for (const QWindow* w : {typed_in, last})
+    if (!top && w && w->isVisible()) top = widget_of(w);
   if (!top) return nullptr;
   return top->focusWidget() ? top->focusWidget() : top;
 }
@@ -130,9 +132,16 @@ bool InputOrder::eventFilter(QObject* watched, QEvent* event) {
     event->accept();
     return true;
   }
+  auto* window = static_cast<QWindow*>(watched);
+  // A key the window system gave to a window that has closed since it came
+  // (a menu the key before it closed, all of them read at once) goes where
+  // a key typed now goes: Qt would hand it to the closed window.
+  const bool stray = is_key(type) && !window->isVisible();
+  const bool admitted = admits();
   // A move is kept only to stay behind the clicks kept before it.
-  if (type == QEvent::MouseMove ? kept_.empty() : (!is_input(type) || admits())) return false;
-  kept_.push_back({std::unique_ptr<QEvent>(event->clone()), static_cast<QWindow*>(watched)});
+  if (type == QEvent::MouseMove ? kept_.empty() : (!is_input(type) || (admitted && !stray))) return false;
+  kept_.push_back({std::unique_ptr<QEvent>(event->clone()), window});
+  if (stray && admitted) hand_on();
   return true;
 }
 
@@ -155,7 +164,7 @@ bool InputOrder::hand_on() {
   const QScopedValueRollback<const QEvent*> marked(handing_on_, event);
   if (is_key(event->type())) {
     // Sent as the program's own key, which Qt offers the shortcuts first, as a typed one.
-    if (QWidget* receiver = key_receiver(kept.window)) QCoreApplication::sendEvent(receiver, event);
+    if (QWidget* receiver = key_receiver(kept.window, had_keyboard_)) QCoreApplication::sendEvent(receiver, event);
   } else if (takes_clicks(kept.window)) {
     // As the window system delivered it, so that a click also gives the keyboard.
     QCoreApplication::instance()->notify(kept.window, event);
