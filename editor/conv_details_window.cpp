@@ -90,6 +90,13 @@ void C_CONV_DETAILS_WINDOW::finish(bool accept) {
   }
 }
 
+void C_CONV_DETAILS_WINDOW::change_taken() {
+  if (auto* window = dynamic_cast<C_DATA_WINDOW*>(find_window_by_id(CONVENTIONAL_PERSONALITY_WINDOW)->open_window))
+    window->mark_modified();
+  else
+    C_DATA_WINDOW::change_taken();
+}
+
 int C_CONV_DETAILS_WINDOW::event(const kit::Event& event) {
   switch (event.type) {
     case edit_event::ok:

@@ -28,6 +28,9 @@ class C_CONV_DETAILS_WINDOW : public C_DATA_WINDOW {
 
  protected:
   std::unique_ptr<C_FIELD_BINDING> make_field_binding(FIELD_DEF& record) override;
+  // The row taken is the conventional personality window's change: its OK
+  // confirms it, its Cancel throws it away.
+  void change_taken() override;
 
  private:
   void set_first_focus();

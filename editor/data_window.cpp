@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "codeplug/codeplug.h"
 #include "codeplug/edition.h"
@@ -88,6 +89,8 @@ void C_DATA_WINDOW::finish_personality_list(bool accept) {
   const bool selected = chosen != current.current_index();
   if (selected) current.select_personality(chosen);
   backup_codeplug().assign(current);
+  // Taken whole, also when the windows close without their OK.
+  if (std::exchange(modified_, false)) change_taken();
   const bool close_all = selected || current.list_changed == 1;
   if (main_window_) {
     if (close_all) main_window_->close_other_windows();
@@ -274,10 +277,11 @@ bool C_DATA_WINDOW::return_to_refused_entry() {
 void C_DATA_WINDOW::copy_fields(bool accept) {
   for (FIELD_DEF* record : bound_)
     if (record->binding) record->binding->copy_between(*record, accept);
-  // The main window learns that the codeplug changed.
-  if (accept) post_to_main_window(edit_event::modified);
+  if (accept && modified_) change_taken();
   modified_ = false;
 }
+
+void C_DATA_WINDOW::change_taken() { post_to_main_window(edit_event::modified); }
 
 int C_DATA_WINDOW::event(const kit::Event& event) {
   switch (event.type) {
@@ -294,12 +298,10 @@ int C_DATA_WINDOW::event(const kit::Event& event) {
       post_to(this, edit_event::delete_row);
       return 0;
     case edit_event::modified:
-      // The change marks the main window too, at once, before a command that
-      // took it waits on: Save and the radio writes ask about a window whose
-      // changes are not confirmed yet.
+      // The main window learns of it once OK takes it: Cancel throws it away
+      // whole. Until then the questions before a load, a save or a write
+      // ask about the window that holds it.
       modified_ = true;
-      kit::post(kit::Event{.type = edit_event::modified, .route = kit::Route::main_window},
-                kit::EventManager::Place::front);
       return 0;
     case edit_event::redisplay_all:
       redisplay_fields();

@@ -49,11 +49,18 @@ class C_DATA_WINDOW : public C_BASE_WINDOW {
   int child_hook(kit::WindowObject&, const kit::Event&, int) override { return 0; }
   bool view_only() const override { return view_only_; }
 
+  // Whether the window holds a change not yet confirmed with OK: its values
+  // are in current_codeplug, and Cancel puts them back.
   bool modified() const { return modified_; }
+  // A change the window did not make itself is now its own to confirm or
+  // throw away (a row its details window took).
+  void mark_modified() { modified_ = true; }
   const std::string& table_field_name() const { return table_field_name_; }
   C_MAIN_WINDOW_LINK* main_window() const { return main_window_; }
 
  protected:
+  // OK took the window's change: the main window learns that the data changed.
+  virtual void change_taken();
   // The binding of a bound record, displayed at once; nullptr when there is none for its kind.
   virtual std::unique_ptr<C_FIELD_BINDING> make_field_binding(FIELD_DEF& record);
   int window_id() const { return window_id_; }

@@ -56,7 +56,7 @@ int C_FILE_OPEN_WINDOW::read_by_kind(C_FILE_STREAM& stream, int& scope) {
     show_message_titled(0, PERSONALITY_CONVENTIONAL, 0);
     return 0;
   }
-  if (rule.asks_if_modified && main_window && main_window->modified &&
+  if (rule.asks_if_modified && main_window && main_window->data_changed() &&
       !show_message_titled(0, MODIFIED_QUESTION, 1))
     return 0;
   const int status = read_file_of_kind(kind, stream, current);

@@ -90,8 +90,8 @@ C_FILE_SAVE_WINDOW::C_FILE_SAVE_WINDOW(int command_id)
   if (creation_failed) return;
   const FILE_WINDOW_RULES& rules = file_window_rules();
   // A data window not yet confirmed is saved as it shows its values.
-  if (rules.save_asks_for_window_kind != 0 && window_of_kind_open(rules.save_asks_for_window_kind) &&
-      main_window && main_window->modified && !show_message_titled(0, OPEN_WINDOW_QUESTION, 1)) {
+  if (rules.save_asks_for_window_kind != 0 && window_of_kind_changed(rules.save_asks_for_window_kind) &&
+      !show_message_titled(0, OPEN_WINDOW_QUESTION, 1)) {
     creation_failed = true;
     return;
   }

@@ -3,6 +3,7 @@
 #include "codeplug/codeplug.h"
 #include "codeplug/depend_list.h"
 #include "codeplug/window_table.h"
+#include "editor/data_window.h"
 #include "services/messages.h"
 
 namespace {
@@ -94,6 +95,16 @@ int validate_loaded_data(int scope) {
   }
   backup_codeplug().assign(cp);
   return result;
+}
+
+int window_of_kind_changed(int kind) {
+  for (const WINDOW_DEF& def : window_table()) {
+    if (def.id == 0 && def.kind == WINDOW_KIND_NONE) break;
+    const int counted = def.kind == WINDOW_KIND_DETAILS ? WINDOW_KIND_PERSONALITY : def.kind;
+    const auto* window = dynamic_cast<const C_DATA_WINDOW*>(def.open_window);
+    if (counted == kind && window && window->modified()) return 1;
+  }
+  return 0;
 }
 
 int window_of_kind_open(int kind) {

@@ -27,3 +27,6 @@ int validate_loaded_data(int scope);
 
 // 1 when a window of that window-table kind is open.
 int window_of_kind_open(int kind);
+// 1 when an open window of that kind holds a change not yet confirmed with
+// OK (the details of a personality window's row count as that window's).
+int window_of_kind_changed(int kind);

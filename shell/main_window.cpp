@@ -332,6 +332,10 @@ void C_MAIN_WINDOW::scroll_current_window(int up) {
   base->event(scroll);
 }
 
+bool C_MAIN_WINDOW::data_changed() const {
+  return modified != 0 || window_of_kind_changed(WINDOW_KIND_NETWORK) || window_of_kind_changed(WINDOW_KIND_PERSONALITY);
+}
+
 void C_MAIN_WINDOW::take_over(C_MAIN_WINDOW& old) {
   modified = old.modified;
   sources_.adopt(old.sources_.take());

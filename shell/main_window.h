@@ -116,7 +116,10 @@ class C_MAIN_WINDOW : public kit::Window, public C_MAIN_WINDOW_LINK {
   C_HELP_BROWSER* help_browser() const;
   C_HELP_BROWSER* manual_browser() const;
 
-  int modified = 0;  // the data changed since the last load, save or clear
+  int modified = 0;  // a change was confirmed since the last load, save or clear
+  // Whether the data changed since the last load, save or clear: a change
+  // confirmed, or one a data window still open holds.
+  bool data_changed() const;
 
  private:
   void find_objects();
@@ -126,6 +129,8 @@ class C_MAIN_WINDOW : public kit::Window, public C_MAIN_WINDOW_LINK {
   void run_deferred(int command);
   void run_default_network();
   void change_personality(int step);
+  // The data changed (30000): marked so, with its personalities present.
+  void mark_changed();
   void show_help_on_window(bool with_field);
   void cascade_children();
   void show_space_used();

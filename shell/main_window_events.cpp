@@ -125,9 +125,7 @@ int C_MAIN_WINDOW::event(const kit::Event& event) {
       scroll_current_window(0);
       break;
     case edit_event::modified:
-      modified = 1;
-      current_codeplug().personality_present().set_value(1);
-      backup_codeplug().personality_present().set_value(1);
+      mark_changed();
       break;
     case radio_read_done:
       on_radio_read_done(static_cast<int>(event.flags));
@@ -262,11 +260,20 @@ void C_MAIN_WINDOW::show_space_used() {
   show_message_titled(0, 150, 0, text.str());
 }
 
+void C_MAIN_WINDOW::mark_changed() {
+  modified = 1;
+  current_codeplug().personality_present().set_value(1);
+  backup_codeplug().personality_present().set_value(1);
+}
+
 void C_MAIN_WINDOW::change_personality(int step) {
   C_CODEPLUG& cp = current_codeplug();
   const int index = cp.current_index();
   const int to = index + step;
   if (to >= 1 && to <= cp.personality_count()) {
+    // A change an open window holds goes into the personality it was made
+    // in and is kept: it is the data's change now.
+    if (data_changed()) mark_changed();
     cp.select_personality(to);
     backup_codeplug().assign(cp);
     close_other_windows();

@@ -82,7 +82,7 @@ C_RADIO_TRANSFER::C_RADIO_TRANSFER(C_MAIN_WINDOW& main_window, int id)
     creation_failed = true;
   } else if (!transfer_allowed(main_window, id) || (kind_.write && !radio_takes_codeplug())) {
     creation_failed = true;
-  } else if (!open_changes_confirmed(main_window, kind_) || !make_store()) {
+  } else if (!open_changes_confirmed(kind_) || !make_store()) {
     creation_failed = true;
   }
   if (creation_failed) {

@@ -21,7 +21,7 @@ constexpr int NETWORK_NOT_WRITTEN = 921;
 constexpr int PERSONALITY_NOT_WRITTEN = 922;
 
 bool changes_may_go(const C_MAIN_WINDOW& main_window) {
-  return main_window.modified == 0 || show_message_titled(0, LOSE_CHANGES, 1);
+  return !main_window.data_changed() || show_message_titled(0, LOSE_CHANGES, 1);
 }
 
 // A part of the data a write carries, and the message that refuses it.
@@ -101,8 +101,8 @@ bool written_data_valid(int id) {
   return true;
 }
 
-bool open_changes_confirmed(const C_MAIN_WINDOW& main_window, const TRANSFER_KIND& kind) {
+bool open_changes_confirmed(const TRANSFER_KIND& kind) {
   if (!kind.write || kind.scope == SCOPE_NETWORK) return true;
-  if (!window_of_kind_open(WINDOW_KIND_PERSONALITY) || main_window.modified == 0) return true;
+  if (!window_of_kind_changed(WINDOW_KIND_PERSONALITY)) return true;
   return show_message_titled(0, OPEN_WINDOW_CHANGES, 1);
 }

@@ -30,4 +30,4 @@ bool written_data_valid(int id);
 
 // A write that takes personality data while a personality window holds
 // changes not yet confirmed asks whether to go on (message 6).
-bool open_changes_confirmed(const C_MAIN_WINDOW& main_window, const TRANSFER_KIND& kind);
+bool open_changes_confirmed(const TRANSFER_KIND& kind);

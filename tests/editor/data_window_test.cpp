@@ -103,8 +103,8 @@ TEST_F(DataWindow, EditsByKeysAndCopiesOnOkOrRestoresOnCancel) {
     pump();
     EXPECT_EQ(close_requests, 1);
     EXPECT_FALSE(window->modified());
-    // The change marked the main window, confirmed or not.
-    EXPECT_TRUE(main_window_modified);
+    // Only a change confirmed marks the main window: Cancel throws it away whole.
+    EXPECT_EQ(main_window_modified, accept);
     const long kept = accept ? 15 : 12;
     EXPECT_EQ(current_item(F_CALL_IN_ABSENCE_TIMER).get_value(), kept);
     EXPECT_EQ(backup_item(F_CALL_IN_ABSENCE_TIMER).get_value(), kept);

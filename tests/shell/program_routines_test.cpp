@@ -80,13 +80,12 @@ TEST_F(ProgramRoutines, ADefaultNetworkThatCannotBeUsedChangesNothing) {
       pump();
     }
     const BYTES before = image_of(cp);
-    const int modified = main->modified;
     shown();
     command(10025);
     EXPECT_EQ(shown(), c.messages);
     EXPECT_EQ(image_of(cp), before);
     EXPECT_EQ(cp.external.version_item().get_version(), 7);
-    EXPECT_EQ(main->modified, modified);
+    EXPECT_EQ(main->modified, 0);
     EXPECT_NE(open_window(c.personality == 1 ? CALL_TIMERS : 20203), nullptr);
     main->close_other_windows();
     pump();

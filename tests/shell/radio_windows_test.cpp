@@ -553,7 +553,9 @@ TEST_F(RadioWindows, AWriteChecksTheRadiosModelAndOpenChangesFirst) {
   command(WRITE_PERSONALITY);
   EXPECT_EQ(shown(), (std::vector<int>{117, 146, 6}));
   EXPECT_EQ(open_window(WRITE_PERSONALITY), nullptr);
-  EXPECT_EQ(main->modified, 1);
+  // The window still holds the change: only its OK confirms it.
+  EXPECT_EQ(main->modified, 0);
+  EXPECT_TRUE(main->data_changed());
   BYTES memory = stop_radio();
   memory.resize(image.size());
   EXPECT_EQ(memory, image);

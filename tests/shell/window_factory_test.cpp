@@ -78,9 +78,9 @@ TEST_F(WindowFactory, ClosingAnEditedDataWindowByItsTitleBarUndoesTheEditAndEmpt
   EXPECT_EQ(item(F_CLIM_ENABLE).get_value(), before);
   EXPECT_EQ(window_items(), std::vector<std::string>{});
   EXPECT_TRUE(enabled("WFM_CONFIGURE"));
-  // The change marked the data changed when it was made; only a load, a
-  // save or Clear mark it unchanged again.
-  EXPECT_EQ(main->modified, 1);
+  // The change is thrown away whole: the data is as unchanged as before it.
+  EXPECT_EQ(main->modified, 0);
+  EXPECT_FALSE(main->data_changed());
   EXPECT_EQ(window_of_kind_open(WINDOW_KIND_PERSONALITY), 0);
 }
 
