@@ -5,6 +5,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <clocale>
 #include <utility>
 
 namespace kit {
@@ -15,6 +16,10 @@ Application* running = nullptr;
 
 Application::Application(int& argc, char** argv, std::filesystem::path program_folder)
     : qt_(std::make_unique<QApplication>(argc, argv)) {
+  // Qt gives the C library the user's locale, whose numbers may take a
+  // decimal comma. Numbers are shown, read, printed and written with a point
+  // whatever the locale, as the fields take them and the files hold them.
+  std::setlocale(LC_NUMERIC, "C");
   running = this;
   set_object_hooks(ObjectHooks{
       .forget =
