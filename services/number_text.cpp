@@ -70,12 +70,15 @@ std::optional<double> runs_value(std::string_view text, const FORM& form) {
 }  // namespace
 
 std::optional<double> number_in_form(std::string_view text, NUMBER_FORM form) {
-  const auto first = text.find_first_not_of(' ');
+  constexpr std::string_view blanks = " \t";
+  const auto first = text.find_first_not_of(blanks);
   if (first == std::string_view::npos) return std::nullopt;
-  text = text.substr(first, text.find_last_not_of(' ') + 1 - first);
+  text = text.substr(first, text.find_last_not_of(blanks) + 1 - first);
   const FORM& f = form_of(form);
-  const bool negative = f.minus && text.front() == '-';
-  if (negative) text.remove_prefix(1);
+  // A plus goes where a minus may: in front of the digits, once.
+  const bool signed_number = f.minus && (text.front() == '-' || text.front() == '+');
+  const bool negative = signed_number && text.front() == '-';
+  if (signed_number) text.remove_prefix(1);
   std::optional<double> value = runs_value(text, f);
   // A number with a fraction is read whole, rounded once.
   if (value && form == NUMBER_FORM::decimal) std::from_chars(text.data(), text.data() + text.size(), *value);

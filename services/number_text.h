@@ -7,16 +7,17 @@
 #include <string_view>
 
 enum class NUMBER_FORM : std::uint8_t {
-  whole,    // digits, with a minus in front of a number below 0
-  decimal,  // digits with a decimal point before any fraction, and a minus as above
-  time,     // "m:ss", "h:mm:ss" or seconds, and a minus as above
+  whole,    // digits, with a minus in front of a number below 0 (a plus may stand there too)
+  decimal,  // digits with a decimal point before any fraction, and a sign as above
+  time,     // "m:ss", "h:mm:ss" or seconds, and a sign as above
   hex,      // the digits 0 to 9 and A to F, in either case
   binary,   // the digits 0 and 1
 };
 
-// The number `text` writes in `form`, blanks around it aside: seconds for a
-// time, the value of hex and binary digits. Nothing for a text in no such
-// form, an empty one too.
+// The number `text` writes in `form`, blanks (spaces and tabs) around it
+// aside, with a plus or a minus in front where the form has a sign: seconds
+// for a time, the value of hex and binary digits. Nothing for a text in no
+// such form, an empty one too.
 std::optional<double> number_in_form(std::string_view text, NUMBER_FORM form);
 
 // Tells that the field `label` does not take the text `typed`, and the form it takes.
