@@ -34,7 +34,7 @@ struct SHOWN_ITEM {
 };
 constexpr SHOWN_ITEM SHOWN_ITEMS[] = {
     // Check boxes and values that share one item.
-    {F_CLIM, F_CLIM_ENABLE},
+    {F_CLIM_ENABLE, F_CLIM},
     {F_CLIME_ENABLE, F_CLIME},
     {F_TSC_ABB_DIAL_ENABLE, F_TSC_ABB_DIAL_LIMIT},
     {F_TX_POWER_LEVEL, F_LOW_POWER_DISPATCHER},

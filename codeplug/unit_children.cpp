@@ -97,8 +97,8 @@ C_CP_USER_OPTIONS::C_CP_USER_OPTIONS(CODEPLUG_CONTEXT* owner)
        .initial = 0, .checked = false},
       {.field = F_MINIMUM_DTMF_TONE_DURATION},
       {.field = F_MIN_DTMF_INTERTONE_DURATION},
-      // The call-length limits: CLIM's item carries its check box's field.
-      {.cls = word, .field = F_CLIM_ENABLE, .maximum = 780},
+      // The call-length limits, each with a check box on its item.
+      {.cls = word, .field = F_CLIM, .maximum = 780},
       {.cls = word, .field = F_CLIME, .maximum = 780},
       // Byte 18.
       flag(F_ALERT_TONE_ENABLE, 0x80),

@@ -479,7 +479,7 @@ TEST_F(Codeplug, RecordsReachTheItemTheyShow) {
   auto& unit = cp.trunked_copy.unit;
   C_CODE* channels = cp.find_item(F_CONVENTIONAL_PERSONALITIES);
   const std::pair<int, C_CODE*> shown[] = {
-      {F_CLIM, cp.find_item(F_CLIM_ENABLE)},
+      {F_CLIM_ENABLE, cp.find_item(F_CLIM)},
       {F_TSC_ABB_DIAL_ENABLE, cp.find_item(F_TSC_ABB_DIAL_LIMIT)},
       {F_TX_POWER_LEVEL, cp.find_item(F_LOW_POWER_DISPATCHER)},
       {F_RADIO_CONFIG_BYTE3_B_4A, cp.find_item(F_RADIO_CONFIG_BYTE3_4A)},

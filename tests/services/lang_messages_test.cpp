@@ -78,7 +78,8 @@ TEST_F(LanguageMessages, TheTableAsReadDrivesTheMessageBoxes) {
   ASSERT_EQ(port.boxes.size(), 2u);
   EXPECT_EQ(port.boxes[0].title, "Radio communication error");
   EXPECT_EQ(port.boxes[0].text,
-            "The value of \"Home zone\" is not valid. Enter a value within the range and step shown.");
+            "The value of \"Home zone\" is not valid: it is outside the field's range or off its step. Change the "
+            "value; the range and step show while the field has the keyboard.");
   EXPECT_EQ(port.boxes[1].title, "Attention");
   EXPECT_EQ(port.boxes[1].text, "Do you really want to exit the program?");
   EXPECT_TRUE(port.boxes[1].ask);
