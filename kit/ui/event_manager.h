@@ -13,7 +13,9 @@ class Timer;
 
 // The program's event queue. Qt's own events are pumped while waiting; widgets
 // turn what the user does into records put on this queue. The user's next key
-// or click is taken only once nothing waits on the queue (input_order.h).
+// or click is taken only once nothing waits on the queue (input_order.h):
+// input kept meanwhile goes on only from get() and InputOrder::run_modal, so
+// no other loop may wait for a window (no exec() of a dialog, box or menu).
 class EventManager {
  public:
   enum class Place { end, front };

@@ -6,6 +6,24 @@
 // once the work is done, to where it would have gone had it come then: a
 // key to the window that has the keyboard by then (a menu, a modal window
 // opened meanwhile), a click to the window it was made in.
+//
+// The rule every loop of the program keeps: kept input goes on only from
+// EventManager::get (the program's loop, and the pumps of long work that
+// call it) and from run_modal. A Qt loop of any other kind (QDialog::exec,
+// QMessageBox::exec, QMenu::exec, QDrag::exec, a QEventLoop of one's own)
+// never hands kept input on: the first key that comes while the kit's queue
+// holds work is kept for good, and every key after it behind it, so the
+// program takes no more input. A window waited for is shown and run with
+// run_modal (a message box: QtUserPort) or as the kit's modal run
+// (WindowManager::begin_modal, ModalRun).
+//
+// Work that pumps events itself while it runs inside a handler: the printout
+// (C_PRINT_PROGRESS) and the radio transfer (its progress callback) dispatch
+// the kit's queue through ModalRun::pump, which takes the input kept and
+// lets it through once the queue is empty, to the running window only (its
+// Cancel); the radio link's waits repaint the windows without taking input
+// (Application::repaint_windows), which stays with Qt until a pump or the
+// loop takes it.
 
 #include <QAbstractNativeEventFilter>
 #include <QElapsedTimer>
@@ -40,7 +58,8 @@ class InputOrder : public QObject, public QAbstractNativeEventFilter {
   // Hands on the first input kept; false when none is.
   bool hand_on();
   // Runs `modal` (a dialog shown modal, such as a message box) until it is
-  // hidden: the input kept goes to it first, in order, then what comes.
+  // hidden: the input kept goes to it first, in order, then what comes. The
+  // one way to wait for a window in a loop of Qt's (see above).
   void run_modal(QWidget& modal);
 
  protected:

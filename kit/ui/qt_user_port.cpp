@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <cstdio>
 
 #include "kit/ui/application.h"
 #include "services/messages.h"
@@ -18,6 +19,15 @@ int QtUserPort::show_numbered(int, int, const std::string& title, const std::str
 // from a fault at a glance; the caller's title stands only where the language
 // has no title for the kind.
 int QtUserPort::show_text(const std::string& title, const std::string& text, BOX_KIND kind) {
+  // The box runs in the kit's input order, never in a loop of its own
+  // (input_order.h): keys typed before it showed go to it first, as they
+  // would had it been there. Without the kit's application there is no
+  // window to show it in: it is told on standard error, and not taken as OK.
+  Application* app = Application::current();
+  if (!app) {
+    std::fprintf(stderr, "%s\n", text.c_str());
+    return 0;
+  }
   const std::string kind_title = box_title(kind);
   const bool ask = kind == BOX_KIND::question;
   QMessageBox box(QApplication::activeWindow());
@@ -31,13 +41,8 @@ int QtUserPort::show_text(const std::string& title, const std::string& text, BOX
   box.setStandardButtons(ask ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok);
   box.setDefaultButton(QMessageBox::Ok);
   box.setWindowModality(Qt::ApplicationModal);
-  if (Application* app = Application::current()) {
-    box.show();
-    // Keys typed before it showed go to it first, as they would had it been there.
-    app->events().input().run_modal(box);
-  } else {
-    box.exec();
-  }
+  box.show();
+  app->events().input().run_modal(box);
   return box.standardButton(box.clickedButton()) == QMessageBox::Ok ? BOX_ANSWER_OK : 0;
 }
 
