@@ -38,6 +38,29 @@ TEST_F(KitEvents, TypingIntoAStringAndLeavingItMakesItCurrentThenLeavesIt) {
   EXPECT_EQ(window->current(), window->find("WFI_INTEGER"));  // the focus moved on
 }
 
+// Alt and a letter is a menu's or a button's key: where none takes it, it
+// types nothing into a field, a text or a list of choices; Ctrl+Alt, which
+// some keyboards type letters with, still types.
+TEST_F(KitEvents, AltAndALetterNoCommandTakesTypesNothing) {
+  Window* window = show("W_ALL_CLASSES");
+  for (const char* name : {"WFI_STRING", "WFI_TEXT"}) {
+    SCOPED_TRACE(name);
+    WindowObject* field = window->find(name);
+    field->widget()->setFocus();
+    if (auto* edit = qobject_cast<QLineEdit*>(field->widget())) edit->end(false);
+    const std::string before = field->text();
+    QTest::keyClick(field->widget(), 'v', Qt::AltModifier);
+    QTest::keyClick(field->widget(), 'Q', Qt::AltModifier | Qt::ShiftModifier);
+    EXPECT_EQ(field->text(), before);
+    QTest::keyClick(field->widget(), 'e', Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(field->text().size(), before.size() + 1) << field->text();
+  }
+  WindowObject* combo = window->find("WFI_COMBO");
+  const std::string chosen = combo->text();
+  QTest::keyClick(combo->widget(), 'o', Qt::AltModifier);
+  EXPECT_EQ(combo->text(), chosen);
+}
+
 // A person leaves a multi-line text by Tab like any other field, and the
 // text keeps what was typed.
 TEST_F(KitEvents, TabLeavesAMultiLineTextWithoutTypingIntoIt) {

@@ -3,6 +3,7 @@
 // and the table takes the room the window has; every data window opens
 // whole. A picture of each goes to output/table_windows/ or
 // output/data_windows/ for review by eye.
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QScrollBar>
@@ -242,6 +243,196 @@ TEST_F(PlannerDataWindows, EveryDataWindowOpensWholeAtTheMainWindowsFirstSize) {
   check_windows("netplanner", [this](int id) { load_for(id, SCOPE_NETWORK, "planned.net"); });
 }
 
+// Every table of both programs worked by keys, in each cell that takes
+// typing or a choice: a cell entered by keys (Tab, Shift+Tab, Up, Down, Page
+// Up, Page Down, Add, Delete, the window opening there) has its whole text
+// chosen, so that typing replaces it; Page Up and Page Down move the row from
+// a cell of choices too and change no choice; and a letter typed in a cell
+// of choices right after another does what it does typed alone.
+class TableCellKeys : public TableWindowsShown {
+ protected:
+  struct CHECKED {
+    int entered = 0;  // moves into a text cell checked
+    int paged = 0;    // cells of choices paged from
+    int lettered = 0;  // cells of choices given two letters at once
+  };
+
+  static kit::Table* table_in(kit::Window& window) {
+    auto* grid = window.widget()->findChild<QTableWidget*>("kit_rows");
+    return grid ? dynamic_cast<kit::Table*>(kit::object_of(grid->parentWidget())) : nullptr;
+  }
+  static long cell(const kit::Table& table, int row, const kit::WindowObject& column) {
+    C_CP_TABLE* rows = find_field_by_name(table.name())->item()->as_table();
+    return rows->get_cell_value(row, find_field_by_name(column.name())->link());
+  }
+  // Whether the field with the keyboard is a text cell whose whole text is chosen.
+  static bool text_chosen() {
+    auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    return edit && !edit->text().isEmpty() && edit->selectedText() == edit->text();
+  }
+  static bool takes_typing(const kit::WindowObject& column) {
+    auto* edit = qobject_cast<QLineEdit*>(column.widget());
+    return edit && edit->isEnabled() && !edit->isReadOnly();
+  }
+  // A key in the field with the keyboard, after its text was left unchosen.
+  static void key(Qt::Key key, Qt::KeyboardModifiers held = Qt::NoModifier) {
+    if (auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget())) edit->deselect();
+    QTest::keyClick(QApplication::focusWidget(), key, held);
+    pump();
+  }
+
+  void text_cells(kit::Window& window, kit::Table& table, CHECKED& checked) {
+    for (std::size_t c = 0; c < table.columns().size(); ++c) {
+      kit::WindowObject& column = *table.columns()[c];
+      if (!takes_typing(column)) continue;
+      SCOPED_TRACE(column.name());
+      const int at = static_cast<int>(c);
+      ASSERT_TRUE(table.move_to(0, at));
+      pump();
+      const std::pair<Qt::Key, int> moves[] = {
+          {Qt::Key_Down, 1}, {Qt::Key_Up, 0}, {Qt::Key_PageDown, 1}, {Qt::Key_PageUp, 0}};
+      for (const auto& [move, row] : moves) {
+        key(move);
+        EXPECT_EQ(table.current_record(), row) << QTest::toString(QKeySequence(move));
+        EXPECT_TRUE(text_chosen()) << "after " << QTest::toString(QKeySequence(move));
+        ++checked.entered;
+      }
+      for (const Qt::KeyboardModifiers held : {Qt::NoModifier, Qt::ShiftModifier}) {
+        ASSERT_TRUE(table.move_to(held == Qt::NoModifier ? 0 : 1, at));
+        pump();
+        key(Qt::Key_Tab, held);
+        const kit::WindowObject* now = kit::object_of(QApplication::focusWidget());
+        if (!now || now->parent() != table.record() || !takes_typing(*now)) continue;
+        EXPECT_TRUE(text_chosen()) << "after Tab" << (held == Qt::NoModifier ? "" : " with Shift");
+        ++checked.entered;
+      }
+    }
+    // Add and Delete leave the keyboard in a cell of the row they bring.
+    for (const char* button : {"BTN_ADD", "BTN_DELETE"}) {
+      kit::WindowObject* pressed = window.find(button);
+      if (!pressed || !pressed->widget()->isEnabled() || table.columns().empty()) continue;
+      ASSERT_TRUE(table.move_to(0, 0));
+      pump();
+      if (auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget())) edit->deselect();
+      const int rows = table.record_count();
+      port.answers = {BOX_ANSWER_OK};
+      press(window, button);
+      port.boxes.clear();
+      // A table may refuse another row or one fewer: nothing moves then.
+      const kit::WindowObject* now = kit::object_of(QApplication::focusWidget());
+      if (table.record_count() == rows || !now || now->parent() != table.record() || !takes_typing(*now)) continue;
+      EXPECT_TRUE(text_chosen()) << "after " << button;
+      ++checked.entered;
+    }
+  }
+
+  void choice_cells(kit::Table& table, CHECKED& checked) {
+    for (kit::WindowObject* column : table.columns()) {
+      auto* combo = qobject_cast<QComboBox*>(column->widget());
+      if (!combo || !combo->isEnabled() || table.record_count() < 2) continue;
+      SCOPED_TRACE(column->name());
+      const int at = static_cast<int>(std::find(table.columns().begin(), table.columns().end(), column) -
+                                      table.columns().begin());
+      ASSERT_TRUE(table.move_to(0, at));
+      pump();
+      const long first = cell(table, 0, *column), second = cell(table, 1, *column);
+      QTest::keyClick(combo, Qt::Key_PageDown);
+      pump();
+      EXPECT_EQ(table.current_record(), 1);
+      QTest::keyClick(combo, Qt::Key_PageUp);
+      pump();
+      EXPECT_EQ(table.current_record(), 0);
+      EXPECT_EQ(cell(table, 0, *column), first);
+      EXPECT_EQ(cell(table, 1, *column), second);
+      ++checked.paged;
+      // Row 1's choice and row 2's, each the one entry of the list that
+      // begins with its letter: row 2's letter typed at once after row 1's
+      // chooses row 2's entry.
+      const auto initial = [column](long value) {
+        const kit::WindowObject* item = column->find("WFB_" + std::to_string(value));
+        const QString text = item ? QString::fromStdString(item->text()).toLower() : QString();
+        return text.isEmpty() ? QChar() : text.front();
+      };
+      const auto alone = [column](QChar letter) {
+        return std::count_if(column->children().begin(), column->children().end(), [letter](const auto& item) {
+          return QString::fromStdString(item->text()).toLower().startsWith(letter);
+        }) == 1;
+      };
+      const QChar a = initial(first), b = initial(second);
+      if (first == second || a.isNull() || b.isNull() || a == b || !alone(a) || !alone(b)) continue;
+      QTest::keyClick(combo, a.toLatin1());
+      QTest::keyClick(combo, b.toLatin1());
+      pump();
+      EXPECT_EQ(cell(table, 0, *column), second) << "typed " << a.toLatin1() << b.toLatin1();
+      ++checked.lettered;
+    }
+  }
+
+  // Opens every table window, each on what `prepare` loads for it.
+  CHECKED work_every_table(const std::function<void(int)>& prepare) {
+    CHECKED checked;
+    int opened_in_a_cell = 0;
+    for (int id : table_window_ids()) {
+      prepare(id);
+      command(id);
+      kit::Window* window = open_window(id);
+      if (!window) {
+        ADD_FAILURE() << "window " << id << " did not open";
+        continue;
+      }
+      SCOPED_TRACE(window->name());
+      QApplication::setActiveWindow(main->widget());
+      pump();
+      kit::Table* table = table_in(*window);
+      if (!table) {
+        ADD_FAILURE() << "no table";
+        continue;
+      }
+      // The window opening with the keyboard in a text cell.
+      if (const kit::WindowObject* now = kit::object_of(QApplication::focusWidget());
+          now && now->parent() == table->record() && takes_typing(*now)) {
+        EXPECT_TRUE(text_chosen()) << "as the window opened";
+        ++opened_in_a_cell;
+      }
+      if (table->record_count() >= 2) {
+        text_cells(*window, *table, checked);
+        if (table_in(*window) == table) choice_cells(*table, checked);
+      }
+      app().windows().close(window);
+      pump();
+      port.boxes.clear();
+    }
+    EXPECT_GT(opened_in_a_cell + checked.entered, 0);
+    return checked;
+  }
+};
+
+TEST_F(TableCellKeys, DoWhatTheySayInEveryTableOfTheDealerProgram) {
+  const std::map<int, std::function<void()>> needs = {
+      {20118, [] { current_codeplug().find_item(F_NETWORK_DIALLING_PLAN)->set_value(4); }},
+      {20011, [] { current_codeplug().find_item(F_SHORTFORM_ENHANCED_ENABLED)->set_value(0); }},
+      {20012, [] { command(NEXT_PERSONALITY); }},
+  };
+  const CHECKED checked = work_every_table([this, &needs](int id) {
+    load("v7-valid.img");
+    if (auto need = needs.find(id); need != needs.end()) need->second();
+  });
+  EXPECT_GT(checked.entered, 20);
+  EXPECT_GE(checked.paged, 3);
+  EXPECT_GE(checked.lettered, 1);
+}
+
+class PlannerTableCellKeys : public TableCellKeys {
+ protected:
+  EDITION edition() const override { return network_program_edition(); }
+};
+
+TEST_F(PlannerTableCellKeys, DoWhatTheySayInEveryTableOfThePlanner) {
+  const CHECKED checked = work_every_table([this](int) { load("v7-valid.img", SCOPE_NETWORK, "planned.net"); });
+  EXPECT_GT(checked.entered, 5);
+  EXPECT_GE(checked.paged, 1);
+}
+
 // A table window's rows as the user works them: the window and the main
 // window as the program makes them.
 class TableWindowRows : public SHELL_WINDOWS {
@@ -442,6 +633,31 @@ TEST_F(TableWindowRows, GroupViewsFollowTheRowTheKeysMoveTo) {
     pump();
     EXPECT_EQ(numbers(), clicked[static_cast<std::size_t>(row)]);
   }
+}
+
+// A click on a cell of another row puts the caret where it was clicked, as
+// in any field, and chooses no text: a click left of a number, which stands
+// at the cell's right, puts it before the number.
+TEST_F(TableWindowRows, AClickOnAnotherRowPutsTheCaretWhereItWasClicked) {
+  kit::Window* window = open_loaded(20010);
+  ASSERT_NE(window, nullptr);
+  auto* grid = window->widget()->findChild<QTableWidget*>("kit_rows");
+  auto* table = dynamic_cast<kit::Table*>(kit::object_of(grid->parentWidget()));
+  ASSERT_NE(table, nullptr);
+  const int group = static_cast<int>(table->columns().size()) - 1;
+  auto* edit = qobject_cast<QLineEdit*>(table->columns().back()->widget());
+  ASSERT_NE(edit, nullptr);
+  ASSERT_TRUE(table->move_to(0, group));
+  pump();
+  QApplication::setActiveWindow(grid->window());
+  const QRect cell = grid->visualRect(grid->model()->index(1, group));
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 3, cell.center().y()));
+  pump();
+  EXPECT_EQ(table->current_record(), 1);
+  ASSERT_EQ(QApplication::focusWidget(), edit);
+  EXPECT_FALSE(edit->text().isEmpty());
+  EXPECT_EQ(edit->selectedText(), "");
+  EXPECT_EQ(edit->cursorPosition(), 0);
 }
 
 // Enter on a button that has the keyboard presses that button, as on any
