@@ -4,6 +4,7 @@
 // typed in the row it was typed in, or, where the cell refused it, the value
 // typed next in the same cell.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <cctype>
@@ -385,6 +386,64 @@ TEST_F(TypedAhead, DoesWhatKeysTypedSlowlyDo) {
                            "SHORTFORM_DIAL_STRING_SIZE=12\n"})
     EXPECT_NE(radio.find(line), std::string::npos) << line << radio;
   EXPECT_EQ(radio.find("OWN_GROUP_NUMBERS[2]"), std::string::npos) << radio;
+}
+
+// Keys do what they say in the tables, in one run of the program, and the
+// radio written holds what they meant:
+// - a cell entered by Tab, Up, Shift+Tab or Page Down has its text chosen,
+//   so what is typed (no Ctrl+A) replaces it, in numbers and in text;
+// - Page Down in a cell of choices moves the row, and the letter after it
+//   chooses there;
+// - a letter typed in a cell of choices right after another (n, Tab,
+//   Shift+Tab, y at once) does what it does typed alone;
+// - Alt and a letter no command takes types nothing into a name;
+// - keys typed while a context menu closes, all read at once (the program
+//   is held while they are typed, as a busy program meets them), go to the
+//   field: none is lost.
+// Before them, a change typed and cancelled with Escape is not asked about
+// by the next read.
+class KeysAsTheySay : public TableKeys {};
+
+TEST_F(KeysAsTheySay, AndTheRadioHoldsWhatTheyMeant) {
+  open(OWN_GROUPS);
+  press(TO_ROW_2_GROUP);
+  press({"ctrl+a", "9", "1", "Tab", "Escape"});
+  EXPECT_TRUE(x_->none_inside(MAIN_TITLE)) << log();
+  read_all();  // fails when it asks about the change thrown away
+
+  // Row 1's Callable (Yes) has the keyboard as the window opens.
+  open(OWN_GROUPS);
+  x_->burst(main_window(), {"n", "Tab", "shift+Tab", "y"});
+  press({"Page_Down", "y"});
+  // Row 2's Callable: its Group (94) three cells on, row 3's Callable after it.
+  press({"Tab", "Tab", "Tab", "9", "5", "Tab"});
+  // Row 3's Prefix, Up to row 2's (263); row 1's Group (99) is two cells back.
+  press({"Tab", "Up", "2", "5", "0", "shift+Tab", "shift+Tab", "9", "7", "Tab", "Return"});
+  EXPECT_TRUE(x_->none_inside(MAIN_TITLE)) << "the own group numbers stayed open\n" << log();
+
+  // The address book opens on Number length: row 2's Number is five fields
+  // on, its Name one more.
+  open(ADDRESS_BOOK);
+  press(TO_ROW_2_NUMBER);
+  press({"5", "5", "5", "Tab", "alt+v", "alt+q", "Return"});
+  EXPECT_TRUE(x_->none_inside(MAIN_TITLE)) << "the address book stayed open\n" << log();
+
+  // Common radio parameters: the alert tone volume offset (127) is seven
+  // fields on; its context menu, then Escape, Ctrl+A, 5 and Tab.
+  open({"alt+p", "t", "c"});
+  press(std::vector<std::string>(7, "Tab"));
+  x_->keys_drawn(main_window(), {"Menu"});
+  ASSERT_EQ(::kill(dealertool_, SIGSTOP), 0);
+  x_->xdotool({"key", "--delay", "0", "Escape", "ctrl+a", "5", "Tab"});
+  ASSERT_EQ(::kill(dealertool_, SIGCONT), 0);
+  press({"Return"});
+  EXPECT_TRUE(x_->none_inside(MAIN_TITLE)) << "common radio parameters stayed open\n" << log();
+
+  write_all_and_exit();
+  expect_written_back(folder_ / "read.img", saved(),
+                      "--set 'OWN_GROUP_NUMBERS[1][0]=1' --set 'OWN_GROUP_NUMBERS[1][3]=95' "
+                      "--set 'OWN_GROUP_NUMBERS[1][1]=250' --set 'OWN_GROUP_NUMBERS[0][3]=97' "
+                      "--set 'ADDRESS_BOOK[1][0]=555' --set 'ALERT_TONE_VOLUME_OFFSET=5'");
 }
 
 }  // namespace
