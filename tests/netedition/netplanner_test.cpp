@@ -39,13 +39,14 @@ class Netplanner : public ::testing::Test {
     std::error_code ignored;
     fs::remove_all(folder_, ignored);
   }
-  // Starts netplanner on an X server of its own; false when either cannot be
-  // started (the server's failure says why).
-  bool start_on_x() {
+  // Starts netplanner on an X server of its own with the environment
+  // `changes`; false when either cannot be started (the server's failure
+  // says why).
+  bool start_on_x(const std::vector<std::string>& changes = {}) {
     x_ = std::make_unique<X_SERVER>(folder_ / "x");
     EXPECT_EQ(x_->failure(), "");
     if (x_->failure().empty())
-      netplanner_ = x_->start({(program_ / "netplanner").string()}, folder_ / "netplanner.log");
+      netplanner_ = x_->start({(program_ / "netplanner").string()}, folder_ / "netplanner.log", changes);
     return netplanner_ > 0;
   }
   RUN netplanner(const std::vector<std::string>& options) const {
@@ -97,13 +98,23 @@ TEST_F(Netplanner, OnAnXServerFileExitYesEndsItWithTheSettingsMade) {
 
 // --- The planner's road by keys ---------------------------------------------
 
+// The planner's road is taken in a locale whose numbers have a decimal
+// comma, made for the test (the system may have none): the planner still
+// shows, reads, prints and saves its numbers with a point.
 class NetplannerRoad : public Netplanner {
  protected:
   void SetUp() override {
     Netplanner::SetUp();
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(start_on_x()) << x_->log();
+    const fs::path locales = folder_ / "locales";
+    fs::create_directory(locales);
+    const RUN made = run(folder_, {"localedef", "-i", "de_DE", "-f", "UTF-8", (locales / COMMA_LOCALE).string()}, {});
+    ASSERT_TRUE(fs::exists(locales / COMMA_LOCALE / "LC_NUMERIC"))
+        << "localedef: " << made.err << "(scripts/install-deps installs locales)";
+    ASSERT_TRUE(start_on_x({"LOCPATH=" + locales.string(), std::string("LC_ALL=") + COMMA_LOCALE}))
+        << x_->log();
   }
+  static constexpr char COMMA_LOCALE[] = "de_DE.UTF-8";
   // The main window, found again at each step.
   std::string main_window() const { return x_->window_titled(MAIN_TITLE); }
   // Types the name into the file window of that title and takes it with Enter.
@@ -121,8 +132,9 @@ bool prints(const fs::path& printout, const std::string& label, const std::strin
   return false;
 }
 
-// A new network, a timer changed in its window by keys typed ahead, the
-// network saved, cleared away, opened again and printed to a file, then the end.
+// A new network, a timer changed in its window by keys typed ahead, a
+// frequency typed with a decimal point, the network saved, cleared away,
+// opened again and printed to a file, then the end.
 TEST_F(NetplannerRoad, ANetworkIsMadeSavedOpenedAgainAndPrintedByKeys) {
   ASSERT_FALSE(main_window().empty()) << x_->log();
 
@@ -134,6 +146,10 @@ TEST_F(NetplannerRoad, ANetworkIsMadeSavedOpenedAgainAndPrintedByKeys) {
   // window opens inside the main window with the keyboard on its first field,
   // TA; 60 there, two Tabs out of TA and TB, and Enter, the window's OK.
   x_->burst(main_window(), {"alt+n", "t", "ctrl+a", "6", "0", "Tab", "Tab", "Return"});
+  // Network, Channel frequency plan: row 1's Receive, after its Channel, takes
+  // 0.5 (MHz) typed over it.
+  x_->keys_drawn(main_window(), {"alt+n", "f"});
+  x_->keys(main_window(), {"Tab", "0", "period", "5", "Tab", "Return"});
 
   // File, Save: a network file is the type the window starts with.
   x_->keys(main_window(), {"alt+f", "s"});
@@ -142,6 +158,7 @@ TEST_F(NetplannerRoad, ANetworkIsMadeSavedOpenedAgainAndPrintedByKeys) {
   ASSERT_TRUE(fs::exists(saved)) << x_->log();
   const RUN dump = run(folder_, {CPDUMP_PATH, "--network", saved.string()}, {});
   EXPECT_NE(dump.out.find("\nTA=60\n"), std::string::npos) << dump.out << dump.err;
+  EXPECT_NE(dump.out.find("\nCHANNEL_FREQUENCY_PLAN[0][1]=500000\n"), std::string::npos) << dump.out;
 
   // File, Clear all data, Yes; then File, Open and its name.
   x_->keys(main_window(), {"alt+f", "c"});
@@ -162,6 +179,10 @@ TEST_F(NetplannerRoad, ANetworkIsMadeSavedOpenedAgainAndPrintedByKeys) {
   x_->keys(setup, {"Tab", "Tab", "space"});
   EXPECT_TRUE(eventually([&] { return !x_->visible("^Print") && prints(printout, "TA", "60"); }))
       << text_of(printout) << x_->log();
+  // The frequencies as the window shows them, with a point.
+  const std::string printed = text_of(printout);
+  EXPECT_NE(printed.find(" 0.50000 MHz"), std::string::npos) << printed;
+  EXPECT_EQ(printed.find(",00000 MHz"), std::string::npos) << printed;
 
   x_->keys(main_window(), {"alt+f", "x"});
   x_->answer(QUESTION_TITLE);
