@@ -380,6 +380,50 @@ TEST_F(FileWindows, SavingAsksFirstWhileAChangedPersonalityWindowIsOpen) {
   save_asks_first_while_open(CALL_TIMERS, "WFI_CALL_IN_ABSENCE_TIMER", "15");
 }
 
+// What a change typed in a window is asked about: Save asks while an open
+// window holds one not yet confirmed, and about no other window; a load asks
+// about a change confirmed, or one an open window holds; a change cancelled
+// is asked about by neither.
+TEST_F(FileWindows, OnlyAChangeThatIsKeptIsAskedAbout) {
+  constexpr int OPEN_WINDOW_CHANGES = 6;
+  constexpr int LOSE_CHANGES = 4;
+  open_file("bench.rad");
+  const auto typed_in_timers = [] {
+    command(CALL_TIMERS);
+    kit::Window* window = open_window(CALL_TIMERS);
+    EXPECT_NE(window, nullptr);
+    if (window) type_into(*window->find("WFI_CALL_IN_ABSENCE_TIMER"), "15", Qt::Key_Tab);
+    return window;
+  };
+  // Cancelled: neither Save nor a load asks.
+  press(*typed_in_timers(), "BTN_CANCEL");
+  command(CALL_TIMERS);
+  command(SAVE);
+  EXPECT_EQ(shown(), std::vector<int>{});
+  cancel_file_window();
+  open_file("bench.rad");
+  EXPECT_EQ(shown(), std::vector<int>{});
+  // Held in the open window: Save asks, and so does a load (No keeps it).
+  typed_in_timers();
+  port.answers = {0};
+  command(SAVE);
+  EXPECT_EQ(shown(), std::vector<int>{OPEN_WINDOW_CHANGES});
+  open_file("bench.rad", {0});
+  EXPECT_EQ(shown(), std::vector<int>{LOSE_CHANGES});
+  cancel_file_window();
+  // Confirmed with OK, and the window opened again without a change: Save
+  // asks nothing, a load asks about the change kept.
+  ASSERT_NE(open_window(CALL_TIMERS), nullptr);
+  press(*open_window(CALL_TIMERS), "BTN_OK");
+  ASSERT_EQ(open_window(CALL_TIMERS), nullptr);
+  command(CALL_TIMERS);
+  command(SAVE);
+  EXPECT_EQ(shown(), std::vector<int>{});
+  cancel_file_window();
+  open_file("bench.rad", {0});
+  EXPECT_EQ(shown(), std::vector<int>{LOSE_CHANGES});
+}
+
 // However the save is confirmed, the description typed before goes into the
 // file, and the file is saved once (a second save would ask to replace it).
 TEST_F(FileWindows, ATypedDescriptionIsSavedHoweverTheSaveIsConfirmed) {

@@ -168,7 +168,9 @@ TEST_F(RefusedEntries, ARowLeftDropsItsRefusedEntry) {
 
 // Cancel, the title bar's close and Escape each throw a window's edits away
 // without judging the value being thrown away: no message, the window
-// closes, nothing is stored; also while a refused entry waits there.
+// closes, nothing is stored; also while a refused entry waits there. The
+// data is as unchanged as before: nothing marks it changed, and the next
+// load asks nothing.
 TEST_F(RefusedEntries, CancelCloseAndEscapeThrowARefusedEntryAwayWithoutAWord) {
   const auto close_button = [](kit::Window& window) {
     auto* frame = qobject_cast<QMdiSubWindow*>(window.frame());
@@ -192,12 +194,17 @@ TEST_F(RefusedEntries, CancelCloseAndEscapeThrowARefusedEntryAwayWithoutAWord) {
        }},
       {"Escape", [](kit::Window&, QLineEdit& edit) { QTest::keyClick(&edit, Qt::Key_Escape); }},
   };
+  // Unmarked as no load leaves it, so that a mark left behind shows.
+  for (C_CODEPLUG* cp : {&current_codeplug(), &backup_codeplug()}) cp->personality_present().set_value(0);
   for (const bool refused_first : {false, true}) {
     for (const auto& [way, close] : ways) {
       SCOPED_TRACE(testing::Message() << way << (refused_first ? " after a refusal" : ""));
       command(CALL_TIMERS);
       kit::Window* window = open_window(CALL_TIMERS);
       ASSERT_NE(window, nullptr);
+      // A change taken by Tab, then one typed and not yet taken.
+      type_into(*window->find("WFI_CALL_IN_ABSENCE_TIMER"), "15", Qt::Key_Tab);
+      ASSERT_TRUE(main->data_changed());
       QLineEdit* edit = type_keys(*window->find("WFI_CALL_IN_ABSENCE_TIMER"), "99");
       ASSERT_NE(edit, nullptr);
       if (refused_first) {
@@ -210,9 +217,14 @@ TEST_F(RefusedEntries, CancelCloseAndEscapeThrowARefusedEntryAwayWithoutAWord) {
       EXPECT_EQ(shown(), std::vector<int>{});
       EXPECT_EQ(open_window(CALL_TIMERS), nullptr);
       EXPECT_EQ(current_codeplug().trunked_item(F_CALL_IN_ABSENCE_TIMER)->get_value(), 60);
+      EXPECT_EQ(main->modified, 0);
+      EXPECT_FALSE(main->data_changed());
+      for (C_CODEPLUG* cp : {&current_codeplug(), &backup_codeplug()})
+        EXPECT_EQ(cp->personality_present().get_value(), 0);
     }
   }
 }
+
 
 // A refused entry takes the keyboard back from the field Tab went on to
 // without judging that field: a value stored there that other settings

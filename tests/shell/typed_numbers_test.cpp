@@ -119,6 +119,7 @@ TEST_F(TypedNumbers, TheDealersNumberFieldsTakeOnlyNumbersInTheirForm) {
       // 0 is outside its range: letters are no range fault either.
       {CALL_TIMERS, F_CALL_IN_ABSENCE_TIMER, "ab", WHOLE_NUMBER},
       {CALL_TIMERS, F_CALL_IN_ABSENCE_TIMER, " 19 ", STORED, "19"},
+      {CALL_TIMERS, F_CALL_IN_ABSENCE_TIMER, "+18", STORED, "18"},
       {CALL_TIMERS, F_CLIM, "ab", MINUTES_SECONDS},
       {CALL_TIMERS, F_CLIM, "1:", MINUTES_SECONDS},
       {CALL_TIMERS, F_CLIM, "2:00", STORED, "120"},
@@ -128,6 +129,20 @@ TEST_F(TypedNumbers, TheDealersNumberFieldsTakeOnlyNumbersInTheirForm) {
       {OWN_GROUP_NUMBERS, F_OWN_GROUP_GROUP, "", WHOLE_NUMBER, {}, F_OWN_GROUP_NUMBERS},
       {CONVENTIONAL_CHANNELS, F_CONV_PERS_RX, "abc", DECIMAL_NUMBER, {}, F_CONVENTIONAL_PERSONALITIES},
   });
+}
+
+// A number in its field's form but outside its range is told by the field
+// it was typed in: the call limit, not the check box that shares its value.
+TEST_F(TypedNumbers, ANumberOutsideItsRangeIsToldByItsOwnField) {
+  load_data();
+  command(CALL_TIMERS);
+  kit::Window* window = open_window(CALL_TIMERS);
+  ASSERT_NE(window, nullptr);
+  type_into(*window->find("WFI_CLIM"), "99:00", Qt::Key_Tab);
+  ASSERT_EQ(port.boxes.size(), 1u);
+  EXPECT_EQ(port.boxes[0].text_number, 27);
+  EXPECT_NE(port.boxes[0].text.find("\"Call limit\""), std::string::npos) << port.boxes[0].text;
+  shown();
 }
 
 class PlannerTypedNumbers : public TypedNumbers {
