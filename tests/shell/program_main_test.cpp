@@ -631,8 +631,8 @@ TEST_F(DealerRoad, ReadSaveClearOpenEditAndWriteBack) {
           command(WRITE_ALL);
         },
         [&] {
-          // The group numbers are still open beside the changes: asked, and Yes.
-          EXPECT_EQ(shown(), (std::vector<int>{6, 25}));
+          // The group numbers are still open, with no change of their own: nothing to ask about.
+          EXPECT_EQ(shown(), std::vector<int>{25});
           port.boxes.clear();
           ask_to_exit();
         },

@@ -232,13 +232,13 @@ class ProgramOnX : public ::testing::Test {
     EXPECT_TRUE(none_inside()) << x_->log();
   }
 
-  // File, Open, the name typed and Enter; then OK to the question whether
-  // the data changed (by the OKs before) may be replaced.
-  void open_typed_over_changes(const std::string& name) const {
+  // File, Open, the name typed and Enter: the OKs before changed nothing,
+  // so the file replaces the data without a question.
+  void open_typed(const std::string& name) const {
     keys({"alt+f", "o"});
     x_->type_name(x_->window_titled("^Open file$"), name);
-    x_->answer(QUESTION_TITLE);
     ASSERT_TRUE(x_->gone("^Open file$")) << x_->log();
+    EXPECT_FALSE(x_->visible(QUESTION_TITLE));
   }
 
   // The dealer program with a simulated radio that holds its tuning points.
@@ -333,7 +333,7 @@ TEST_F(ProgramOnX, EveryDealerWindowTakesTheKeyboard) {
 
   // A personality file of conventional channels.
   fs::copy_file(fs::path(QPA_TEST_DATA_DIR) / "files" / "conventional.per", program_ / "conventional.per");
-  ASSERT_NO_FATAL_FAILURE(open_typed_over_changes("conventional.per"));
+  ASSERT_NO_FATAL_FAILURE(open_typed("conventional.per"));
   check_rows(DEALER_ROWS, other_data);
 }
 
