@@ -2,10 +2,14 @@
 // window and close themselves; long work pumps events through a ModalRun.
 // What runs, what waits and what is dropped meanwhile, and Qt's own modality.
 
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
+#include <QWindow>
 #include <climits>
 
 #include "kit/store/object_class.h"
+#include "kit/ui/qt_user_port.h"
 #include "tests/kit/kit_fixture.h"
 
 namespace kit_test {
@@ -133,6 +137,32 @@ TEST_F(KitModal, NestedRunsKeepWhatTheOuterRunHeldBack) {
   while (events().get(e, false))
     if (e.target == other) order.push_back(e.type);
   EXPECT_EQ(order, (std::vector<int>{30000, 30002}));
+}
+
+// A message box closed by its title bar, as the window system closes it,
+// takes its window and with it the keyboard; the window it covered has the
+// keyboard back, as on a desktop: a key typed then reaches its field.
+TEST_F(KitModal, TheWindowAMessageBoxCoveredHasTheKeyboardBackOnceItCloses) {
+  Window* covered = show("W_FORM");
+  WindowObject* description = covered->find("WFI_DESCRIPTION");
+  description->widget()->setFocus();
+  // Closed once it has the keyboard.
+  const QMetaObject::Connection close_box =
+      QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [](QWindow* window) {
+        const QWidget* box = QApplication::activeModalWidget();
+        if (window && box && box->windowHandle() == window)
+          QTimer::singleShot(0, window, [window] { window->close(); });
+      });
+  QtUserPort port;
+  EXPECT_EQ(port.show_text("Radio", "Radio not answering", BOX_KIND::information), BOX_ANSWER_OK);
+  QObject::disconnect(close_box);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(QGuiApplication::focusWindow(), covered->widget()->windowHandle());
+  QWindow* keyboard = QGuiApplication::focusWindow();
+  ASSERT_NE(keyboard, nullptr);
+  QTest::keyClick(keyboard, Qt::Key_X);
+  dispatch_all();
+  EXPECT_EQ(description->text(), "x");
 }
 
 }  // namespace

@@ -224,9 +224,6 @@ TEST_F(KitObjects, TheTextAnObjectShowsOnceMadeIsKnownWithoutMakingIt) {
   }
 }
 
-// A field's limit reads back as it is set, so that a limit read and set again
-// changes nothing: none until one is given (-1), 0 takes no character, a
-// negative length lifts a limit.
 // A button's underlined letter clicks it at once: its command is queued
 // before a key typed after the letter can come.
 TEST_F(KitObjects, AnUnderlinedLetterClicksItsButtonAtOnce) {
@@ -241,6 +238,9 @@ TEST_F(KitObjects, AnUnderlinedLetterClicksItsButtonAtOnce) {
   EXPECT_TRUE(std::any_of(queued.begin(), queued.end(), [](const Call& c) { return c.code == 30017; }));
 }
 
+// A field's limit reads back as it is set, so that a limit read and set again
+// changes nothing: none until one is given (-1), 0 takes no character, a
+// negative length lifts a limit.
 TEST_F(KitObjects, AFieldsLimitReadsBackAsItIsSet) {
   auto window = load_window(*test_windows(), "W_ALL_CLASSES");
   auto& field = dynamic_cast<Field&>(*window->find("WFI_STRING"));

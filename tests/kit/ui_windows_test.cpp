@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWindow>
 
 #include "kit/store/object_class.h"
 #include "tests/kit/kit_fixture.h"
@@ -108,6 +109,25 @@ TEST_F(KitWindows, TitleBarClosesReachTheWindowOrTheMainWindow) {
   dialog->frame()->close();
   ASSERT_TRUE(take(event_code::close_window, e));
   EXPECT_EQ(e.target, dialog);
+}
+
+// A top-level window that closes while it has the keyboard gives it to the
+// window in front, as a desktop does: a key typed then reaches that window's
+// field.
+TEST_F(KitWindows, TheWindowInFrontGetsTheKeyboardAWindowClosingOverItHad) {
+  Window* front = show("W_FORM");
+  WindowObject* description = front->find("WFI_DESCRIPTION");
+  description->widget()->setFocus();
+  Window* over = windows().add(load_window(*test_windows(), "W_GRID"));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(over->widget()));
+  windows().dispatch(Event{.type = event_code::close_window, .target = over});
+  QCoreApplication::processEvents();
+  EXPECT_EQ(QApplication::activeWindow(), front->widget());
+  QWindow* keyboard = QGuiApplication::focusWindow();
+  ASSERT_NE(keyboard, nullptr);
+  QTest::keyClick(keyboard, Qt::Key_X);
+  dispatch_all();
+  EXPECT_EQ(description->text(), "x");
 }
 
 TEST_F(KitWindows, AWindowBuiltInCodeHasTheFrameItsFlagsAsk) {

@@ -1,12 +1,18 @@
 // Texts typed by keys into the data windows the main window opens: a text
 // field or a table cell takes no more characters than its codeplug field
-// holds, each character one byte of the radio's texts.
+// holds, each character one byte of the radio's texts; what is typed is
+// taken, or stays typed when refused, whatever the entry of the field the
+// keyboard goes on to shows again.
+#include <QLineEdit>
+
 #include <functional>
+#include <utility>
 
 #include "codeplug/cp_table.h"
 #include "codeplug/field_def.h"
 #include "codeplug/field_ids.h"
 #include "editor/field_callbacks.h"
+#include "kit/ui/event_source.h"
 #include "kit/ui/table.h"
 #include "tests/shell/shell_windows.h"
 
@@ -15,9 +21,11 @@ namespace {
 
 constexpr int MPT_PERSONALITY_WINDOW = 20007;
 constexpr int ADDRESS_BOOK_WINDOW = 20201;
+constexpr int ANN_PERSONALITY_WINDOW = 20117;
 constexpr int COMMON_RADIO_PARAMETERS = 20013;
 constexpr int CHARACTER_NOT_SHOWN = 917;
 constexpr int CHARACTER_NOT_TAKEN = 918;
+constexpr int INVALID_ENTRY = 27;
 
 class TypedTexts : public SHELL_WINDOWS {
  protected:
@@ -102,6 +110,60 @@ TEST_F(TypedTexts, ANumberLengthLeftForTheNameLengthIsTakenTheFirstTime) {
   EXPECT_EQ(shown(), std::vector<int>{});
   EXPECT_EQ(find_field_by_number(F_SHORTFORM_DIAL_STRING_SIZE)->item()->get_value(), 16);
   EXPECT_EQ(window->find("WFI_SHORTFORM_DIAL_STRING_SIZE")->text(), "16");
+}
+
+// A number length refused and left by Tab for the name length stays as it
+// was typed, to be corrected, also when the name length's width is applied
+// there for the first time in a run: a width redraws the table alone. What
+// the correction leaves of the typed text is stored.
+TEST_F(TypedTexts, ARefusedNumberLengthStaysTypedWhenTheNameLengthsWidthIsApplied) {
+  last_applied_name_size() = -1;
+  last_applied_dial_size() = -1;
+  kit::Window* window = open_personality_window(ADDRESS_BOOK_WINDOW);
+  ASSERT_NE(window, nullptr);
+  QLineEdit* number_length = type_keys(*window->find("WFI_SHORTFORM_DIAL_STRING_SIZE"), "99");
+  ASSERT_NE(number_length, nullptr);
+  QTest::keyClick(number_length, Qt::Key_Tab);
+  pump();
+  EXPECT_EQ(shown(), std::vector<int>{INVALID_ENTRY});
+  ASSERT_NE(last_applied_name_size(), -1) << "the name length's width was not applied";
+  ASSERT_EQ(QApplication::focusWidget(), number_length);
+  EXPECT_EQ(number_length->text(), "99");
+  // One 9 too many: the last one is taken away.
+  QTest::keyClick(number_length, Qt::Key_End);
+  QTest::keyClick(number_length, Qt::Key_Backspace);
+  QTest::keyClick(number_length, Qt::Key_Tab);
+  pump();
+  EXPECT_EQ(shown(), std::vector<int>{});
+  EXPECT_EQ(find_field_by_number(F_SHORTFORM_DIAL_STRING_SIZE)->item()->get_value(), 9);
+}
+
+// A field left is taken before the entry of the field the keyboard goes to,
+// which may show the field left again: the mini fleet number left by
+// Shift+Tab for the fleet number, whose entry shows the mini fleet number of
+// a fleet of type 1 again.
+TEST_F(TypedTexts, AMiniFleetNumberLeftForTheFleetNumberIsTaken) {
+  load("v7-valid.img");
+  // ANN numbering; a fleet of type 1 (units up to 41, groups up to 93, each
+  // of two digits) whose number is of class 1 (90..99 with MEP 1).
+  const std::pair<int, long> ann_fleet[] = {
+      {F_NETWORK_DIALLING_PLAN, 4},      {F_MEP, 1},
+      {F_HIGHEST_UNIT_NUMB_IN_FLEET, 41}, {F_HIGHEST_GROUP_NUMBER, 93},
+      {F_TWO_THREE_DIGIT_INDIV_DIAL, 0}, {F_TWO_THREE_DIGIT_GROUP_DIAL, 0},
+      {F_ANN_OWN_FLEET_NUMBER, 95},      {F_ANN_MINI_FLEET_NUMBER, 7},
+  };
+  for (C_CODEPLUG* cp : {&current_codeplug(), &backup_codeplug()})
+    for (const auto& [field, value] : ann_fleet) cp->find_item(field)->set_value(value);
+  ASSERT_EQ(find_field_by_number(F_ANN_FLEET_TYPE)->item()->get_value(), 1);
+  command(ANN_PERSONALITY_WINDOW);
+  kit::Window* window = open_window(ANN_PERSONALITY_WINDOW);
+  ASSERT_NE(window, nullptr);
+  kit::WindowObject& mini_fleet = *window->find("WFI_ANN_MINI_FLEET_NUMBER");
+  type_into(mini_fleet, "8", Qt::Key_Backtab);
+  EXPECT_EQ(shown(), std::vector<int>{});
+  EXPECT_EQ(find_field_by_number(F_ANN_MINI_FLEET_NUMBER)->item()->get_value(), 8);
+  EXPECT_EQ(mini_fleet.text(), "8");
+  EXPECT_EQ(kit::object_of(QApplication::focusWidget()), window->find("WFI_ANN_OWN_FLEET_NUMBER"));
 }
 
 // A character a text field does not take is refused with a message that
