@@ -424,6 +424,38 @@ TEST_F(FileWindows, OnlyAChangeThatIsKeptIsAskedAbout) {
   EXPECT_EQ(shown(), std::vector<int>{LOSE_CHANGES});
 }
 
+// A change an open window holds is kept when the windows close without
+// their OK: by the next personality, into the one it was typed in, and by
+// the personality list's OK, whose rows added or deleted close them. The
+// data is marked changed then, and a load asks about it.
+TEST_F(FileWindows, AChangeKeptAsItsWindowClosesMarksTheDataChanged) {
+  constexpr int NEXT_PERSONALITY = 10023;
+  constexpr int PERSONALITIES = 20202;
+  constexpr int LOSE_CHANGES = 4;
+  open_file("bench.rad");
+  command(CALL_TIMERS);
+  ASSERT_NE(open_window(CALL_TIMERS), nullptr);
+  type_into(*open_window(CALL_TIMERS)->find("WFI_CALL_IN_ABSENCE_TIMER"), "15", Qt::Key_Tab);
+  command(NEXT_PERSONALITY);
+  EXPECT_EQ(open_window(CALL_TIMERS), nullptr);
+  EXPECT_EQ(main->modified, 1);
+  open_file("bench.rad", {0});
+  EXPECT_EQ(shown(), std::vector<int>{LOSE_CHANGES});
+  cancel_file_window();
+
+  open_file("bench.rad", {BOX_ANSWER_OK});
+  ASSERT_EQ(main->modified, 0);
+  command(PERSONALITIES);
+  kit::Window* list = open_window(PERSONALITIES);
+  ASSERT_NE(list, nullptr);
+  const int count = current_codeplug().personality_count();
+  press(*list, "BTN_MPTCONV_DELETE");
+  ASSERT_EQ(current_codeplug().personality_count(), count - 1);
+  press(*list, "BTN_OK");
+  EXPECT_EQ(open_window(PERSONALITIES), nullptr);
+  EXPECT_EQ(main->modified, 1);
+}
+
 // However the save is confirmed, the description typed before goes into the
 // file, and the file is saved once (a second save would ask to replace it).
 TEST_F(FileWindows, ATypedDescriptionIsSavedHoweverTheSaveIsConfirmed) {
