@@ -21,6 +21,17 @@ void list_invalid_fields(std::initializer_list<VALIDATION> parts, int passed_mod
 
 bool asked(int message) { return show_message_titled(0, message, 1); }
 
+// Whether the open window of a record of the window table, up to its
+// terminator, passes `test`.
+template <typename TEST>
+int any_open_window(TEST test) {
+  for (const WINDOW_DEF& def : window_table()) {
+    if (def.id == 0 && def.kind == WINDOW_KIND_NONE) break;
+    if (def.open_window && test(def)) return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int validate_loaded_data(int scope) {
@@ -98,19 +109,13 @@ int validate_loaded_data(int scope) {
 }
 
 int window_of_kind_changed(int kind) {
-  for (const WINDOW_DEF& def : window_table()) {
-    if (def.id == 0 && def.kind == WINDOW_KIND_NONE) break;
+  return any_open_window([kind](const WINDOW_DEF& def) {
     const int counted = def.kind == WINDOW_KIND_DETAILS ? WINDOW_KIND_PERSONALITY : def.kind;
     const auto* window = dynamic_cast<const C_DATA_WINDOW*>(def.open_window);
-    if (counted == kind && window && window->modified()) return 1;
-  }
-  return 0;
+    return counted == kind && window && window->modified();
+  });
 }
 
 int window_of_kind_open(int kind) {
-  for (const WINDOW_DEF& def : window_table()) {
-    if (def.id == 0 && def.kind == WINDOW_KIND_NONE) break;
-    if (def.kind == kind && def.open_window) return 1;
-  }
-  return 0;
+  return any_open_window([kind](const WINDOW_DEF& def) { return def.kind == kind; });
 }

@@ -313,13 +313,7 @@ Field::Field(const ObjectSpec& spec) : WindowObject(spec.class_id, spec.class_na
 
 QLineEdit* Field::edit() const { return qobject_cast<QLineEdit*>(handle()); }
 
-namespace {
-
-// Whether the field has the keyboard of its window, also while that window
-// is not yet the active one.
-bool has_window_keyboard(const QWidget* field) { return field->window()->focusWidget() == field; }
-
-}  // namespace
+bool has_window_keyboard(const QWidget* field) { return field && field->window()->focusWidget() == field; }
 
 void choose_whole_text(QWidget* field) {
   if (auto* e = qobject_cast<QLineEdit*>(field); e && has_window_keyboard(e)) e->selectAll();

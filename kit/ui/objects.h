@@ -89,6 +89,9 @@ class Group : public WindowObject {
   WindowObject* choice() const;
 };
 
+// Whether `field` is the widget its window gives the keyboard to, also while
+// another window is in front.
+bool has_window_keyboard(const QWidget* field);
 // A field entered by keys has its whole text chosen, so that what is typed
 // replaces it; nothing for a widget that holds no line of text.
 void choose_whole_text(QWidget* field);

@@ -179,10 +179,6 @@ class CellWatch : public QObject {
   std::function<void(bool)> leave_;
 };
 
-// Whether `w` is the field its window gives the keyboard to, also while
-// another window is in front.
-bool has_keyboard(const QWidget* w) { return w && w->window()->focusWidget() == w; }
-
 QString caption_of(const std::string& prompt) {
   QString c = q(prompt).trimmed();
   if (c.endsWith(':')) c.chop(1);
@@ -364,7 +360,7 @@ bool Table::take_entry() {
   if (!alive(field) || column_of(field) < 0) return true;
   // Its leave, when Qt told of it already, is sent now instead of later.
   const bool waiting = take_queued(field, event_code::field_left);
-  if (!waiting && !has_keyboard(field->widget())) return true;
+  if (!waiting && !has_window_keyboard(field->widget())) return true;
   return field->event(Event{.type = event_code::field_left, .target = field}) != event_code::stay;
 }
 
@@ -418,7 +414,7 @@ void Table::give_keyboard(int column, Came came) {
 void Table::put_caret(const QPoint& point) {
   for (WindowObject* column : columns_) {
     auto* edit = qobject_cast<QLineEdit*>(column->widget());
-    if (!edit || !has_keyboard(edit) || !edit->isVisible() || !edit->geometry().contains(point)) continue;
+    if (!edit || !has_window_keyboard(edit) || !edit->isVisible() || !edit->geometry().contains(point)) continue;
     edit->deselect();
     edit->setCursorPosition(edit->cursorPositionAt(edit->mapFromParent(point)));
     return;
@@ -438,7 +434,7 @@ int Table::column_of(const WindowObject* field) const {
 
 int Table::keyboard_column() const {
   for (std::size_t c = 0; c < columns_.size(); ++c)
-    if (has_keyboard(columns_[c]->widget())) return static_cast<int>(c);
+    if (has_window_keyboard(columns_[c]->widget())) return static_cast<int>(c);
   QTableWidget* g = grid();
   return g ? g->currentColumn() : -1;
 }
@@ -494,7 +490,7 @@ bool Table::leave(bool forward) {
 bool Table::enter() {
   for (WindowObject* column : columns_) {
     auto* edit = qobject_cast<QLineEdit*>(column->widget());
-    if (!edit || !has_keyboard(edit)) continue;
+    if (!edit || !has_window_keyboard(edit)) continue;
     if (!edit->isModified()) return false;
     edit->setModified(false);
     return true;
