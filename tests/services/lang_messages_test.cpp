@@ -79,7 +79,7 @@ TEST_F(LanguageMessages, TheTableAsReadDrivesTheMessageBoxes) {
   EXPECT_EQ(port.boxes[0].title, "Radio communication error");
   EXPECT_EQ(port.boxes[0].text,
             "The value of \"Home zone\" is not valid: it is outside the field's range or off its step. Change the "
-            "value; the range and step show while the field has the keyboard.");
+            "value: its range and step are shown while the field has the keyboard.");
   EXPECT_EQ(port.boxes[1].title, "Attention");
   EXPECT_EQ(port.boxes[1].text, "Do you really want to exit the program?");
   EXPECT_TRUE(port.boxes[1].ask);
