@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 #include "codeplug/image_cursor.h"
 #include "codeplug/item_pool.h"
@@ -23,6 +25,10 @@ enum CHECK_RESULT : int {
   CHECK_DUPLICATE = 5,           // already used in the same table column
   CHECK_DEPENDENTS_INVALID = 6,  // valid, but listed dependent fields must be reset
 };
+
+// What an item holds of its own, as plain data: a number's raw value, a
+// text's bytes, an array's elements. A view over other items holds nothing.
+using ITEM_CONTENT = std::variant<std::monostate, int, std::string, std::vector<int>>;
 
 // Field number of an item without a dictionary entry.
 inline constexpr int NO_FIELD = 298;
@@ -85,6 +91,10 @@ class C_CODE {
   virtual C_CP_TABLE* as_table() { return nullptr; }
   const C_CP_TABLE* as_table() const { return const_cast<C_CODE*>(this)->as_table(); }
   virtual void copy_from(const C_CODE& other);
+  // What the item holds, and the same put back (what content gave an item of
+  // the same class), without any test: an edit undone.
+  virtual ITEM_CONTENT content() { return {}; }
+  virtual void put_content(const ITEM_CONTENT&) {}
   // Bytes the item advances the cursor by.
   virtual int get_size(int flag);
 

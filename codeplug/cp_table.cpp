@@ -124,6 +124,22 @@ void C_CP_TABLE::copy_from(const C_CODE& other) {
   set_row_count(n);
 }
 
+TABLE_ROWS C_CP_TABLE::rows_content() {
+  TABLE_ROWS held(static_cast<std::size_t>(get_row_count()));
+  for (std::size_t r = 0; r < held.size(); ++r)
+    for (auto& c : rows_[r]) held[r].push_back(c->content());
+  return held;
+}
+
+void C_CP_TABLE::put_rows_content(const TABLE_ROWS& held) {
+  const int n = std::min(static_cast<int>(held.size()), maximum_rows_);
+  if (rows_.size() > static_cast<std::size_t>(n)) rows_.resize(static_cast<std::size_t>(n));
+  while (rows_.size() < static_cast<std::size_t>(n)) create_row(static_cast<int>(rows_.size()));
+  set_row_count(n);
+  for (std::size_t r = 0; r < rows_.size(); ++r)
+    for (std::size_t c = 0; c < rows_[r].size() && c < held[r].size(); ++c) rows_[r][c]->put_content(held[r][c]);
+}
+
 int C_CP_TABLE::get_column_id(int col) {
   if (col < 0 || col >= columns_) return NO_FIELD;
   if (C_CODE* c = cell(0, col)) return c->get_id();

@@ -20,6 +20,9 @@
 
 inline constexpr int TABLE_MAX_COLUMNS = 19;
 
+// A table's rows as their cells' contents.
+using TABLE_ROWS = std::vector<std::vector<ITEM_CONTENT>>;
+
 class C_CP_TABLE : public C_CODE {
  public:
   using ROW = POOL_VECTOR<std::unique_ptr<C_CODE>>;
@@ -41,6 +44,11 @@ class C_CP_TABLE : public C_CODE {
   bool validate_cell(int, int, int) override { return false; }
   bool validate_column(int, int) override { return false; }
   bool validate(int) override { return false; }
+
+  // The rows in use as their cells' contents, and the same put back: the
+  // table (its count item too) holds that many rows with those contents.
+  TABLE_ROWS rows_content();
+  void put_rows_content(const TABLE_ROWS& held);
 
   // A table has no value, default or clear of its own.
   std::string get_string() override;

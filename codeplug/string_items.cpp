@@ -68,6 +68,13 @@ void C_CODE_STRING::copy_from(const C_CODE& other) {
   }
 }
 
+void C_CODE_STRING::put_content(const ITEM_CONTENT& held) {
+  if (const auto* bytes = std::get_if<std::string>(&held)) {
+    text_ = *bytes;
+    length = static_cast<int>(text_.size());
+  }
+}
+
 void C_CODE_STRING::set_length(int n) {
   std::string resized(width(n), '\0');
   const std::string_view kept = up_to_nul(text_).substr(0, resized.size());

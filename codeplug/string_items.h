@@ -40,6 +40,9 @@ class C_CODE_STRING : public C_CODE {
   void set_default() override { set_string(""); }
   void clear() override { set_string(""); }
   void copy_from(const C_CODE& other) override;
+  // The whole buffer: its width with the text.
+  ITEM_CONTENT content() override { return text_; }
+  void put_content(const ITEM_CONTENT& held) override;
   int get_size(int) override { return length; }
 
   virtual int get_length() const { return length; }

@@ -51,6 +51,10 @@ void C_CODE_VALUE::copy_from(const C_CODE& other) {
   if (const auto* o = other.as_value()) value = o->value;
 }
 
+void C_CODE_VALUE::put_content(const ITEM_CONTENT& held) {
+  if (const int* raw = std::get_if<int>(&held)) value = *raw;
+}
+
 int C_CODE_VALUE::get_size(int) { fatal_error("c_code", 1220); }
 
 void C_CODE_BYTE::read(C_IMAGE_CURSOR& cursor) {
@@ -144,6 +148,20 @@ void C_CODE_ARRAY::copy_from(const C_CODE& other) {
   if (!o) return;
   const std::size_t n = std::min(elements_.size(), o->elements_.size());
   for (std::size_t i = 0; i < n; ++i) elements_[i].copy_from(o->elements_[i]);
+}
+
+ITEM_CONTENT C_CODE_ARRAY::content() {
+  std::vector<int> raw;
+  raw.reserve(elements_.size());
+  for (const auto& e : elements_) raw.push_back(e.value);
+  return raw;
+}
+
+void C_CODE_ARRAY::put_content(const ITEM_CONTENT& held) {
+  const auto* raw = std::get_if<std::vector<int>>(&held);
+  if (!raw) return;
+  const std::size_t n = std::min(elements_.size(), raw->size());
+  for (std::size_t i = 0; i < n; ++i) elements_[i].value = (*raw)[i];
 }
 
 CHECK_RESULT C_CODE_TYPE::check_value(long v, int) {

@@ -32,6 +32,8 @@ class C_CODE_VALUE : public C_CODE {
   void set_default() override;
   void clear() override { value = 0; }
   void copy_from(const C_CODE& other) override;
+  ITEM_CONTENT content() override { return value; }
+  void put_content(const ITEM_CONTENT& held) override;
   int get_size(int flag) override;
   C_CODE_VALUE* as_value() override { return this; }
 
@@ -104,6 +106,8 @@ class C_CODE_ARRAY : public C_CODE_VALUE {
   void read(C_IMAGE_CURSOR& cursor) override;
   void write(C_IMAGE_CURSOR& cursor) override;
   void copy_from(const C_CODE& other) override;
+  ITEM_CONTENT content() override;
+  void put_content(const ITEM_CONTENT& held) override;
   int get_size(int) override { return count(); }
 
   int count() const { return static_cast<int>(elements_.size()); }

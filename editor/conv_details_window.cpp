@@ -75,10 +75,9 @@ void C_CONV_DETAILS_WINDOW::finish(bool accept) {
     return;
   }
   if (accept && return_to_refused_entry()) return;
-  const FIELD_DEF* table = find_field_by_number(F_CONVENTIONAL_PERSONALITIES);
-  C_CODE* item = accept ? table->item() : table->backup_item();
-  if (!item || item->validate(1)) {
-    copy_fields(accept);
+  const bool done = accept ? fields_valid() : undo_changes(true);
+  if (done) {
+    if (accept) copy_fields(true);
     post_to(this, kit::event_code::close_window);
   }
   // The conventional personality window shows the row's values again.
@@ -90,14 +89,24 @@ void C_CONV_DETAILS_WINDOW::finish(bool accept) {
   }
 }
 
-void C_CONV_DETAILS_WINDOW::change_taken() {
+void C_CONV_DETAILS_WINDOW::keep_changes() {
   if (auto* window = dynamic_cast<C_DATA_WINDOW*>(find_window_by_id(CONVENTIONAL_PERSONALITY_WINDOW)->open_window))
-    window->mark_modified();
+    changes().hand_to(window->changes());
   else
-    C_DATA_WINDOW::change_taken();
+    C_DATA_WINDOW::keep_changes();
+}
+
+bool C_CONV_DETAILS_WINDOW::fields_valid(const std::vector<int>* touched) {
+  const FIELD_DEF& record = *find_field_by_number(F_CONVENTIONAL_PERSONALITIES);
+  C_CODE* table = record.item();
+  return !table || (touched && !among(record, *touched)) || table->validate(1);
 }
 
 int C_CONV_DETAILS_WINDOW::event(const kit::Event& event) {
+  claim_all();
+  const bool changing = event.type == edit_event::ok || event.type == edit_event::cancel ||
+                        event.type == kit::event_code::create;
+  C_CHANGE_SCOPE scope(changing ? &changes() : nullptr);
   switch (event.type) {
     case edit_event::ok:
     case edit_event::cancel:

@@ -19,7 +19,8 @@ class C_CONV_DETAILS_WINDOW : public C_DATA_WINDOW {
   static C_CONV_DETAILS_WINDOW* open(C_MAIN_WINDOW_LINK* main_window, int window_id = CONV_DETAILS_WINDOW);
 
   void bind_row_fields();
-  // OK (accept) checks the table and closes; Cancel also puts the row's kept values back.
+  // OK (accept) checks the table and closes, its changes handed to the
+  // conventional personality window; Cancel puts back what they replaced.
   void finish(bool accept);
   int event(const kit::Event& event) override;
 
@@ -30,7 +31,9 @@ class C_CONV_DETAILS_WINDOW : public C_DATA_WINDOW {
   std::unique_ptr<C_FIELD_BINDING> make_field_binding(FIELD_DEF& record) override;
   // The row taken is the conventional personality window's change: its OK
   // confirms it, its Cancel throws it away.
-  void change_taken() override;
+  void keep_changes() override;
+  // The channel table is valid.
+  bool fields_valid(const std::vector<int>* touched = nullptr) override;
 
  private:
   void set_first_focus();

@@ -71,10 +71,26 @@ bool C_DATA_WINDOW::is_personality_list() const {
   return table_field_name_ == "WFI_MPTCONVENTIONAL_PERSONALITY";
 }
 
+void C_DATA_WINDOW::keep_before_list_change() {
+  if (list_kept_) return;
+  C_CHANGE_SCOPE::settle();
+  list_kept_at_ = changes_.size();
+  list_kept_ = std::make_unique<C_CODEPLUG>();
+  list_kept_->assign(current_codeplug());
+}
+
 void C_DATA_WINDOW::finish_personality_list(bool accept) {
   C_CODEPLUG& current = current_codeplug();
   if (!accept) {
-    current.assign(backup_codeplug());
+    // The personalities added or deleted go; what other windows hold stays.
+    if (list_kept_) {
+      C_CHANGE_SCOPE::settle();
+      current.assign(*list_kept_);
+      current.list_changed = 0;
+      changes_.keep_first(list_kept_at_);
+      list_kept_.reset();
+      C_CHANGE_SCOPE::restart();
+    }
     if (main_window_) main_window_->restore_source_table();
     finish(false);
     return;
@@ -90,10 +106,18 @@ void C_DATA_WINDOW::finish_personality_list(bool accept) {
   if (selected) current.select_personality(chosen);
   backup_codeplug().assign(current);
   // Taken whole, also when the windows close without their OK.
-  if (std::exchange(modified_, false)) change_taken();
+  C_CHANGE_SCOPE::settle();
+  const bool changed = !changes_.empty() || list_kept_;
+  changes_.forget();
+  list_kept_.reset();
+  C_CHANGE_SCOPE::restart();
+  if (changed) change_taken();
   const bool close_all = selected || current.list_changed == 1;
   if (main_window_) {
-    if (close_all) main_window_->close_other_windows();
+    if (close_all) {
+      main_window_->keep_open_changes();
+      main_window_->close_other_windows();
+    }
     main_window_->update_personality_display();
     main_window_->discard_source_table();
   }
@@ -104,7 +128,7 @@ int C_DATA_WINDOW::prepare(C_MAIN_WINDOW_LINK* main_window, int window_id) {
   window_id_ = window_id;
   main_window_ = main_window;
   creation_failed = false;
-  modified_ = false;
+  changes_.forget();
   view_only_ = false;
   table_field_name_.clear();
   if (!loaded()) {
@@ -199,23 +223,51 @@ void C_DATA_WINDOW::bind_fields() {
     if (!is_bindable(record)) continue;
     record->field_object = child;
     record->binding = nullptr;
-    bound_.push_back(record);
+    bound_.push_back({record, child, nullptr});
   }
-  for (FIELD_DEF* record : bound_) {
-    if (record->kind == FIELD_KIND_TABLE) table_field_name_ = record->field_object->name();
-    std::unique_ptr<C_FIELD_BINDING> binding = make_field_binding(*record);
-    if (!binding) {  // a kind no binding serves: the program cannot show its data
+  for (BOUND& b : bound_) {
+    FIELD_DEF& record = *b.record;
+    if (record.kind == FIELD_KIND_TABLE) table_field_name_ = b.field->name();
+    // Fields made before this one may have been claimed meanwhile (a
+    // binding displaying itself runs the rules of other fields).
+    record.field_object = b.field;
+    b.binding = make_field_binding(record);
+    if (!b.binding) {  // a kind no binding serves: the program cannot show its data
       show_message(26, 0);
       std::exit(1);
     }
-    record->binding = binding.get();
-    bindings_.push_back(std::move(binding));
+    record.binding = b.binding.get();
   }
+  claim_all();
   kit::Event create;
   create.type = kit::event_code::create;
-  for (FIELD_DEF* record : bound_)
-    if (record->callback != FIELD_CALLBACK::none && record->field_object)
-      run_field_callback(*record->field_object, create, *record);
+  for (BOUND& b : bound_)
+    if (b.record->callback != FIELD_CALLBACK::none) run_field_callback(*b.field, create, *b.record);
+}
+
+C_DATA_WINDOW::BOUND* C_DATA_WINDOW::bound(const FIELD_DEF& record) {
+  for (BOUND& b : bound_)
+    if (b.record == &record && b.binding) return &b;
+  return nullptr;
+}
+
+void C_DATA_WINDOW::claim(FIELD_DEF& record) {
+  if (BOUND* b = bound(record)) {
+    record.field_object = b->field;
+    record.binding = b->binding.get();
+  }
+}
+
+void C_DATA_WINDOW::claim_all() {
+  for (BOUND& b : bound_)
+    if (b.binding) {
+      b.record->field_object = b.field;
+      b.record->binding = b.binding.get();
+    }
+}
+
+C_DATA_WINDOW* data_window_of(kit::WindowObject& object) {
+  return dynamic_cast<C_DATA_WINDOW*>(object.window());
 }
 
 std::unique_ptr<C_FIELD_BINDING> C_DATA_WINDOW::make_field_binding(FIELD_DEF& record) {
@@ -223,19 +275,36 @@ std::unique_ptr<C_FIELD_BINDING> C_DATA_WINDOW::make_field_binding(FIELD_DEF& re
 }
 
 void C_DATA_WINDOW::unbind_fields() {
-  for (FIELD_DEF* record : bound_) {
-    if (record->field_object && !record->field_object->is_within(this)) continue;  // taken over
+  std::vector<FIELD_DEF*> records;
+  for (const BOUND& b : bound_) records.push_back(b.record);
+  std::vector<BOUND> gone = std::move(bound_);
+  bound_.clear();
+  for (FIELD_DEF* record : records) {
+    if (record->field_object && !record->field_object->is_within(this)) continue;  // another window's
     record->binding = nullptr;
     record->field_object = nullptr;
+    // Another open window showing the record answers for it now.
+    for (WINDOW_DEF& def : window_table())
+      if (auto* other = dynamic_cast<C_DATA_WINDOW*>(def.open_window); other && other != this) other->claim(*record);
   }
-  bound_.clear();
-  bindings_.clear();
   table_field_name_.clear();
 }
 
 void C_DATA_WINDOW::redisplay_fields() {
-  for (FIELD_DEF* record : bound_)
-    if (record->binding) record->binding->display(*record);
+  claim_all();
+  for (BOUND& b : bound_)
+    if (b.binding && !b.binding->refused_entry()) b.binding->display(*b.record);
+}
+
+void C_DATA_WINDOW::redisplay_others(const std::vector<int>& fields) {
+  if (fields.empty()) return;
+  for (WINDOW_DEF& def : window_table()) {
+    auto* other = dynamic_cast<C_DATA_WINDOW*>(def.open_window);
+    if (!other || other == this) continue;
+    const bool shows = std::any_of(other->bound_.begin(), other->bound_.end(),
+                                   [&](const BOUND& b) { return among(*b.record, fields); });
+    if (shows) post_to(other, edit_event::redisplay_all);
+  }
 }
 
 void C_DATA_WINDOW::finish(bool accept) {
@@ -244,46 +313,112 @@ void C_DATA_WINDOW::finish(bool accept) {
     return;
   }
   if (accept && return_to_refused_entry()) return;
+  // A row's details open over the window are its change to confirm or undo.
+  if (window_id_ == CONVENTIONAL_PERSONALITY_WINDOW)
+    if (auto* details = dynamic_cast<C_DATA_WINDOW*>(find_window_by_id(CONV_DETAILS_WINDOW)->open_window)) {
+      C_CHANGE_SCOPE::settle();
+      details->changes().hand_to(changes_);
+    }
+  if (accept) {
+    if (!fields_valid()) return;
+    copy_fields(true);
+  } else if (!undo_changes(true)) {
+    return;
+  }
+  post_to_main_window(edit_event::close_active);
+}
+
+bool C_DATA_WINDOW::undo_changes(bool checked) {
+  C_CHANGE_SCOPE::settle();
+  const std::vector<int> fields = changes_.changed_fields();
+  changes_.undo(current_codeplug());
+  C_CHANGE_SCOPE::restart();
+  // What Cancel puts back must be valid too; otherwise the changes stay.
+  if (checked && !fields_valid(&fields)) {
+    changes_.redo(current_codeplug());
+    C_CHANGE_SCOPE::restart();
+    return false;
+  }
+  changes_.forget();
+  redisplay_others(fields);
+  return true;
+}
+
+bool C_DATA_WINDOW::fields_valid(const std::vector<int>* touched) {
   bool valid = true;
   C_CHILD_ITERATOR walk(*this);
   for (kit::WindowObject* child = walk.first(); child; child = walk.next()) {
     FIELD_DEF* record = find_field_by_name(child->name());
-    if (!is_bindable(record) || field_locked(*record)) continue;
-    C_CODE* item = accept ? record->item() : record->backup_item();
+    if (!is_bindable(record) || field_locked(*record) || (touched && !among(*record, *touched))) continue;
+    C_CODE* item = record->item();
     if (item && !item->validate(1)) valid = false;
   }
-  if (!valid) return;
-  copy_fields(accept);
-  post_to_main_window(edit_event::close_active);
+  return valid;
+}
+
+bool C_DATA_WINDOW::among(const FIELD_DEF& record, const std::vector<int>& fields) {
+  const C_CODE* item = record.item();
+  return item && std::any_of(fields.begin(), fields.end(),
+                             [&](int field) { return current_codeplug().find_item(field) == item; });
 }
 
 bool C_DATA_WINDOW::return_to_refused_entry() {
-  for (FIELD_DEF* record : bound_) {
-    C_FIELD_BINDING* binding = record->binding;
-    kit::WindowObject* typed = binding && record->field_object && record->field_object->is_within(this)
-                                   ? binding->refused_entry()
-                                   : nullptr;
+  claim_all();
+  for (BOUND& b : bound_) {
+    kit::WindowObject* typed = b.binding ? b.binding->refused_entry() : nullptr;
     if (!typed) continue;
     if (editable(*typed, *this)) {
       give_keyboard(*typed);
       return true;
     }
     // A field that can no longer be edited shows what is stored again.
-    binding->display(*record);
+    b.binding->display(*b.record);
   }
   return false;
 }
 
 void C_DATA_WINDOW::copy_fields(bool accept) {
-  for (FIELD_DEF* record : bound_)
-    if (record->binding) record->binding->copy_between(*record, accept);
-  if (accept && modified_) change_taken();
-  modified_ = false;
+  if (!accept) {
+    undo_changes(false);
+    return;
+  }
+  C_CHANGE_SCOPE::settle();
+  const std::vector<int> fields = changes_.changed_fields();
+  keep_changes();
+  C_CHANGE_SCOPE::restart();
+  redisplay_others(fields);
+}
+
+void C_DATA_WINDOW::keep_changes() {
+  if (changes_.empty()) return;
+  changes_.confirm(backup_codeplug());
+  change_taken();
 }
 
 void C_DATA_WINDOW::change_taken() { post_to_main_window(edit_event::modified); }
 
+namespace {
+
+// Window events through which the window's data may change.
+bool may_change_data(int type) {
+  switch (type) {
+    case edit_event::commit_field:
+    case edit_event::add_row:
+    case edit_event::delete_row:
+    case edit_event::ok:
+    case edit_event::cancel:
+    case kit::event_code::create:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 int C_DATA_WINDOW::event(const kit::Event& event) {
+  claim_all();
+  C_CHANGE_SCOPE scope(may_change_data(event.type) ? &changes_ : nullptr);
   switch (event.type) {
     case kit::event_code::ok:
       post_to(this, edit_event::ok);
@@ -298,10 +433,9 @@ int C_DATA_WINDOW::event(const kit::Event& event) {
       post_to(this, edit_event::delete_row);
       return 0;
     case edit_event::modified:
-      // The main window learns of it once OK takes it: Cancel throws it away
-      // whole. Until then the questions before a load, a save or a write
-      // ask about the window that holds it.
-      modified_ = true;
+      // The window's log holds the change: the main window learns of it once
+      // OK takes it, and Cancel throws it away. Until then the questions
+      // before a load, a save or a write ask about the window that holds it.
       return 0;
     case edit_event::redisplay_all:
       redisplay_fields();

@@ -5,6 +5,7 @@
 
 #include "codeplug/field_def.h"
 #include "editor/base_window.h"
+#include "editor/data_window.h"
 #include "editor/field_binding.h"
 #include "editor/scroll_bar.h"
 #include "editor/spin_fields.h"
@@ -16,16 +17,6 @@
 #include "kit/ui/event_source.h"
 #include "kit/ui/registry.h"
 #include "services/messages.h"
-
-void C_FIELD_BINDING::copy_between(FIELD_DEF& record, bool accept) {
-  C_CODE* current = record.item();
-  C_CODE* backup = record.backup_item();
-  if (!current || !backup) return;
-  if (accept)
-    backup->copy_from(*current);
-  else
-    current->copy_from(*backup);
-}
 
 kit::WindowObject* C_FIELD_BINDING::refused_entry() const {
   kit::WindowObject* typed = refused_.get();
@@ -54,6 +45,27 @@ void give_keyboard(kit::WindowObject& object) {
   if (object.parent()) object.parent()->make_current(&object);
 }
 
+namespace {
+
+// Field events through which data may change: an entry, a click, a leave, a
+// commit, the field becoming current (a width applied), the window made.
+bool may_change_data(int code) {
+  switch (code) {
+    case 1002:
+    case kit::event_code::mouse_release:
+    case kit::event_code::item_clicked:
+    case kit::event_code::field_left:
+    case kit::event_code::made_current:
+    case kit::event_code::create:
+    case edit_event::commit_field:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 int callback(kit::WindowObject& object, const kit::Event& event, int code) {
   FIELD_DEF* record = nullptr;
   for (kit::WindowObject* step = &object; step; step = step->parent()) {
@@ -67,7 +79,12 @@ int callback(kit::WindowObject& object, const kit::Event& event, int code) {
       break;
     }
   }
-  if (!record || !record->binding) return 0;
+  if (!record) return 0;
+  // The window the field is in answers for the records it shows.
+  C_DATA_WINDOW* window = data_window_of(object);
+  if (window) window->claim_all();
+  if (!record->binding) return 0;
+  C_CHANGE_SCOPE scope(window && may_change_data(code) ? &window->changes() : nullptr);
   return record->binding->handle_event(object, event, code, *record);
 }
 

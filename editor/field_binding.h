@@ -19,8 +19,6 @@ class C_FIELD_BINDING {
   // An event of the field (or of an object inside it); 0 unless a kind answers otherwise.
   virtual int handle_event(kit::WindowObject& object, const kit::Event& event, int code,
                            FIELD_DEF& record) = 0;
-  // OK (accept): the backup item takes the current value; Cancel: the reverse.
-  virtual void copy_between(FIELD_DEF& record, bool accept);
   // Applies the field-state rules and shows the item's value.
   virtual void display(FIELD_DEF& record) = 0;
 

@@ -614,12 +614,6 @@ int C_BIND_ALARM::enter(FIELD_DEF& record, int) {
   return result;
 }
 
-void C_BIND_ALARM::copy_between(FIELD_DEF&, bool accept) {
-  C_FIELD_BINDING::copy_between(*find_field_by_number(F_EXTERNAL_ALARM_ENABLE), accept);
-  if (current_codeplug_version() >= 6)
-    C_FIELD_BINDING::copy_between(*find_field_by_number(F_EXTERNAL_ALARM_MODE), accept);
-}
-
 std::string C_BIND_ALARM::print_text(const FIELD_DEF& record, kit::WindowObject& window) {
   return caption_in(record, window, alarm_value());
 }

@@ -150,12 +150,11 @@ class C_BIND_BYTE : public C_ITEM_BINDING {
   int width_;
 };
 
-// Shows a number computed from other items; takes no entry and copies nothing.
+// Shows a number computed from other items; takes no entry.
 class C_BIND_SUM : public C_FIELD_BINDING {
  public:
   C_BIND_SUM(FIELD_DEF& record, bool show);
   int handle_event(kit::WindowObject&, const kit::Event&, int, FIELD_DEF&) override { return 0; }
-  void copy_between(FIELD_DEF&, bool) override {}
   void display(FIELD_DEF& record) override;
   static std::string print_text(const FIELD_DEF& record);
   // The number shown for the record.
@@ -183,7 +182,6 @@ class C_BIND_ALARM : public C_ITEM_BINDING {
  public:
   C_BIND_ALARM(FIELD_DEF& record, bool show);
   void display(FIELD_DEF& record) override;
-  void copy_between(FIELD_DEF& record, bool accept) override;
   static std::string print_text(const FIELD_DEF& record, kit::WindowObject& window);
   // 0 off, 1 alarm mode 1, 2 alarm mode 2, from the items of current_codeplug.
   static long alarm_value();

@@ -16,6 +16,9 @@ class C_MAIN_WINDOW_LINK {
   virtual void update_personality_display() = 0;
   // Closes every other open window except the error lists and the help and manual browsers.
   virtual void close_other_windows() = 0;
+  // Before the windows close without their OK: what they hold stays in the
+  // data, which has changed when any held a change.
+  virtual void keep_open_changes() = 0;
   // The personality list keeps the source table while it is open, and gives it back on Cancel.
   virtual void save_source_table() = 0;
   virtual void restore_source_table() = 0;

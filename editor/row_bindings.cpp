@@ -42,8 +42,6 @@ int conventional_row() {
   return table ? table->current_record() : -1;
 }
 
-C_ROW_BINDING::C_ROW_BINDING(FIELD_DEF& record) : row_(conventional_row()), kept_(cell(record, row_)) {}
-
 long C_ROW_BINDING::cell(const FIELD_DEF& record, int row) {
   C_CP_TABLE* table = conventional_table();
   return table && row >= 0 ? table->get_cell_value(row, record.link()) : 0;
@@ -70,12 +68,6 @@ int C_ROW_BINDING::handle_event(kit::WindowObject& object, const kit::Event& eve
   return 0;
 }
 
-void C_ROW_BINDING::copy_between(FIELD_DEF& record, bool accept) {
-  C_CP_TABLE* table = conventional_table();
-  if (accept || !table || row_ < 0 || row_ >= table->get_row_count()) return;
-  table->set_cell_value(kept_, row_, record.link());
-}
-
 int C_ROW_BINDING::store(FIELD_DEF& record, int row, long value, int result, std::initializer_list<int> accepted) {
   if (std::find(accepted.begin(), accepted.end(), result) == accepted.end()) {
     if (typed())
@@ -94,7 +86,7 @@ int C_ROW_BINDING::store(FIELD_DEF& record, int row, long value, int result, std
 
 // Integers.
 
-C_ROW_BIND_INT::C_ROW_BIND_INT(FIELD_DEF& record, bool show) : C_ROW_BINDING(record) {
+C_ROW_BIND_INT::C_ROW_BIND_INT(FIELD_DEF& record, bool show) {
   if (show) display(record);
 }
 
@@ -123,7 +115,7 @@ std::string C_ROW_BIND_INT::print_text(const FIELD_DEF& record, kit::WindowObjec
 
 // Frequencies.
 
-C_ROW_BIND_FREQ::C_ROW_BIND_FREQ(FIELD_DEF& record, bool show) : C_ROW_BINDING(record) {
+C_ROW_BIND_FREQ::C_ROW_BIND_FREQ(FIELD_DEF& record, bool show) {
   if (show) display(record);
 }
 
@@ -157,7 +149,7 @@ std::string C_ROW_BIND_FREQ::print_text(const FIELD_DEF& record, int row) {
 
 // Check boxes.
 
-C_ROW_BIND_CHECK::C_ROW_BIND_CHECK(FIELD_DEF& record, bool show) : C_ROW_BINDING(record) {
+C_ROW_BIND_CHECK::C_ROW_BIND_CHECK(FIELD_DEF& record, bool show) {
   if (show) display(record);
 }
 
@@ -182,7 +174,7 @@ std::string C_ROW_BIND_CHECK::print_text(const FIELD_DEF& record, int row) {
 
 // Choices.
 
-C_ROW_BIND_CHOICE::C_ROW_BIND_CHOICE(FIELD_DEF& record, bool show) : C_ROW_BINDING(record) {
+C_ROW_BIND_CHOICE::C_ROW_BIND_CHOICE(FIELD_DEF& record, bool show) {
   if (show) display(record);
 }
 

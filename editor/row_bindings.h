@@ -1,8 +1,7 @@
 #pragma once
 // Row bindings: the conventional-details window's fields each show one cell
 // of the current row of the conventional channel table (record 62), the
-// column being the record's link number. Each keeps its cell's value as it
-// was when made, so that Cancel restores the row after any number of entries.
+// column being the record's link number.
 
 #include <initializer_list>
 #include <memory>
@@ -21,12 +20,9 @@ class C_ROW_BINDING : public C_FIELD_BINDING {
  public:
   int handle_event(kit::WindowObject& object, const kit::Event& event, int code,
                    FIELD_DEF& record) override;
-  // OK leaves the row (the window copies the whole table); Cancel writes the kept value back.
-  void copy_between(FIELD_DEF& record, bool accept) override;
-  long kept_value() const { return kept_; }
 
  protected:
-  explicit C_ROW_BINDING(FIELD_DEF& record);
+  C_ROW_BINDING() = default;
   // Reads, checks and stores the entry; answers the cell's check result.
   virtual int enter(FIELD_DEF& record, int row) = 0;
   virtual bool is_entry(int code) const { return code == 1002 || code == 30013; }
@@ -39,10 +35,6 @@ class C_ROW_BINDING : public C_FIELD_BINDING {
   int store(FIELD_DEF& record, int row, long value, int result, std::initializer_list<int> accepted);
   // The cell of the current row, 0 without one.
   static long cell(const FIELD_DEF& record, int row);
-
- private:
-  int row_;   // the row the kept value came from
-  long kept_;
 };
 
 class C_ROW_BIND_INT : public C_ROW_BINDING {

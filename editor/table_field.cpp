@@ -204,6 +204,8 @@ int C_TABLE::event(const kit::Event& event) {
         return 0;
       }
       const int column = keyboard_column();
+      if (!locked && record->number == F_MPTCONVENTIONAL_PERSONALITY)
+        if (auto* window = dynamic_cast<C_DATA_WINDOW*>(this->window())) window->keep_before_list_change();
       const bool changed =
           !locked && (event.type == edit_event::add_row ? add_row(*record) : delete_row(*record));
       if (changed) {

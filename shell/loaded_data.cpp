@@ -116,6 +116,19 @@ int window_of_kind_changed(int kind) {
   });
 }
 
+bool keep_window_changes(int scope) {
+  bool kept = false;
+  for (const WINDOW_DEF& def : window_table()) {
+    auto* window = dynamic_cast<C_DATA_WINDOW*>(def.open_window);
+    if (!window || !window->modified()) continue;
+    const bool network = def.kind == WINDOW_KIND_NETWORK;
+    const bool replaced = network ? scope_carries_network(scope) : scope_carries_personality(scope);
+    if (!replaced) kept = true;
+    window->changes().forget();
+  }
+  return kept;
+}
+
 int window_of_kind_open(int kind) {
   return any_open_window([kind](const WINDOW_DEF& def) { return def.kind == kind; });
 }

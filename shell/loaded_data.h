@@ -30,3 +30,7 @@ int window_of_kind_open(int kind);
 // 1 when an open window of that kind holds a change not yet confirmed with
 // OK (the details of a personality window's row count as that window's).
 int window_of_kind_changed(int kind);
+// Before the open data windows close without their OK: what they hold stays
+// in the data, nobody's to undo, except in the parts a load of `scope` has
+// replaced (SCOPE_NONE: none). True when a change stayed: the data changed.
+bool keep_window_changes(int scope);

@@ -183,6 +183,8 @@ int C_MAIN_WINDOW::on_data_loaded(int scope, SOURCE_KIND kind, const std::string
   }
   update_personality_display();
   update_main_menu(0);
+  // What open windows hold outside the parts loaded stays, and is a change.
+  if (keep_window_changes(scope == SCOPE_NONE ? SCOPE_ALL : scope)) mark_changed();
   close_other_windows();
   return result;
 }

@@ -76,6 +76,7 @@ class C_MAIN_WINDOW : public kit::Window, public C_MAIN_WINDOW_LINK {
   // Closes every child window but the error lists; the browsers go back to
   // their keepers. The windows go once the current event is done.
   void close_other_windows() override;
+  void keep_open_changes() override;
   void save_source_table() override { sources_.save(); }
   void restore_source_table() override { sources_.restore(); }
   void discard_source_table() override { sources_.discard_saved(); }

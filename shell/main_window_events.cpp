@@ -273,7 +273,7 @@ void C_MAIN_WINDOW::change_personality(int step) {
   if (to >= 1 && to <= cp.personality_count()) {
     // A change an open window holds goes into the personality it was made
     // in and is kept: it is the data's change now.
-    if (data_changed()) mark_changed();
+    keep_open_changes();
     cp.select_personality(to);
     backup_codeplug().assign(cp);
     close_other_windows();
@@ -282,11 +282,16 @@ void C_MAIN_WINDOW::change_personality(int step) {
   update_main_menu(0);
 }
 
+void C_MAIN_WINDOW::keep_open_changes() {
+  if (keep_window_changes(SCOPE_NONE)) mark_changed();
+}
+
 void C_MAIN_WINDOW::run_default_network() {
   C_CODEPLUG& cp = current_codeplug();
   if (load_default_network_file(&cp) != 1) return;
   cp.change_network(backup_codeplug());
   backup_codeplug().assign(cp);
+  if (keep_window_changes(SCOPE_NETWORK)) mark_changed();
   close_other_windows();
   update_main_menu(0);
   modified = 1;

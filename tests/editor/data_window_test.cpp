@@ -129,25 +129,37 @@ TEST_F(DataWindow, RejectedEntryStaysToBeCorrectedAndLeavesTheCodeplug) {
   EXPECT_FALSE(port.boxes.empty());
 }
 
-TEST_F(DataWindow, AnInvalidFieldKeepsTheWindowOpenAndCopiesNothing) {
-  long min = 0, max = 0, step = 0;
+// Values out of their range, as a file may hold them: OK cannot confirm the
+// window's change while a field is invalid, and Cancel cannot put back an
+// invalid value the window changed. A field Cancel leaves alone is no matter.
+TEST_F(DataWindow, AnInvalidFieldKeepsTheWindowOpenAndItsChange) {
+  long min = 0, max = 0, step = 0, timer_max = 0;
   current_item(F_CLIM).get_range(min, max, step, 0);
+  current_item(F_CALL_IN_ABSENCE_TIMER).get_range(min, timer_max, step, 0);
   for (const bool accept : {true, false}) {
     SCOPED_TRACE(accept ? "OK" : "Cancel");
+    const long timer = accept ? 12 : timer_max + 1;
+    for (C_CODE* item : {&current_item(F_CALL_IN_ABSENCE_TIMER), &backup_item(F_CALL_IN_ABSENCE_TIMER)})
+      item->set_value(timer);
     C_DATA_WINDOW* window = open(CALL_TIMERS);
     ASSERT_NE(window, nullptr);
-    current_item(F_CALL_IN_ABSENCE_TIMER).set_value(14);
-    backup_item(F_CALL_IN_ABSENCE_TIMER).set_value(16);
-    // The codeplug the button validates holds a limit out of its range.
-    (accept ? current_item(F_CLIM) : backup_item(F_CLIM)).set_value(max + 1);
+    QLineEdit* edit = edit_of(*find_field_by_number(F_CALL_IN_ABSENCE_TIMER)->field_object);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, "14");
+    QTest::keyClick(edit, Qt::Key_Tab);
+    pump();
+    if (accept)
+      for (C_CODE* item : {&current_item(F_CLIM), &backup_item(F_CLIM)}) item->set_value(max + 1);
     port.boxes.clear();
     close_requests = 0;
     command(*window, accept ? kit::event_code::ok : kit::event_code::cancel);
     EXPECT_EQ(close_requests, 0);
     EXPECT_FALSE(port.boxes.empty());
     EXPECT_EQ(current_item(F_CALL_IN_ABSENCE_TIMER).get_value(), 14);
-    EXPECT_EQ(backup_item(F_CALL_IN_ABSENCE_TIMER).get_value(), 16);
-    (accept ? current_item(F_CLIM) : backup_item(F_CLIM)).set_value(min);
+    EXPECT_EQ(backup_item(F_CALL_IN_ABSENCE_TIMER).get_value(), timer);
+    EXPECT_TRUE(window->modified());
+    current_item(F_CLIM).set_value(min);
     app().windows().close(window);
     pump();
   }

@@ -13,6 +13,7 @@ class MAIN_WINDOW_DOUBLE : public C_MAIN_WINDOW_LINK {
   kit::Region area() const override { return area_; }
   void update_personality_display() override { ++display_updates; }
   void close_other_windows() override { ++others_closed; }
+  void keep_open_changes() override { ++changes_kept; }
   void save_source_table() override { ++sources_saved; }
   void restore_source_table() override { ++sources_restored; }
   void discard_source_table() override { ++sources_discarded; }
@@ -33,7 +34,7 @@ class MAIN_WINDOW_DOUBLE : public C_MAIN_WINDOW_LINK {
   };
 
   void reset() {
-    display_updates = others_closed = sources_saved = sources_restored = sources_discarded = 0;
+    display_updates = others_closed = changes_kept = sources_saved = sources_restored = sources_discarded = 0;
     removed_entries.clear();
     delete_enabled.clear();
     window_menu.clear();
@@ -42,6 +43,7 @@ class MAIN_WINDOW_DOUBLE : public C_MAIN_WINDOW_LINK {
   kit::Region area_{0, 0, 400 * kit::cell_width() - 1, 200 * kit::cell_height() - 1};
   int display_updates = 0;
   int others_closed = 0;
+  int changes_kept = 0;
   int sources_saved = 0;
   int sources_restored = 0;
   int sources_discarded = 0;

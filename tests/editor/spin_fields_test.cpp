@@ -180,8 +180,9 @@ TEST_F(SpinFields, IntegerArrowsStepOnTheGridWrapAndCommitEachStep) {
     click_arrow(F_NPD_TU, c.up);
     EXPECT_EQ(spin_field(F_NPD_TU).value(), c.shows);
     EXPECT_EQ(item(F_NPD_TU).get_value(), c.shows);
+    // Stepped back to where it was, the window holds no change.
+    EXPECT_EQ(window->modified(), c.shows != 150);
   }
-  EXPECT_TRUE(window->modified());
   // Off the grid: up to the next multiple, down to the one below.
   for (const CASE& c : {CASE{true, 120}, CASE{false, 90}}) {
     spin_field(F_NPD_TU).set_value(100);

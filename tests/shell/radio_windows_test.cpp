@@ -377,7 +377,7 @@ TEST_F(RadioWindows, ReadsRefusedBeforeTheRadioIsAsked) {
 
 // A network read of a radio whose current personality is conventional takes
 // nothing and keeps nothing of the radio: only message 159, and a data
-// window cancelled afterwards keeps what the user typed.
+// window still holds what the user typed: its Cancel throws it away.
 TEST_F(RadioWindows, ANetworkReadOfAConventionalRadioTakesNothing) {
   start_radio(radio_image("v7-valid.img", VALID_CONVENTIONAL_PERSONALITY));
   load("v7-valid.img");
@@ -386,7 +386,8 @@ TEST_F(RadioWindows, ANetworkReadOfAConventionalRadioTakesNothing) {
   ASSERT_NE(timers, nullptr);
   kit::WindowObject* field = timers->find("WFI_CALL_IN_ABSENCE_TIMER");
   ASSERT_NE(field, nullptr);
-  const long typed = item(F_CALL_IN_ABSENCE_TIMER).get_value() == 15 ? 16 : 15;
+  const long loaded = item(F_CALL_IN_ABSENCE_TIMER).get_value();
+  const long typed = loaded == 15 ? 16 : 15;
   type_into(*field, QString::number(typed), Qt::Key_Tab);  // leaving the field takes the entry
   ASSERT_EQ(item(F_CALL_IN_ABSENCE_TIMER).get_value(), typed);
   const BYTES before = encode(current_codeplug());
@@ -400,7 +401,7 @@ TEST_F(RadioWindows, ANetworkReadOfAConventionalRadioTakesNothing) {
   ASSERT_EQ(open_window(CALL_TIMERS), timers);
   click(*timers, "BTN_CANCEL");
   pump();
-  EXPECT_EQ(item(F_CALL_IN_ABSENCE_TIMER).get_value(), typed);
+  EXPECT_EQ(item(F_CALL_IN_ABSENCE_TIMER).get_value(), loaded);
 }
 
 // Closing, clearing and exiting asked for during a transfer wait for its end
