@@ -214,7 +214,11 @@ int C_TABLE::event(const kit::Event& event) {
         give_keyboard(event.type == edit_event::add_row ? 0 : column);
       }
       run_field_callback(*this, event, *record);
-      show_field_range(*this, "", "", "");
+      // The range lines tell of the cell the keyboard is in now, in the row it shows.
+      if (auto* binding = dynamic_cast<C_BIND_TABLE*>(record->binding))
+        binding->show_keyboard_range();
+      else
+        show_field_range(*this, "", "", "");
       return 0;
     }
     default:
@@ -422,16 +426,29 @@ void C_BIND_TABLE::show_row(int row) {
   }
 }
 
+void C_BIND_TABLE::show_keyboard_range() {
+  C_TABLE* shown = table();
+  if (!shown) return;
+  for (kit::WindowObject* column : shown->columns())
+    if (kit::has_window_keyboard(column->widget())) {
+      show_range(*column);
+      return;
+    }
+  show_field_range(*shown, "", "", "");
+}
+
 void C_BIND_TABLE::show_range(kit::WindowObject& column) {
   FIELD_DEF* column_def = column_record(column);
   C_TABLE* shown = table();
   C_CP_TABLE* rows = cp_table();
-  if (!column_def || !shown || !rows || is_view_only_column(record_.number, column_def->number)) {
+  const int row = shown ? shown->current_record() : -1;
+  if (!column_def || !rows || row < 0 || row >= rows->get_row_count() ||
+      is_view_only_column(record_.number, column_def->number)) {
     show_field_range(column, "", "", "");
     return;
   }
   long min = 0, max = 0, step = 0;
-  rows->get_cell_range(min, max, step, shown->current_record(), column_def->link(), 0);
+  rows->get_cell_range(min, max, step, row, column_def->link(), 0);
   auto number = [](long v) { return v < 0 ? std::string() : std::to_string(v); };
   switch (column_def->kind) {
     case FIELD_KIND_INTEGER:
