@@ -394,35 +394,41 @@ void C_BIND_TABLE::show_row(int row) {
     } else {
       field->clear_flags(kit::flag::not_selectable);
     }
-    switch (column_def->kind) {
-      case FIELD_KIND_INTEGER:
-        field->set_value(rows->get_cell_value(row, column));
-        if (column_def->number == F_ANN_OWN_GROUP_MINI && !table_locked) {
-          if (rows->get_cell_value(row, 5) == 1)
-            field->clear_flags(kit::flag::not_selectable);
-          else
-            field->set_flags(kit::flag::not_selectable);
-        }
-        break;
-      case FIELD_KIND_STRING:
-        if (!is_view_only_column(record_.number, column_def->number))
-          hold_to_text_width(*field, rows->cell(row, column));
-        field->set_text(cell_string(record_.number, *rows, row, column));
-        break;
-      case FIELD_KIND_FREQUENCY:
-        field->set_real_value(static_cast<double>(rows->get_cell_value(row, column)) * 0.000001);
-        break;
-      case FIELD_KIND_CHOICE:
-        if (kit::WindowObject* item = field->find("WFB_" + std::to_string(rows->get_cell_value(row, column))))
-          field->make_current(item);
-        break;
-      case FIELD_KIND_BINARY_BYTE:
-        field->set_text(binary_digits(rows->get_cell_value(row, column)));
-        break;
-      default:
-        break;
+    if (column_def->kind == FIELD_KIND_STRING && !is_view_only_column(record_.number, column_def->number))
+      hold_to_text_width(*field, rows->cell(row, column));
+    show_cell(*field, *column_def, row);
+    if (column_def->number == F_ANN_OWN_GROUP_MINI && !table_locked) {
+      if (rows->get_cell_value(row, 5) == 1)
+        field->clear_flags(kit::flag::not_selectable);
+      else
+        field->set_flags(kit::flag::not_selectable);
     }
     field->flags_changed();
+  }
+}
+
+void C_BIND_TABLE::show_cell(kit::WindowObject& field, const FIELD_DEF& column_def, int row) {
+  C_CP_TABLE& rows = *cp_table();
+  const int column = column_def.link();
+  switch (column_def.kind) {
+    case FIELD_KIND_INTEGER:
+      field.set_value(rows.get_cell_value(row, column));
+      break;
+    case FIELD_KIND_STRING:
+      field.set_text(cell_string(record_.number, rows, row, column));
+      break;
+    case FIELD_KIND_FREQUENCY:
+      field.set_real_value(static_cast<double>(rows.get_cell_value(row, column)) * 0.000001);
+      break;
+    case FIELD_KIND_CHOICE:
+      if (kit::WindowObject* item = field.find("WFB_" + std::to_string(rows.get_cell_value(row, column))))
+        field.make_current(item);
+      break;
+    case FIELD_KIND_BINARY_BYTE:
+      field.set_text(binary_digits(rows.get_cell_value(row, column)));
+      break;
+    default:
+      break;
   }
 }
 
@@ -570,12 +576,9 @@ int C_BIND_TABLE::store_cell(kit::WindowObject& object, const kit::Event& event,
       if (result == 1 || result == 2 || result == 3) {
         rows->set_cell_value(hz, row, column);
         changed = rows->get_cell_value(row, column) != old_value;
-      }
-      // The cell may hold the entry rounded to its channel even when it passed.
-      if (result != 1 && result != 2 && result != 3)
+      } else {
         refused = true;
-      else if (rows->get_cell_value(row, column) != hz)
-        object.set_real_value(static_cast<double>(rows->get_cell_value(row, column)) * 0.000001);
+      }
       break;
     }
     case FIELD_KIND_CHOICE: {
@@ -600,12 +603,10 @@ int C_BIND_TABLE::store_cell(kit::WindowObject& object, const kit::Event& event,
         break;
       }
       const auto v = static_cast<long>(byte_entry(object.text(), 2));
-      long shown_value = old_value;
       if (entered || v != old_value) {
         result = rows->check_cell_value(v, row, column, 1);
         if (result == 1 || result == 3) {
           rows->set_cell_value(v, row, column);
-          shown_value = v;
           changed = v != old_value;
         } else {
           refused = true;
@@ -613,7 +614,6 @@ int C_BIND_TABLE::store_cell(kit::WindowObject& object, const kit::Event& event,
       } else {
         result = CHECK_VALID;
       }
-      if (!refused) object.set_text(binary_digits(shown_value));
       break;
     }
     default:
@@ -624,6 +624,8 @@ int C_BIND_TABLE::store_cell(kit::WindowObject& object, const kit::Event& event,
     keep_refused(object);
   } else {
     entry_taken(object);
+    // A typed number taken shows as stored values show ("+9" as "9", rounded to its channel).
+    if (!text && column_def->kind != FIELD_KIND_CHOICE) show_cell(object, *column_def, row);
   }
   if (result == 1 || result == 2 || result == 3) {
     run_field_callback(object, event, *column_def);

@@ -71,6 +71,8 @@ class C_BIND_TABLE : public C_FIELD_BINDING {
   C_TABLE* table() const;
   C_CP_TABLE* cp_table() const;
   void show_range(kit::WindowObject& column);
+  // The value the row's cell holds, into the column's field.
+  void show_cell(kit::WindowObject& field, const FIELD_DEF& column_def, int row);
   // The row's cells into its line of the grid (the column fields left showing it).
   void show_in_grid(int row);
 
