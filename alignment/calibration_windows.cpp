@@ -363,12 +363,11 @@ int C_SUPPLY_CURRENT_WINDOW::child_hook(kit::WindowObject& object, const kit::Ev
   int value = 0;
   if (!accepted_entry(object, value)) return code;
   C_RADIO_LINK* link = tuning_link();
-  if (link && link->set_softpot_live(softpot_id, 1, value)) {
-    accepted_ = value;
-  } else {
-    object.set_value(accepted_);
-    last_error.show();
-  }
+  const bool sent = link && link->set_softpot_live(softpot_id, 1, value);
+  if (sent) accepted_ = value;
+  // The value the radio has shows, one typed as values show ("+9" as "9").
+  object.set_value(accepted_);
+  if (!sent) last_error.show();
   return code;
 }
 

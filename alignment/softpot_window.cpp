@@ -544,7 +544,9 @@ void C_SOFTPOT_WINDOW::change(kit::WindowObject& object, TUNE_FIELD_DEF& record)
            procedure_(TUNE_AFTER_CHANGE, current_field_);
     if (!done) show_tuning_failure();
   }
-  if (!done) show_value(object, record);
+  // Refused, the radio's value shows again; taken, a typed entry shows as
+  // values show ("+9" as "9").
+  if (!done || entry_field) show_value(object, record);
   if (entry_field && record.scroll_bar)
     show_value(*record.scroll_bar, record);
   else if (!entry_field && record.value_field)

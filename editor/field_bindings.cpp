@@ -101,6 +101,8 @@ int C_ITEM_BINDING::store(FIELD_DEF& record, long value, int result, std::initia
   item.set_value(value);
   if (item.get_value() != old) post_to_window(*record.field_object, edit_event::modified);
   update_enabled_field(record, item.get_value() != 0);
+  // A typed number taken shows as stored values show ("+9" as "9", rounded to its grid).
+  if (typed_object(record)) display(record);
   return result;
 }
 
@@ -224,11 +226,8 @@ int C_BIND_FREQ::enter(FIELD_DEF& record, int) {
   const std::optional<double> mhz = number_or_refuse(*typed_object(record), record.number, NUMBER_FORM::decimal);
   if (!mhz) return CHECK_INVALID;
   const std::int64_t hz = frequency_entry(*mhz);
-  const int result = store(record, static_cast<long>(hz), record.item()->check_value(static_cast<long>(hz), 1),
-                           {1, 2, 3});
-  // Off the grid: the item rounded it.
-  if (result == 2) display(record);
-  return result;
+  const auto value = static_cast<long>(hz);
+  return store(record, value, record.item()->check_value(value, 1), {1, 2, 3});
 }
 
 void C_BIND_FREQ::show_range(FIELD_DEF& record) {
@@ -409,10 +408,7 @@ int C_BIND_BYTE::enter(FIELD_DEF& record, int) {
   const NUMBER_FORM form = radix_ == 16 ? NUMBER_FORM::hex : NUMBER_FORM::binary;
   if (!number_or_refuse(*record.field_object, record.number, form)) return CHECK_INVALID;
   const long value = static_cast<long>(byte_entry(record.field_object->text(), radix_));
-  const int result = store(record, value, record.item()->check_value(value, 1), {1, 3});
-  // Shown again in its normal form.
-  if (result == 1 || result == 3) display(record);
-  return result;
+  return store(record, value, record.item()->check_value(value, 1), {1, 3});
 }
 
 void C_BIND_BYTE::show_range(FIELD_DEF& record) {

@@ -81,6 +81,8 @@ int C_ROW_BINDING::store(FIELD_DEF& record, int row, long value, int result, std
   const long old = table.get_cell_value(row, record.link());
   table.set_cell_value(value, row, record.link());
   if (table.get_cell_value(row, record.link()) != old) post_to_window(*record.field_object, edit_event::modified);
+  // A typed number taken shows as stored values show ("+9" as "9", rounded to its grid).
+  if (typed()) display(record);
   return result;
 }
 
@@ -129,11 +131,8 @@ int C_ROW_BIND_FREQ::enter(FIELD_DEF& record, int row) {
   const std::optional<double> mhz = number_or_refuse(*record.field_object, record.number, NUMBER_FORM::decimal);
   if (!mhz) return CHECK_INVALID;
   const auto hz = static_cast<long>(frequency_entry(*mhz));
-  const int result =
-      store(record, row, hz, conventional_table()->check_cell_value(hz, row, record.link(), 1), {1, 2, 3, 6});
-  // Off the grid: the table rounded it.
-  if (result == 2) display(record);
-  return result;
+  const int result = conventional_table()->check_cell_value(hz, row, record.link(), 1);
+  return store(record, row, hz, result, {1, 2, 3, 6});
 }
 
 void C_ROW_BIND_FREQ::show_range(FIELD_DEF& record, int row) {

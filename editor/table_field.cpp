@@ -216,7 +216,11 @@ int C_TABLE::event(const kit::Event& event) {
         give_keyboard(event.type == edit_event::add_row ? 0 : column);
       }
       run_field_callback(*this, event, *record);
-      show_field_range(*this, "", "", "");
+      // The range lines tell of the cell the keyboard is in now, in the row it shows.
+      if (auto* binding = dynamic_cast<C_BIND_TABLE*>(record->binding))
+        binding->show_keyboard_range();
+      else
+        show_field_range(*this, "", "", "");
       return 0;
     }
     default:
@@ -392,48 +396,67 @@ void C_BIND_TABLE::show_row(int row) {
     } else {
       field->clear_flags(kit::flag::not_selectable);
     }
-    switch (column_def->kind) {
-      case FIELD_KIND_INTEGER:
-        field->set_value(rows->get_cell_value(row, column));
-        if (column_def->number == F_ANN_OWN_GROUP_MINI && !table_locked) {
-          if (rows->get_cell_value(row, 5) == 1)
-            field->clear_flags(kit::flag::not_selectable);
-          else
-            field->set_flags(kit::flag::not_selectable);
-        }
-        break;
-      case FIELD_KIND_STRING:
-        if (!is_view_only_column(record_.number, column_def->number))
-          hold_to_text_width(*field, rows->cell(row, column));
-        field->set_text(cell_string(record_.number, *rows, row, column));
-        break;
-      case FIELD_KIND_FREQUENCY:
-        field->set_real_value(static_cast<double>(rows->get_cell_value(row, column)) * 0.000001);
-        break;
-      case FIELD_KIND_CHOICE:
-        if (kit::WindowObject* item = field->find("WFB_" + std::to_string(rows->get_cell_value(row, column))))
-          field->make_current(item);
-        break;
-      case FIELD_KIND_BINARY_BYTE:
-        field->set_text(binary_digits(rows->get_cell_value(row, column)));
-        break;
-      default:
-        break;
+    if (column_def->kind == FIELD_KIND_STRING && !is_view_only_column(record_.number, column_def->number))
+      hold_to_text_width(*field, rows->cell(row, column));
+    show_cell(*field, *column_def, row);
+    if (column_def->number == F_ANN_OWN_GROUP_MINI && !table_locked) {
+      if (rows->get_cell_value(row, 5) == 1)
+        field->clear_flags(kit::flag::not_selectable);
+      else
+        field->set_flags(kit::flag::not_selectable);
     }
     field->flags_changed();
   }
+}
+
+void C_BIND_TABLE::show_cell(kit::WindowObject& field, const FIELD_DEF& column_def, int row) {
+  C_CP_TABLE& rows = *cp_table();
+  const int column = column_def.link();
+  switch (column_def.kind) {
+    case FIELD_KIND_INTEGER:
+      field.set_value(rows.get_cell_value(row, column));
+      break;
+    case FIELD_KIND_STRING:
+      field.set_text(cell_string(record_.number, rows, row, column));
+      break;
+    case FIELD_KIND_FREQUENCY:
+      field.set_real_value(static_cast<double>(rows.get_cell_value(row, column)) * 0.000001);
+      break;
+    case FIELD_KIND_CHOICE:
+      if (kit::WindowObject* item = field.find("WFB_" + std::to_string(rows.get_cell_value(row, column))))
+        field.make_current(item);
+      break;
+    case FIELD_KIND_BINARY_BYTE:
+      field.set_text(binary_digits(rows.get_cell_value(row, column)));
+      break;
+    default:
+      break;
+  }
+}
+
+void C_BIND_TABLE::show_keyboard_range() {
+  C_TABLE* shown = table();
+  if (!shown) return;
+  for (kit::WindowObject* column : shown->columns())
+    if (kit::has_window_keyboard(column->widget())) {
+      show_range(*column);
+      return;
+    }
+  show_field_range(*shown, "", "", "");
 }
 
 void C_BIND_TABLE::show_range(kit::WindowObject& column) {
   FIELD_DEF* column_def = column_record(column);
   C_TABLE* shown = table();
   C_CP_TABLE* rows = cp_table();
-  if (!column_def || !shown || !rows || is_view_only_column(record_.number, column_def->number)) {
+  const int row = shown ? shown->current_record() : -1;
+  if (!column_def || !rows || row < 0 || row >= rows->get_row_count() ||
+      is_view_only_column(record_.number, column_def->number)) {
     show_field_range(column, "", "", "");
     return;
   }
   long min = 0, max = 0, step = 0;
-  rows->get_cell_range(min, max, step, shown->current_record(), column_def->link(), 0);
+  rows->get_cell_range(min, max, step, row, column_def->link(), 0);
   auto number = [](long v) { return v < 0 ? std::string() : std::to_string(v); };
   switch (column_def->kind) {
     case FIELD_KIND_INTEGER:
@@ -555,12 +578,9 @@ int C_BIND_TABLE::store_cell(kit::WindowObject& object, const kit::Event& event,
       if (result == 1 || result == 2 || result == 3) {
         rows->set_cell_value(hz, row, column);
         changed = rows->get_cell_value(row, column) != old_value;
-      }
-      // The cell may hold the entry rounded to its channel even when it passed.
-      if (result != 1 && result != 2 && result != 3)
+      } else {
         refused = true;
-      else if (rows->get_cell_value(row, column) != hz)
-        object.set_real_value(static_cast<double>(rows->get_cell_value(row, column)) * 0.000001);
+      }
       break;
     }
     case FIELD_KIND_CHOICE: {
@@ -585,12 +605,10 @@ int C_BIND_TABLE::store_cell(kit::WindowObject& object, const kit::Event& event,
         break;
       }
       const auto v = static_cast<long>(byte_entry(object.text(), 2));
-      long shown_value = old_value;
       if (entered || v != old_value) {
         result = rows->check_cell_value(v, row, column, 1);
         if (result == 1 || result == 3) {
           rows->set_cell_value(v, row, column);
-          shown_value = v;
           changed = v != old_value;
         } else {
           refused = true;
@@ -598,7 +616,6 @@ int C_BIND_TABLE::store_cell(kit::WindowObject& object, const kit::Event& event,
       } else {
         result = CHECK_VALID;
       }
-      if (!refused) object.set_text(binary_digits(shown_value));
       break;
     }
     default:
@@ -609,6 +626,8 @@ int C_BIND_TABLE::store_cell(kit::WindowObject& object, const kit::Event& event,
     keep_refused(object);
   } else {
     entry_taken(object);
+    // A typed number taken shows as stored values show ("+9" as "9", rounded to its channel).
+    if (!text && column_def->kind != FIELD_KIND_CHOICE) show_cell(object, *column_def, row);
   }
   if (result == 1 || result == 2 || result == 3) {
     run_field_callback(object, event, *column_def);

@@ -58,6 +58,8 @@ class C_BIND_TABLE : public C_FIELD_BINDING {
   int store_cell(kit::WindowObject& object, const kit::Event& event, FIELD_DEF& table_record);
   // Every row's cells into the grid, then the current row into the fields.
   void fill_rows();
+  // The range lines show the range of the cell with the window's keyboard, or nothing.
+  void show_keyboard_range();
   // The field left in a deleted row stores nothing into the row after it.
   void skip_next_store() { skip_ = true; }
   int column_count() const { return column_count_; }
@@ -69,6 +71,8 @@ class C_BIND_TABLE : public C_FIELD_BINDING {
   C_TABLE* table() const;
   C_CP_TABLE* cp_table() const;
   void show_range(kit::WindowObject& column);
+  // The value the row's cell holds, into the column's field.
+  void show_cell(kit::WindowObject& field, const FIELD_DEF& column_def, int row);
   // The row's cells into its line of the grid (the column fields left showing it).
   void show_in_grid(int row);
 

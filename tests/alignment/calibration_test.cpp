@@ -547,6 +547,10 @@ TEST_F(SupplyCurrent, EntriesGoLiveWithin0To63AndProgramStoresAndCloses) {
   EXPECT_TRUE(frames().empty());
   EXPECT_EQ(boxes(), (std::vector{no_number}));
   EXPECT_EQ(field.text(), "31");
+  // An entry with a plus, sent, shows as values show.
+  type_into(field, "+32");
+  EXPECT_EQ(frames(), (std::vector<BYTES>{live_frame(18, 32)}));
+  EXPECT_EQ(field.text(), "32");
   type_into(field, "0");
   type_into(field, "63");
   EXPECT_EQ(frames(), (std::vector<BYTES>{live_frame(18, 0), live_frame(18, 63)}));

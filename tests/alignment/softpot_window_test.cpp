@@ -504,6 +504,10 @@ TEST_F(SoftpotWindow, RfPowerShowsHundredthsAndTakesEntriesToTheHundredth) {
   pump();
   EXPECT_EQ(low.text(), "1.16");
   EXPECT_EQ(cached("WFI_TUNEFP1L"), 116);
+  // An entry with a plus, taken, shows as the radio's values show.
+  type_into(low, "+1.2");
+  EXPECT_EQ(cached("WFI_TUNEFP1L"), 120);
+  EXPECT_EQ(low.text(), "1.20");
   EXPECT_TRUE(frames().empty());  // the power figures are sent by Program only
 }
 

@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CASE{"SignallingDeviation", 20045, "WFI_TUNEDTMF", true, "12", 14, 12},
                       CASE{"ReferenceOscillator", 20028, "WFI_TUNEREF_OSC", true, "71", 11, 71},
                       CASE{"ReferenceAttenuation", 20046, "WFI_TUNERATN12", true, "61", 4, 61},
-                      CASE{"RfPowerTuning", 20044, "WFI_TUNEFP7H", true, "25", 17, -1}),
+                      CASE{"RfPowerTuning", 20044, "WFI_TUNEFP7H", true, "25.00", 17, -1}),
     [](const ::testing::TestParamInfo<CASE>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -50,6 +50,16 @@ std::vector<int> table_window_ids() {
 
 class TableWindowsShown : public SHELL_WINDOWS {
  protected:
+  // The corpus codeplug, with what the dealer's table window of `id` needs
+  // to be shown: the codeplug decides between window pairs, and a
+  // conventional personality shows its channels.
+  void load_for_dealer(int id) {
+    load("v7-valid.img");
+    if (id == 20118) current_codeplug().find_item(F_NETWORK_DIALLING_PLAN)->set_value(4);
+    if (id == 20011) current_codeplug().find_item(F_SHORTFORM_ENHANCED_ENABLED)->set_value(0);
+    if (id == 20012) command(NEXT_PERSONALITY);
+  }
+
   // Types into every column of the current row that takes text a value as
   // long as the column takes, and leaves it with Tab.
   static void type_long_values(kit::Window& window) {
@@ -101,18 +111,10 @@ class TableWindowsShown : public SHELL_WINDOWS {
 using DealerTableWindows = TableWindowsShown;
 
 TEST_F(DealerTableWindows, EveryColumnAndButtonShowsWholeAtTheFirstSizeAndMaximised) {
-  // What a window needs shown: the codeplug decides between window pairs,
-  // and a conventional personality shows its channels.
-  const std::map<int, std::function<void()>> needs = {
-      {20118, [] { current_codeplug().find_item(F_NETWORK_DIALLING_PLAN)->set_value(4); }},
-      {20011, [] { current_codeplug().find_item(F_SHORTFORM_ENHANCED_ENABLED)->set_value(0); }},
-      {20012, [] { command(NEXT_PERSONALITY); }},
-  };
   const std::vector<int> ids = table_window_ids();
   EXPECT_EQ(ids.size(), 14u);
   for (int id : ids) {
-    load("v7-valid.img");
-    if (auto need = needs.find(id); need != needs.end()) need->second();
+    load_for_dealer(id);
     check_window(id, "dealertool");
   }
 }
@@ -368,10 +370,10 @@ class TableCellKeys : public TableWindowsShown {
     }
   }
 
-  // Opens every table window, each on what `prepare` loads for it.
-  CHECKED work_every_table(const std::function<void(int)>& prepare) {
-    CHECKED checked;
-    int opened_in_a_cell = 0;
+  // Opens every table window, each on what `prepare` loads for it, and
+  // hands it to `work` with the keyboard where it opens.
+  void each_table_window(const std::function<void(int)>& prepare,
+                         const std::function<void(kit::Window&, kit::Table&)>& work) {
     for (int id : table_window_ids()) {
       prepare(id);
       command(id);
@@ -383,40 +385,38 @@ class TableCellKeys : public TableWindowsShown {
       SCOPED_TRACE(window->name());
       QApplication::setActiveWindow(main->widget());
       pump();
-      kit::Table* table = table_in(*window);
-      if (!table) {
+      if (kit::Table* table = table_in(*window))
+        work(*window, *table);
+      else
         ADD_FAILURE() << "no table";
-        continue;
-      }
-      // The window opening with the keyboard in a text cell.
-      if (const kit::WindowObject* now = kit::object_of(QApplication::focusWidget());
-          now && now->parent() == table->record() && takes_typing(*now)) {
-        EXPECT_TRUE(text_chosen()) << "as the window opened";
-        ++opened_in_a_cell;
-      }
-      if (table->record_count() >= 2) {
-        text_cells(*window, *table, checked);
-        if (table_in(*window) == table) choice_cells(*table, checked);
-      }
       app().windows().close(window);
       pump();
       port.boxes.clear();
     }
+  }
+
+  CHECKED work_every_table(const std::function<void(int)>& prepare) {
+    CHECKED checked;
+    int opened_in_a_cell = 0;
+    each_table_window(prepare, [&](kit::Window& window, kit::Table& table) {
+      // The window opening with the keyboard in a text cell.
+      if (const kit::WindowObject* now = kit::object_of(QApplication::focusWidget());
+          now && now->parent() == table.record() && takes_typing(*now)) {
+        EXPECT_TRUE(text_chosen()) << "as the window opened";
+        ++opened_in_a_cell;
+      }
+      if (table.record_count() >= 2) {
+        text_cells(window, table, checked);
+        if (table_in(window) == &table) choice_cells(table, checked);
+      }
+    });
     EXPECT_GT(opened_in_a_cell + checked.entered, 0);
     return checked;
   }
 };
 
 TEST_F(TableCellKeys, DoWhatTheySayInEveryTableOfTheDealerProgram) {
-  const std::map<int, std::function<void()>> needs = {
-      {20118, [] { current_codeplug().find_item(F_NETWORK_DIALLING_PLAN)->set_value(4); }},
-      {20011, [] { current_codeplug().find_item(F_SHORTFORM_ENHANCED_ENABLED)->set_value(0); }},
-      {20012, [] { command(NEXT_PERSONALITY); }},
-  };
-  const CHECKED checked = work_every_table([this, &needs](int id) {
-    load("v7-valid.img");
-    if (auto need = needs.find(id); need != needs.end()) need->second();
-  });
+  const CHECKED checked = work_every_table([this](int id) { load_for_dealer(id); });
   EXPECT_GT(checked.entered, 20);
   EXPECT_GE(checked.paged, 3);
   EXPECT_GE(checked.lettered, 1);
@@ -431,6 +431,72 @@ TEST_F(PlannerTableCellKeys, DoWhatTheySayInEveryTableOfThePlanner) {
   const CHECKED checked = work_every_table([this](int) { load("v7-valid.img", SCOPE_NETWORK, "planned.net"); });
   EXPECT_GT(checked.entered, 5);
   EXPECT_GE(checked.paged, 1);
+}
+
+// Add and Delete by their keys (Alt+A, Alt+D) from a number cell of every
+// table of both programs: the range lines tell of the cell the keyboard is in
+// then, in the row it is in, as they do when the keyboard comes to that cell
+// anew; and a row deleted leaves the window its size.
+class RangeAfterAddAndDelete : public TableCellKeys {
+ protected:
+  static std::vector<std::string> range_lines(kit::Window& window) {
+    std::vector<std::string> lines;
+    for (const char* name : {"WFP_MIN", "WFP_MAX", "WFP_STEP"})
+      if (const kit::WindowObject* line = window.find(name)) lines.push_back(line->text());
+    return lines;
+  }
+  // The range lines once the keyboard went from its cell to a button and back.
+  static std::vector<std::string> range_lines_anew(kit::Window& window) {
+    QWidget* cell = QApplication::focusWidget();
+    window.find("BTN_OK")->widget()->setFocus(Qt::TabFocusReason);
+    pump();
+    cell->setFocus(Qt::TabFocusReason);
+    pump();
+    return range_lines(window);
+  }
+  static void alt_key(Qt::Key key) {
+    QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+    pump();
+  }
+
+  // The number of checks whose cell has a range.
+  int check_every_table(const std::function<void(int)>& prepare) {
+    int ranged = 0;
+    each_table_window(prepare, [&](kit::Window& window, kit::Table& table) {
+      const auto number = std::find_if(table.columns().begin(), table.columns().end(), [](kit::WindowObject* c) {
+        return c->class_id() != kit::class_id::string && qobject_cast<QLineEdit*>(c->widget()) && takes_typing(*c);
+      });
+      if (!window.find("WFP_MIN") || !window.find("BTN_DELETE") || number == table.columns().end() ||
+          table.record_count() < 2)
+        return;
+      const int column = static_cast<int>(number - table.columns().begin());
+      for (const Qt::Key key : {Qt::Key_D, Qt::Key_A}) {
+        SCOPED_TRACE(key == Qt::Key_D ? "Alt+D" : "Alt+A");
+        EXPECT_TRUE(table.move_to(1, column));
+        pump();
+        const QSize size = window.frame()->size();
+        alt_key(key);
+        if (key == Qt::Key_D) EXPECT_EQ(window.frame()->size(), size);
+        const std::vector<std::string> shown = range_lines(window);
+        EXPECT_EQ(shown, range_lines_anew(window));
+        ranged += !shown.at(0).empty();
+      }
+    });
+    return ranged;
+  }
+};
+
+TEST_F(RangeAfterAddAndDelete, TellOfTheCellWithTheKeyboardInTheDealerProgram) {
+  EXPECT_GE(check_every_table([this](int id) { load_for_dealer(id); }), 6);
+}
+
+class PlannerRangeAfterAddAndDelete : public RangeAfterAddAndDelete {
+ protected:
+  EDITION edition() const override { return network_program_edition(); }
+};
+
+TEST_F(PlannerRangeAfterAddAndDelete, TellOfTheCellWithTheKeyboardInThePlanner) {
+  EXPECT_GE(check_every_table([this](int) { load("v7-valid.img", SCOPE_NETWORK, "planned.net"); }), 4);
 }
 
 // A table window's rows as the user works them: the window and the main

@@ -2,14 +2,17 @@
 // is no number in its field's form (letters, a fraction in a whole number,
 // nothing at all) is refused with a message that names the field, the text
 // and the form, stays typed with the keyboard to be corrected and stores
-// nothing; a number written in the form is stored.
+// nothing; a number written in the form is stored, and its field shows it as
+// the window shows a stored value ("+18" as "18").
 #include <string>
 #include <vector>
 
 #include "codeplug/cp_table.h"
 #include "codeplug/field_def.h"
 #include "codeplug/field_ids.h"
+#include "editor/edit_flow.h"
 #include "editor/field_callbacks.h"
+#include "kit/ui/event_manager.h"
 #include "netedition/network_hooks.h"
 #include "shell/loaded_data.h"
 #include "tests/shell/shell_windows.h"
@@ -22,6 +25,7 @@ constexpr int CALL_TIMERS = 20008;
 constexpr int INDEPENDENT_PERSONALITY = 20110;
 constexpr int ADDRESS_BOOK = 20201;
 constexpr int CONVENTIONAL_CHANNELS = 20012;
+constexpr int CONVENTIONAL_DETAILS = 20107;  // of the channel window's current row
 constexpr int MPT_NETWORK = 20070;  // of codeplugs from version 5 on
 constexpr int CONFIG_BYTES = 20115;
 constexpr int ACCESS_AUTHORISATION = 20018;
@@ -79,10 +83,14 @@ class TypedNumbers : public SHELL_WINDOWS {
     load_data();
     // The conventional personality follows the first.
     if (c.table == F_CONVENTIONAL_PERSONALITIES) command(NEXT_PERSONALITY);
+    if (c.window == CONVENTIONAL_DETAILS) {
+      command(CONVENTIONAL_CHANNELS);
+      click_row(*open_window(CONVENTIONAL_CHANNELS), 0);
+    }
     command(c.window);
     kit::Window* window = open_window(c.window);
     ASSERT_NE(window, nullptr) << c.window;
-    if (c.table != 0) click_row(*window, 0);
+    if (c.table != 0 && c.window != CONVENTIONAL_DETAILS) click_row(*window, 0);
     const FIELD_DEF& record = *find_field_by_number(c.field);
     kit::WindowObject* field = window->find("WFI_" + std::string(record.name));
     ASSERT_NE(field, nullptr);
@@ -95,6 +103,11 @@ class TypedNumbers : public SHELL_WINDOWS {
     if (c.message == STORED) {
       EXPECT_EQ(shown(), std::vector<int>{});
       EXPECT_EQ(held(c.field, c.table), c.stored);
+      // The window showing its fields afresh shows what the field shows.
+      const std::string taken = edit->text().toStdString();
+      kit::post(kit::Event{.type = edit_event::redisplay_all, .target = window});
+      pump();
+      EXPECT_EQ(taken, edit->text().toStdString());
     } else {
       ASSERT_EQ(port.boxes.size(), 1u);
       const std::string told = port.boxes[0].text;
@@ -105,7 +118,7 @@ class TypedNumbers : public SHELL_WINDOWS {
       EXPECT_EQ(QApplication::focusWidget(), edit);
       EXPECT_EQ(held(c.field, c.table), before);
     }
-    app().windows().close(window);
+    main->close_other_windows();
     pump();
   }
 };
@@ -123,11 +136,16 @@ TEST_F(TypedNumbers, TheDealersNumberFieldsTakeOnlyNumbersInTheirForm) {
       {CALL_TIMERS, F_CLIM, "ab", MINUTES_SECONDS},
       {CALL_TIMERS, F_CLIM, "1:", MINUTES_SECONDS},
       {CALL_TIMERS, F_CLIM, "2:00", STORED, "120"},
+      {CALL_TIMERS, F_CLIM, "+2:30", STORED, "150"},
       {INDEPENDENT_PERSONALITY, F_CALL_BUTTON_DELAY, "1,5", DECIMAL_NUMBER},
       {INDEPENDENT_PERSONALITY, F_CALL_BUTTON_DELAY, ".5", STORED, "2"},
+      {INDEPENDENT_PERSONALITY, F_CALL_BUTTON_DELAY, "+1.25", STORED, "5"},
       {OWN_GROUP_NUMBERS, F_OWN_GROUP_GROUP, "ab", WHOLE_NUMBER, {}, F_OWN_GROUP_NUMBERS},
       {OWN_GROUP_NUMBERS, F_OWN_GROUP_GROUP, "", WHOLE_NUMBER, {}, F_OWN_GROUP_NUMBERS},
+      {OWN_GROUP_NUMBERS, F_OWN_GROUP_GROUP, "+95", STORED, "95", F_OWN_GROUP_NUMBERS},
       {CONVENTIONAL_CHANNELS, F_CONV_PERS_RX, "abc", DECIMAL_NUMBER, {}, F_CONVENTIONAL_PERSONALITIES},
+      {CONVENTIONAL_CHANNELS, F_CONV_PERS_RX, "+150.0125", STORED, "150012500", F_CONVENTIONAL_PERSONALITIES},
+      {CONVENTIONAL_DETAILS, F_DCONV_PERS_RX, "+150.0125", STORED, "150012500", F_CONVENTIONAL_PERSONALITIES},
   });
 }
 
@@ -155,13 +173,17 @@ TEST_F(PlannerTypedNumbers, TheNetworkPlannersNumberFieldsTakeOnlyNumbersInTheir
   check({
       {COUNTERS, F_NC1_CONTINUOUS, "abc", WHOLE_NUMBER},
       {TIMERS, F_TA, "abc", WHOLE_NUMBER},
+      {TIMERS, F_TA, "+60", STORED, "60"},
       {MPT_NETWORK, F_RX_BASE_FREQ, "abc", DECIMAL_NUMBER},
+      {MPT_NETWORK, F_RX_BASE_FREQ, "+1000", STORED, "1000000000"},
       {CHANNEL_FREQUENCY_PLAN, F_CHANNEL_FREQ_RX, "abc", DECIMAL_NUMBER, {}, F_CHANNEL_FREQUENCY_PLAN},
+      {CHANNEL_FREQUENCY_PLAN, F_CHANNEL_FREQ_RX, "+0.5", STORED, "500000", F_CHANNEL_FREQUENCY_PLAN},
       {CONFIG_BYTES, F_RADIO_CONFIG_BYTE1_4A, "G1", DIGITS},
       {CONFIG_BYTES, F_RADIO_CONFIG_BYTE1_4A, "", DIGITS},
       {CONFIG_BYTES, F_RADIO_CONFIG_BYTE1_4A, "1f", STORED, "31"},
       {CONFIG_BYTES, F_RADIO_CONFIG_BYTE1_B_4A, "102", DIGITS},
       {ACCESS_AUTHORISATION, F_ACCESS_AUTH_BIN, "12", DIGITS, {}, F_ACCESS_AUTHORISATION},
+      {ACCESS_AUTHORISATION, F_ACCESS_AUTH_IDENT, "+5", STORED, "5", F_ACCESS_AUTHORISATION},
   });
 }
 
