@@ -209,6 +209,32 @@ TEST_F(FileWindows, EachKindOfFileNeedsWhatItGoesInto) {
   EXPECT_EQ(text_of("WFD_NETWORK_SOURCE"), "bench.rad");
 }
 
+// A network file opened while a personality window holds a change not yet
+// confirmed: the network is taken without a question, the window closes,
+// and its change stays in the data as a change, which the next radio image
+// file asks about before it would lose it.
+TEST_F(FileWindows, ANetworkFileKeepsAPersonalityWindowsChangeAsAChange) {
+  // The default network is the radio's own.
+  fs::copy_file(fs::path(QPA_LANG_SOURCE_DIR).parent_path() / "qpa.net", files_ / "same.net");
+  open_file("bench.rad");
+  ASSERT_EQ(shown(), std::vector<int>{});
+  main->modified = 0;
+  command(20010);
+  kit::Window* groups = open_window(20010);
+  ASSERT_NE(groups, nullptr);
+  click_row(*groups, 1);
+  type_into(*groups->find("WFI_OWN_GROUP_GROUP"), "95", Qt::Key_Tab);
+  open_file("same.net");
+  EXPECT_EQ(shown(), std::vector<int>{});
+  EXPECT_EQ(open_window(20010), nullptr);
+  EXPECT_EQ(text_of("WFD_NETWORK_SOURCE"), "same.net");
+  EXPECT_EQ(current_codeplug().find_item(F_OWN_GROUP_NUMBERS)->get_cell_value(1, 3), 95);
+  EXPECT_EQ(main->modified, 1);
+  open_file("one-trunked.rad", {0});
+  EXPECT_EQ(shown(), std::vector<int>{4});
+  cancel_file_window();
+}
+
 // A radio image file whose network data is not valid: the fields checked
 // again are named by window and label, as the error list names them, and the
 // file's data is taken (the main window names it) with the window closed.
