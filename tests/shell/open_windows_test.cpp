@@ -5,6 +5,8 @@
 // they held in the data, which has then changed.
 #include <QLineEdit>
 #include <functional>
+#include <ostream>
+#include <string>
 
 #include "codeplug/cp_table.h"
 #include "codeplug/field_def.h"
@@ -76,7 +78,7 @@ class OpenWindows : public SHELL_WINDOWS {
 // One window of a pair: how it is opened and edited, and what its edit left
 // in a codeplug (true: the edit's value is there).
 struct WINDOW_EDIT {
-  const char* what;
+  std::string what;
   int id;
   std::function<void(OpenWindows&)> edit;
   std::function<bool(OpenWindows&, C_CODEPLUG&)> holds;
@@ -88,37 +90,66 @@ struct PAIR {
   bool enhanced_short_forms_off = false;
 };
 
-class WindowPairs : public OpenWindows, public ::testing::WithParamInterface<PAIR> {};
+// "<window A>_and_<window B>" as the test's name says it.
+std::string pair_name(const ::testing::TestParamInfo<PAIR>& info) {
+  return std::to_string(info.param.a.id) + "_and_" + std::to_string(info.param.b.id);
+}
 
-// Two windows edit, one cancels, the other confirms, in both orders: the
-// cancelled edit is gone, the confirmed one kept, in the data worked on and in
-// what OK confirmed; the data changed.
-TEST_P(WindowPairs, EachCancelUndoesItsOwnAndEachOkKeepsItsOwn) {
-  const PAIR& pair = GetParam();
-  for (const bool a_cancels : {true, false}) {
-    SCOPED_TRACE(a_cancels ? "A cancels, B confirms" : "B cancels, A confirms");
-    load("v7-valid.img");
-    if (pair.enhanced_short_forms_off)
-      for (C_CODEPLUG* cp : {&current_codeplug(), &backup_codeplug()}) item(*cp, F_SHORTFORM_ENHANCED_ENABLED).set_value(0);
-    main->modified = 0;
-    for (const WINDOW_EDIT* w : {&pair.a, &pair.b}) {
-      ASSERT_NE(open(w->id), nullptr);
-      w->edit(*this);
-      ASSERT_TRUE(w->holds(*this, current_codeplug())) << w->what;
+// Printed by the windows' ids.
+void PrintTo(const PAIR& pair, std::ostream* out) { *out << pair_name({pair, 0}); }
+
+class WindowPairs : public OpenWindows, public ::testing::WithParamInterface<PAIR> {
+ protected:
+  // Two windows edit, one cancels, the other confirms, in both orders: the
+  // cancelled edit is gone, the confirmed one kept, in the data worked on and
+  // in what OK confirmed; the data changed.
+  void cancel_one_confirm_the_other() {
+    const PAIR& pair = GetParam();
+    for (const bool a_cancels : {true, false}) {
+      SCOPED_TRACE(a_cancels ? "A cancels, B confirms" : "B cancels, A confirms");
+      load_data();
+      if (pair.enhanced_short_forms_off)
+        for (C_CODEPLUG* cp : {&current_codeplug(), &backup_codeplug()}) item(*cp, F_SHORTFORM_ENHANCED_ENABLED).set_value(0);
+      main->modified = 0;
+      for (const WINDOW_EDIT* w : {&pair.a, &pair.b}) {
+        ASSERT_NE(open(w->id), nullptr);
+        w->edit(*this);
+        ASSERT_TRUE(w->holds(*this, current_codeplug())) << w->what;
+      }
+      const WINDOW_EDIT& cancelled = a_cancels ? pair.a : pair.b;
+      const WINDOW_EDIT& confirmed = a_cancels ? pair.b : pair.a;
+      button(cancelled.id, "BTN_CANCEL");
+      EXPECT_EQ(open_window(cancelled.id), nullptr);
+      EXPECT_FALSE(cancelled.holds(*this, current_codeplug())) << cancelled.what;
+      EXPECT_TRUE(confirmed.holds(*this, current_codeplug())) << confirmed.what;
+      button(confirmed.id, "BTN_OK");
+      EXPECT_EQ(open_window(confirmed.id), nullptr);
+      EXPECT_TRUE(confirmed.holds(*this, current_codeplug())) << confirmed.what;
+      EXPECT_TRUE(confirmed.holds(*this, backup_codeplug())) << confirmed.what;
+      EXPECT_FALSE(cancelled.holds(*this, current_codeplug())) << cancelled.what;
+      EXPECT_EQ(main->modified, 1);
     }
-    const WINDOW_EDIT& cancelled = a_cancels ? pair.a : pair.b;
-    const WINDOW_EDIT& confirmed = a_cancels ? pair.b : pair.a;
-    button(cancelled.id, "BTN_CANCEL");
-    EXPECT_EQ(open_window(cancelled.id), nullptr);
-    EXPECT_FALSE(cancelled.holds(*this, current_codeplug())) << cancelled.what;
-    EXPECT_TRUE(confirmed.holds(*this, current_codeplug())) << confirmed.what;
-    button(confirmed.id, "BTN_OK");
-    EXPECT_EQ(open_window(confirmed.id), nullptr);
-    EXPECT_TRUE(confirmed.holds(*this, current_codeplug())) << confirmed.what;
-    EXPECT_TRUE(confirmed.holds(*this, backup_codeplug())) << confirmed.what;
-    EXPECT_FALSE(cancelled.holds(*this, current_codeplug())) << cancelled.what;
-    EXPECT_EQ(main->modified, 1);
   }
+  virtual void load_data() { load("v7-valid.img"); }
+};
+
+TEST_P(WindowPairs, EachCancelUndoesItsOwnAndEachOkKeepsItsOwn) { cancel_one_confirm_the_other(); }
+
+// The planner edits the network windows: they keep their changes apart alike.
+class PlannerWindowPairs : public WindowPairs {
+ protected:
+  EDITION edition() const override { return network_program_edition(); }
+  void load_data() override { load("v7-valid.img", SCOPE_NETWORK, "planned.net"); }
+};
+
+TEST_P(PlannerWindowPairs, EachCancelUndoesItsOwnAndEachOkKeepsItsOwn) { cancel_one_confirm_the_other(); }
+
+// A whole-number field of a window typed to `value`.
+WINDOW_EDIT number_edit(int id, int field, long value) {
+  const std::string name = "WFI_" + std::string(find_field_by_number(field)->name);
+  return {name.c_str() + 4, id,
+          [id, name, value](OpenWindows& t) { t.type(id, name.c_str(), std::to_string(value).c_str()); },
+          [field, value](OpenWindows&, C_CODEPLUG& cp) { return item(cp, field).get_value() == value; }};
 }
 
 const WINDOW_EDIT TIMER = {"call-in-absence timer 15", CALL_TIMERS,
@@ -145,7 +176,12 @@ const WINDOW_EDIT SHORT_FORM_NAME = {"short forms' row 2's name XYZ", SHORT_FORM
 INSTANTIATE_TEST_SUITE_P(DealerWindows, WindowPairs,
                          ::testing::Values(PAIR{TIMER, GROUP_95}, PAIR{GROUP_95, THREE_DIGITS},
                                            PAIR{BOOK_NAME, SHORT_FORM_NAME, true},
-                                           PAIR{SHORT_FORM_NAME, BOOK_NAME, true}));
+                                           PAIR{SHORT_FORM_NAME, BOOK_NAME, true}),
+                         pair_name);
+// The timers' TA (120) and the hunt options' NVOTE (16), network windows.
+INSTANTIATE_TEST_SUITE_P(PlannerWindows, PlannerWindowPairs,
+                         ::testing::Values(PAIR{number_edit(20022, F_TA, 60), number_edit(20015, F_NVOTE, 8)}),
+                         pair_name);
 
 // The question's reset is the window's own change: its Cancel puts back the
 // highest group and every row's group, and a row's group another window
