@@ -562,6 +562,31 @@ TEST_F(RadioWindows, AWriteChecksTheRadiosModelAndOpenChangesFirst) {
   EXPECT_EQ(memory, image);
 }
 
+// A write of the values shown, asked for while a window holds a change,
+// writes that change; the window still holds it, and its Cancel throws it
+// away, as after a save.
+TEST_F(RadioWindows, AWriteOfTheValuesShownLeavesTheWindowItsChange) {
+  const BYTES image = radio_image("v7-valid.img");
+  start_radio(image);
+  load("v7-valid.img");
+  command(CALL_TIMERS);
+  kit::Window* timers = open_window(CALL_TIMERS);
+  ASSERT_NE(timers, nullptr);
+  const long loaded = item(F_CALL_IN_ABSENCE_TIMER).get_value();
+  const long typed = loaded == 15 ? 16 : 15;
+  type_into(*timers->find("WFI_CALL_IN_ABSENCE_TIMER"), QString::number(typed), Qt::Key_Tab);
+  port.answers = {BOX_ANSWER_OK, BOX_ANSWER_OK};
+  command(WRITE_PERSONALITY);
+  EXPECT_EQ(shown(), (std::vector<int>{117, 6, 25}));
+  ASSERT_EQ(open_window(CALL_TIMERS), timers);
+  press(*timers, "BTN_CANCEL");
+  EXPECT_EQ(open_window(CALL_TIMERS), nullptr);
+  EXPECT_EQ(item(F_CALL_IN_ABSENCE_TIMER).get_value(), loaded);
+  BYTES memory = stop_radio();
+  C_CODEPLUG written(memory);
+  EXPECT_EQ(written.find_item(F_CALL_IN_ABSENCE_TIMER)->get_value(), typed);
+}
+
 // Data that fails the program's own validation, in a part that the write's
 // bytes carry, is refused before the radio is asked (it does not answer
 // here): the message names the part, and its OK lists the part's invalid
