@@ -242,6 +242,7 @@ TEST_F(WindowFactory, ConventionalChannelsOpenTheDetailsOfTheirRowByDetailsOrADo
   channels = open_window(CONVENTIONAL_PERSONALITY_WINDOW);
   ASSERT_NE(channels, nullptr);
   ASSERT_EQ(conventional_row(), -1);
+  ASSERT_NE(channels->find("BTN_DETAILS"), nullptr);
   press(*channels, "BTN_DETAILS");
   EXPECT_EQ(shown(), std::vector<int>{149});
   EXPECT_EQ(open_window(CONV_DETAILS_WINDOW), nullptr);
