@@ -401,9 +401,10 @@ TEST_F(TypedAhead, DoesWhatKeysTypedSlowlyDo) {
 //   is held while they are typed, as a busy program meets them), go to the
 //   field: none is lost.
 // - in the conventional channels of personality 2, Details (Alt+T) opens the
-//   details of the current row, and a double click on another row those of
-//   that row: a transmit power and a monitor, which no other window shows,
-//   set there and confirmed in both windows reach the radio.
+//   details of the current row, which a click on another row does not move,
+//   and a double click on another row those of that row: a transmit power
+//   and a monitor, which no other window shows, set there and confirmed in
+//   both windows reach the radio.
 // Before them, a change typed and cancelled with Escape is not asked about
 // by the next read.
 class KeysAsTheySay : public TableKeys {
@@ -461,19 +462,18 @@ TEST_F(KeysAsTheySay, AndTheRadioHoldsWhatTheyMeant) {
   EXPECT_TRUE(x_->none_inside(MAIN_TITLE)) << "common radio parameters stayed open\n" << log();
 
   // Personality 2's channels open on row 1, whose transmit power is High;
-  // row 3's Monitor is off.
+  // row 3's Monitor is off. The details are modal: a click on row 3 while
+  // they are open leaves them the row they show.
   x_->keys_drawn(main_window(), {"alt+x"});
-  const std::vector<std::string> channels = {"alt+p", "c", "c"};
-  open(channels);
-  press({"alt+t"});
-  in_details(to_detail(TRANSMIT_POWER, {"l", "Return"}));
-  press({"Return"});
-  open(channels);
+  open({"alt+p", "c", "c"});
   const ROWS_SHOWN rows = find_rows();
-  // On the row's first cell, a number: a click there chooses no entry.
-  const int x = rows.left + (rows.right - rows.left) / 10, y = rows.first + 2 * rows.pitch;
-  x_->xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "--repeat", "2", "--delay",
-               "80", "1", "mousemove", "0", "0"});
+  // Row 3's first cell, a number: a click there chooses no entry.
+  const std::string x = std::to_string(rows.left + (rows.right - rows.left) / 10);
+  const std::string y = std::to_string(rows.first + 2 * rows.pitch);
+  press({"alt+t"});
+  x_->xdotool({"mousemove", "--sync", x, y, "click", "1", "mousemove", "0", "0"});
+  in_details(to_detail(TRANSMIT_POWER, {"l", "Return"}));
+  x_->xdotool({"mousemove", "--sync", x, y, "click", "--repeat", "2", "--delay", "80", "1", "mousemove", "0", "0"});
   in_details(to_detail(MONITOR, {"space", "Return"}));
   press({"Return"});
   EXPECT_TRUE(x_->none_inside(MAIN_TITLE)) << "the conventional channels stayed open\n" << log();

@@ -183,11 +183,15 @@ TEST_F(WindowFactory, DetailsNeedAChosenChannelAndGoWithTheNextPersonality) {
   pump();
   ASSERT_NE(channels.get_cell_value(0, column), monitor);
 
-  // The change stays with personality 2; personality 3 is as it was.
+  // The change stays with personality 2; personality 3 is as it was. The
+  // details are modal: Next personality waits until they close.
   C_CODEPLUG expected;
   expected.assign(current_codeplug());
   expected.select_personality(3);
   command(10023);
+  ASSERT_EQ(open_window(CONV_DETAILS_WINDOW), details);
+  EXPECT_EQ(current_codeplug().current_index(), 2);
+  press(*details, "BTN_OK");
   EXPECT_EQ(open_window(CONV_DETAILS_WINDOW), nullptr);
   EXPECT_EQ(open_window(CONVENTIONAL_PERSONALITY_WINDOW), nullptr);
   EXPECT_EQ(current_codeplug().current_index(), 3);
