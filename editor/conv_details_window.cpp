@@ -33,7 +33,9 @@ C_CONV_DETAILS_WINDOW* C_CONV_DETAILS_WINDOW::open(C_MAIN_WINDOW_LINK* main_wind
   auto window = std::make_unique<C_CONV_DETAILS_WINDOW>(main_window, window_id);
   if (window->creation_failed) return nullptr;
   window->centre();
-  auto* shown = static_cast<C_CONV_DETAILS_WINDOW*>(kit::Application::current()->windows().add(std::move(window)));
+  // Modal: the channels cannot move to another row, nor close, under the details of one.
+  auto* shown =
+      static_cast<C_CONV_DETAILS_WINDOW*>(kit::Application::current()->windows().add_modal(std::move(window)));
   find_window_by_id(window_id)->open_window = shown;
   shown->set_first_focus();
   return shown;

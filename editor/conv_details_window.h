@@ -15,7 +15,8 @@ class C_CONV_DETAILS_WINDOW : public C_DATA_WINDOW {
   C_CONV_DETAILS_WINDOW(C_MAIN_WINDOW_LINK* main_window, int window_id);
 
   // Makes the window and, when it is ready, centres it, adds it to the kit's
-  // window manager and makes its first field current; nullptr when it could not be loaded.
+  // window manager as a modal window and makes its first field current;
+  // nullptr when it could not be loaded.
   static C_CONV_DETAILS_WINDOW* open(C_MAIN_WINDOW_LINK* main_window, int window_id = CONV_DETAILS_WINDOW);
 
   void bind_row_fields();

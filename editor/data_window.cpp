@@ -518,6 +518,11 @@ int C_DATA_WINDOW::event(const kit::Event& event) {
             app->windows().close(details);
       break;
     default:
+      // A button or a table's double click naming a window: the main window opens it.
+      if (event.type > 10000 && find_window_by_id(event.type)->id == event.type) {
+        post_to_main_window(event.type);
+        return 0;
+      }
       break;
   }
   return kit::Window::event(event);

@@ -96,7 +96,9 @@ int C_MAIN_WINDOW::event(const kit::Event& event) {
     case write_all + 1:
     case write_all + 2:
     case write_both:
-      // The value being typed is taken first; the command waits behind its commit.
+    case CONV_DETAILS_WINDOW:
+      // The value being typed is taken first (the details show the row as
+      // stored); the command waits behind its commit.
       commit_active_field();
       kit::post(kit::Event{.type = deferred_command, .data = event.type, .target = this});
       return event.type;

@@ -36,7 +36,7 @@ struct ObjectSpec {
   int length = 0;                     // most characters a string field takes; 0 for no limit
   bool password = false;              // a string field that hides what is typed
   std::string user_function;  // "callback", "compare_find_field" or empty
-  int command = 0;            // event a button or menu item posts; 0 for none
+  int command = 0;            // event a button or menu item posts (a table: a row's double click)
   std::vector<ObjectSpec> objects;
 };
 

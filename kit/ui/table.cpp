@@ -308,9 +308,13 @@ Table::Table(const ObjectSpec& spec) : WindowObject(class_id::table, "table", sp
   auto* watch = new CellWatch(
       grid,
       // A double click on a row lands on the fields that lie over it once its
-      // first click made it current: the table gets 1012.
+      // first click made it current: the table gets 1012, and its window the
+      // table's command when it has one.
       [self] {
-        if (Table* t = self.get()) put_for(t, event_code::double_click, raw_message::left_release);
+        Table* t = self.get();
+        if (!t) return;
+        put_for(t, event_code::double_click, raw_message::left_release);
+        if (t->command != 0) post_command(t);
       },
       // Tab goes on from the cell whose field has the focus, however it got there.
       [self](QObject* field) {

@@ -143,7 +143,7 @@ class WindowObject {
   // The user function named in the window file, bound by name when called.
   const std::string& user_function() const { return user_function_; }
   void set_user_function(std::string name) { user_function_ = std::move(name); }
-  int command = 0;  // the event a button or menu item posts
+  int command = 0;  // the event a button or menu item posts (a table: a row's double click)
 
   QObject* handle() const { return handle_; }
   QWidget* widget() const;

@@ -400,9 +400,31 @@ TEST_F(TypedAhead, DoesWhatKeysTypedSlowlyDo) {
 // - keys typed while a context menu closes, all read at once (the program
 //   is held while they are typed, as a busy program meets them), go to the
 //   field: none is lost.
+// - in the conventional channels of personality 2, Details (Alt+T) opens the
+//   details of the current row, which a click on another row does not move,
+//   and a double click on another row those of that row: a transmit power
+//   and a monitor, which no other window shows, set there and confirmed in
+//   both windows reach the radio.
 // Before them, a change typed and cancelled with Escape is not asked about
 // by the next read.
-class KeysAsTheySay : public TableKeys {};
+class KeysAsTheySay : public TableKeys {
+ protected:
+  // Keys for the details of a conventional channel, once they are open; they close with the last key.
+  void in_details(const std::vector<std::string>& names) {
+    keys(window_titled(DETAILS_TITLE), names);
+    EXPECT_TRUE(gone(DETAILS_TITLE)) << "the details stayed open\n" << log();
+  }
+  // The keys from the details' first field back to one of their fields, and
+  // the keys for it. Its frequencies are not left on the way: the radio's
+  // model takes none of these channels' frequencies, and their field left
+  // would say so.
+  static std::vector<std::string> to_detail(int back, std::vector<std::string> then) {
+    then.insert(then.begin(), static_cast<std::size_t>(back), "shift+Tab");
+    return then;
+  }
+  static constexpr int TRANSMIT_POWER = 10, MONITOR = 8;
+  static constexpr char DETAILS_TITLE[] = "^Conventional channel details$";
+};
 
 TEST_F(KeysAsTheySay, AndTheRadioHoldsWhatTheyMeant) {
   open(OWN_GROUPS);
@@ -439,8 +461,30 @@ TEST_F(KeysAsTheySay, AndTheRadioHoldsWhatTheyMeant) {
   press({"Return"});
   EXPECT_TRUE(x_->none_inside(MAIN_TITLE)) << "common radio parameters stayed open\n" << log();
 
+  // Personality 2's channels open on row 1, whose transmit power is High;
+  // row 3's Monitor is off. The details are modal: a click on row 3 while
+  // they are open leaves them the row they show.
+  x_->keys_drawn(main_window(), {"alt+x"});
+  open({"alt+p", "c", "c"});
+  const ROWS_SHOWN rows = find_rows();
+  // Row 3's first cell, a number: a click there chooses no entry.
+  const std::string x = std::to_string(rows.left + (rows.right - rows.left) / 10);
+  const std::string y = std::to_string(rows.first + 2 * rows.pitch);
+  press({"alt+t"});
+  x_->xdotool({"mousemove", "--sync", x, y, "click", "1", "mousemove", "0", "0"});
+  in_details(to_detail(TRANSMIT_POWER, {"l", "Return"}));
+  x_->xdotool({"mousemove", "--sync", x, y, "click", "--repeat", "2", "--delay", "80", "1", "mousemove", "0", "0"});
+  in_details(to_detail(MONITOR, {"space", "Return"}));
+  press({"Return"});
+  EXPECT_TRUE(x_->none_inside(MAIN_TITLE)) << "the conventional channels stayed open\n" << log();
+  x_->keys_drawn(main_window(), {"alt+v"});
+
   write_all_and_exit();
-  expect_written_back(folder_ / "read.img", saved(),
+  // The read image with personality 2's channels as they were set, personality 1 current.
+  const fs::path read = folder_ / "read-channels.img";
+  cpdump_raw(folder_ / "read.img", 2,
+             "--set 'CONVENTIONAL_PERSONALITIES[0][5]=1' --set 'CONVENTIONAL_PERSONALITIES[2][4]=1'", read);
+  expect_written_back(read, saved(),
                       "--set 'OWN_GROUP_NUMBERS[1][0]=1' --set 'OWN_GROUP_NUMBERS[1][3]=95' "
                       "--set 'OWN_GROUP_NUMBERS[1][1]=250' --set 'OWN_GROUP_NUMBERS[0][3]=97' "
                       "--set 'ADDRESS_BOOK[1][0]=555' --set 'ALERT_TONE_VOLUME_OFFSET=5'");

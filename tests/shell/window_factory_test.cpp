@@ -183,11 +183,15 @@ TEST_F(WindowFactory, DetailsNeedAChosenChannelAndGoWithTheNextPersonality) {
   pump();
   ASSERT_NE(channels.get_cell_value(0, column), monitor);
 
-  // The change stays with personality 2; personality 3 is as it was.
+  // The change stays with personality 2; personality 3 is as it was. The
+  // details are modal: Next personality waits until they close.
   C_CODEPLUG expected;
   expected.assign(current_codeplug());
   expected.select_personality(3);
   command(10023);
+  ASSERT_EQ(open_window(CONV_DETAILS_WINDOW), details);
+  EXPECT_EQ(current_codeplug().current_index(), 2);
+  press(*details, "BTN_OK");
   EXPECT_EQ(open_window(CONV_DETAILS_WINDOW), nullptr);
   EXPECT_EQ(open_window(CONVENTIONAL_PERSONALITY_WINDOW), nullptr);
   EXPECT_EQ(current_codeplug().current_index(), 3);
@@ -197,6 +201,55 @@ TEST_F(WindowFactory, DetailsNeedAChosenChannelAndGoWithTheNextPersonality) {
   EXPECT_EQ(made, wanted);
   // The details are a window of their own on top, not listed inside the main window.
   EXPECT_EQ(window_items(), std::vector<std::string>{});
+}
+
+// Conventional channels open the details of their current row by Details
+// (Alt+T) or a double click on a row, whose first click makes it current.
+// A channel number typed in the row and not yet taken is taken first: the
+// details show it. Without a channel there is no row to show (149).
+TEST_F(WindowFactory, ConventionalChannelsOpenTheDetailsOfTheirRowByDetailsOrADoubleClick) {
+  load("v7-valid.img");
+  command(10023);  // personality 2 is conventional
+  command(CONVENTIONAL_PERSONALITY_WINDOW);
+  kit::Window* channels = open_window(CONVENTIONAL_PERSONALITY_WINDOW);
+  ASSERT_NE(channels, nullptr);
+  ASSERT_EQ(conventional_table()->get_row_count(), 3);
+  kit::WindowObject& channel = *channels->find("WFI_CONV_PERS_CHANNEL_NUMBER");
+  const auto details_of_row = [&](int row, long number) {
+    C_CONV_DETAILS_WINDOW* details = dynamic_cast<C_CONV_DETAILS_WINDOW*>(open_window(CONV_DETAILS_WINDOW));
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(shown(), std::vector<int>{});
+    EXPECT_EQ(details->row(), row);
+    EXPECT_EQ(details->find("WFI_ENTRY_NO")->value(), row + 1);
+    EXPECT_EQ(details->find("WFI_DCONV_PERS_CHANNEL_NUMBER")->value(), number);
+    press(*details, "BTN_CANCEL");
+    EXPECT_EQ(open_window(CONV_DETAILS_WINDOW), nullptr);
+  };
+
+  click_row(*channels, 1);
+  QLineEdit* typed = type_keys(channel, "51");
+  ASSERT_NE(typed, nullptr);
+  QTest::keyClick(typed, Qt::Key_T, Qt::AltModifier);
+  pump();
+  EXPECT_EQ(conventional_table()->get_cell_value(1, 0), 51);
+  details_of_row(1, 51);
+
+  click_row(*channels, 2);
+  QTest::mouseDClick(channel.widget(), Qt::LeftButton);
+  pump();
+  details_of_row(2, 50);
+
+  press(*channels, "BTN_CANCEL");
+  for (C_CODEPLUG* cp : {&current_codeplug(), &backup_codeplug()})
+    cp->find_item(F_CONVENTIONAL_PERSONALITIES)->as_table()->clear_rows();
+  command(CONVENTIONAL_PERSONALITY_WINDOW);
+  channels = open_window(CONVENTIONAL_PERSONALITY_WINDOW);
+  ASSERT_NE(channels, nullptr);
+  ASSERT_EQ(conventional_row(), -1);
+  ASSERT_NE(channels->find("BTN_DETAILS"), nullptr);
+  press(*channels, "BTN_DETAILS");
+  EXPECT_EQ(shown(), std::vector<int>{149});
+  EXPECT_EQ(open_window(CONV_DETAILS_WINDOW), nullptr);
 }
 
 TEST_F(WindowFactory, TheLastPersonalityHasNoNextOne) {

@@ -109,7 +109,7 @@ const ROW DEALER_ROWS[] = {
     {.name = "W_RADIO_READ", .not_opened = "takes no keys: it shows a read and closes itself (the read opens it)"},
     {.name = "W_RADIO_WRITE", .not_opened = "takes no keys: it shows a write and closes itself"},
     {.name = "W_ERROR_LIST", .not_opened = "no menu: a model chosen or a refused write opens it"},
-    {.name = "W_CONV_PERSONALITY_DETAILS", .not_opened = "no menu: it opens for a row of the channel table"},
+    {.name = "W_CONV_PERSONALITY_DETAILS", .not_opened = "no menu: the conventional channels open it for a row"},
     {.name = "W_MPT_NETWORK_SPECIFIC", .not_opened = "its menu opens it for data older than version 5"},
     {.name = "W_ANN_PERSONALITY_DATA", .not_opened = "its menu opens it for the ANN dialling plan"},
     {.name = "W_ANN_OWN_GROUP_NUMBERS", .not_opened = "its menu opens it for the ANN dialling plan"},
