@@ -54,6 +54,9 @@ C_CHANGE_LOG::ENTRY* C_CHANGE_LOG::later_elsewhere(const FIELD_PLACE& place, std
 }
 
 void C_CHANGE_LOG::record(const std::vector<FIELD_CHANGE>& changes) {
+  std::vector<int> fields;
+  for (const FIELD_CHANGE& change : changes)
+    if (std::find(fields.begin(), fields.end(), change.place.field) == fields.end()) fields.push_back(change.place.field);
   for (const FIELD_CHANGE& change : changes) {
     const auto last = std::find_if(entries_.rbegin(), entries_.rend(), [&](const ENTRY& entry) {
       return entry.change.place.overlaps(change.place);
@@ -68,6 +71,7 @@ void C_CHANGE_LOG::record(const std::vector<FIELD_CHANGE>& changes) {
     last->order = next_order();
     if (last->change.after == last->change.before) entries_.erase(std::next(last).base());
   }
+  if (listener_ && !fields.empty()) listener_(fields);
 }
 
 C_CHANGE_LOG::ENTRY* C_CHANGE_LOG::entry_of(std::uint64_t order) {

@@ -5,6 +5,7 @@
 // exactly its own.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "codeplug/field_values.h"
@@ -43,6 +44,9 @@ class C_CHANGE_LOG {
   void keep_first(std::size_t count);
   // The fields changed (a table's field for its cells).
   std::vector<int> changed_fields() const;
+  // Told the fields of every change recorded, as it is recorded.
+  using LISTENER = std::function<void(const std::vector<int>& fields)>;
+  void set_listener(LISTENER listener) { listener_ = std::move(listener); }
 
  private:
   struct ENTRY {
@@ -58,6 +62,7 @@ class C_CHANGE_LOG {
   friend class C_CHANGE_SCOPE;
 
   std::vector<ENTRY> entries_;
+  LISTENER listener_;
   // What the last undo made other logs' changes start from instead: the
   // entry's order and what it started from before.
   std::vector<std::pair<std::uint64_t, FIELD_CONTENT>> rebased_;

@@ -49,12 +49,14 @@ int& data_window_cascade() {
   return counter;
 }
 
-C_DATA_WINDOW::C_DATA_WINDOW(C_MAIN_WINDOW_LINK* main_window, int window_id)
-    : C_BASE_WINDOW(window_name(window_id)), window_id_(window_id) {
+C_DATA_WINDOW::C_DATA_WINDOW(C_MAIN_WINDOW_LINK* main_window, int window_id) : C_DATA_WINDOW(window_id) {
   prepare(main_window, window_id);
 }
 
-C_DATA_WINDOW::C_DATA_WINDOW(int window_id) : C_BASE_WINDOW(window_name(window_id)), window_id_(window_id) {}
+C_DATA_WINDOW::C_DATA_WINDOW(int window_id) : C_BASE_WINDOW(window_name(window_id)), window_id_(window_id) {
+  // What the window changes goes into the data at once: other windows showing it show it.
+  changes_.set_listener([this](const std::vector<int>& fields) { redisplay_others(fields); });
+}
 
 C_DATA_WINDOW::~C_DATA_WINDOW() {
   unbind_fields();

@@ -208,6 +208,31 @@ TEST_F(OpenWindows, ACancelledQuestionsResetIsPutBackAndAnotherWindowsChangeStay
   EXPECT_EQ(group(backup_codeplug(), 1), 95);
 }
 
+// A change typed in one window shows at once in another showing the same
+// table, so that going through its cell there stores nothing older.
+TEST_F(OpenWindows, AChangeShowsAtOnceInAnotherWindowOfTheSameTable) {
+  load("v7-valid.img");
+  for (C_CODEPLUG* cp : {&current_codeplug(), &backup_codeplug()}) item(*cp, F_SHORTFORM_ENHANCED_ENABLED).set_value(0);
+  ASSERT_NE(open(SHORT_FORMS), nullptr);
+  ASSERT_NE(open(ADDRESS_BOOK), nullptr);
+  type_cell(ADDRESS_BOOK, 0, "WFI_ABK_SHORTFORM_NAME", "ABC");
+  pump();
+  auto* rows = dynamic_cast<kit::Table*>(open_window(SHORT_FORMS)->find("WFI_ADDRESS_BOOK"));
+  ASSERT_NE(rows, nullptr);
+  EXPECT_EQ(rows->cell_text(0, NAME), "ABC");
+  // Through the cell by Tab, nothing typed.
+  click_row(*open_window(SHORT_FORMS), 0);
+  auto* edit = qobject_cast<QLineEdit*>(open_window(SHORT_FORMS)->find("WFI_ABK_SHORTFORM_NAME")->widget());
+  ASSERT_NE(edit, nullptr);
+  edit->setFocus();
+  pump();
+  QTest::keyClick(edit, Qt::Key_Tab);
+  pump();
+  button(SHORT_FORMS, "BTN_OK");
+  button(ADDRESS_BOOK, "BTN_OK");
+  EXPECT_EQ(name(backup_codeplug(), 0), "ABC");
+}
+
 // The personality list cancelled, also after it added a personality, changes
 // nothing another window holds: that window's OK keeps it.
 TEST_F(OpenWindows, ThePersonalityListsCancelLeavesAnotherWindowsChange) {
