@@ -236,24 +236,25 @@ TEST_F(OpenWindows, AChangeShowsAtOnceInAnotherWindowOfTheSameTable) {
 // The personality list cancelled, also after it added a personality, changes
 // nothing another window holds: that window's OK keeps it.
 TEST_F(OpenWindows, ThePersonalityListsCancelLeavesAnotherWindowsChange) {
-  for (const bool added : {false, true}) {
-    SCOPED_TRACE(added ? "a personality added" : "nothing added");
-    load("v7-valid.img");
-    const int count = current_codeplug().personality_count();
-    ASSERT_NE(open(OWN_GROUPS), nullptr);
-    type_cell(OWN_GROUPS, 1, "WFI_OWN_GROUP_GROUP", "95");
-    ASSERT_NE(open(PERSONALITIES), nullptr);
-    if (added) button(PERSONALITIES, "BTN_ADD");
-    button(PERSONALITIES, "BTN_CANCEL");
-    EXPECT_EQ(open_window(PERSONALITIES), nullptr);
-    EXPECT_EQ(current_codeplug().personality_count(), count);
-    ASSERT_NE(open_window(OWN_GROUPS), nullptr);
-    EXPECT_EQ(group(current_codeplug(), 1), 95);
-    button(OWN_GROUPS, "BTN_OK");
-    EXPECT_EQ(group(current_codeplug(), 1), 95);
-    EXPECT_EQ(group(backup_codeplug(), 1), 95);
-    EXPECT_EQ(main->modified, 1);
-  }
+  for (const WINDOW_EDIT* other : {&TIMER, &GROUP_95})
+    for (const bool added : {false, true}) {
+      SCOPED_TRACE(other->what + (added ? ", a personality added" : ", nothing added"));
+      load("v7-valid.img");
+      const int count = current_codeplug().personality_count();
+      ASSERT_NE(open(other->id), nullptr);
+      other->edit(*this);
+      ASSERT_NE(open(PERSONALITIES), nullptr);
+      if (added) button(PERSONALITIES, "BTN_ADD");
+      button(PERSONALITIES, "BTN_CANCEL");
+      EXPECT_EQ(open_window(PERSONALITIES), nullptr);
+      EXPECT_EQ(current_codeplug().personality_count(), count);
+      ASSERT_NE(open_window(other->id), nullptr);
+      EXPECT_TRUE(other->holds(*this, current_codeplug()));
+      button(other->id, "BTN_OK");
+      EXPECT_TRUE(other->holds(*this, current_codeplug()));
+      EXPECT_TRUE(other->holds(*this, backup_codeplug()));
+      EXPECT_EQ(main->modified, 1);
+    }
 }
 
 // Windows that close without their OK (the personality list's OK choosing
@@ -277,24 +278,23 @@ TEST_F(OpenWindows, AChangeHeldAsTheWindowsCloseIsKeptAndAskedAbout) {
       {"a network file opened",
        [](OpenWindows& t) { t.main_window().on_data_loaded(SCOPE_NETWORK, SOURCE_FILE, "other.net"); }, 0},
   };
-  for (const CASE& c : cases) {
-    SCOPED_TRACE(c.way);
-    load("v7-valid.img");
-    pump();
-    main->modified = 0;
-    ASSERT_GE(current_codeplug().personality_count(), 2);
-    ASSERT_NE(open(OWN_GROUPS), nullptr);
-    type_cell(OWN_GROUPS, 1, "WFI_OWN_GROUP_GROUP", "95");
-    c.close(*this);
-    EXPECT_EQ(open_window(OWN_GROUPS), nullptr);
-    EXPECT_EQ(main->modified, 1);
-    EXPECT_TRUE(main->data_changed());
-    current_codeplug().store_working_copy();
-    C_CP_PERSONALITY* first = current_codeplug().personality(1);
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->find_item(F_OWN_GROUP_NUMBERS)->get_cell_value(1, GROUP), 95);
-    EXPECT_EQ(current_codeplug().current_index(), c.personality + 1);
-  }
+  for (const WINDOW_EDIT* held : {&TIMER, &GROUP_95})
+    for (const CASE& c : cases) {
+      SCOPED_TRACE(held->what + ", " + c.way);
+      load("v7-valid.img");
+      main->modified = 0;
+      ASSERT_GE(current_codeplug().personality_count(), 2);
+      ASSERT_NE(open(held->id), nullptr);
+      held->edit(*this);
+      c.close(*this);
+      EXPECT_EQ(open_window(held->id), nullptr);
+      EXPECT_EQ(main->modified, 1);
+      EXPECT_TRUE(main->data_changed());
+      EXPECT_EQ(current_codeplug().current_index(), c.personality + 1);
+      // The change is in the personality it was made in.
+      ASSERT_TRUE(current_codeplug().select_personality(1));
+      EXPECT_TRUE(held->holds(*this, current_codeplug()));
+    }
 }
 
 // What the details of a row took is its conventional personality window's
