@@ -33,6 +33,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QEvent;
 class QWidget;
@@ -74,18 +75,29 @@ class InputOrder : public QObject, public QAbstractNativeEventFilter {
     std::unique_ptr<QEvent> event;
     QPointer<QWindow> window;  // where the window system delivered it
   };
+  // A key offered to a window before its press (its shortcut override).
+  struct TAKEN_EARLY {
+    QPointer<QWindow> window;
+    int key = 0;
+    quint64 timestamp = 0;
+  };
 
   // Whether input coming now goes on at once.
   bool admits() const;
+  // The window of the program that had the keyboard last and is still shown,
+  // other than `besides`.
+  QWindow* last_with_keyboard(const QWindow* besides = nullptr) const;
 
   std::function<bool()> idle_;
   std::deque<KEPT> kept_;
   const QEvent* handing_on_ = nullptr;
-  int modal_runs_ = 0;
+  QPointer<QWidget> running_;  // the box run_modal runs
+  TAKEN_EARLY taken_early_;     // the last key offered so
   // Since when input waits for a window to get the keyboard.
   bool waiting_ = false;
   QElapsedTimer waiting_since_;
-  QPointer<QWindow> had_keyboard_;  // the last window of the program with the keyboard
+  // The windows of the program that had the keyboard, the last one last.
+  std::vector<QPointer<QWindow>> had_keyboard_;
   QTimer wake_;  // ends a wait for the keyboard at the moment input may go on
 };
 

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "shell/dealertool_fixture.h"
@@ -396,20 +397,45 @@ TEST_F(TypedAhead, DoesWhatKeysTypedSlowlyDo) {
 //   chooses there;
 // - a letter typed in a cell of choices right after another (n, Tab,
 //   Shift+Tab, y at once) does what it does typed alone;
+// - Enter in a cell's open list chooses there, and Escape there throws the
+//   highlight away: either closes the list only, not the window;
 // - Alt and a letter no command takes types nothing into a name;
-// - keys typed while a context menu closes, all read at once (the program
-//   is held while they are typed, as a busy program meets them), go to the
-//   field: none is lost.
+// - keys typed while a message box or a context menu closes, all read at
+//   once (the program is held while they are typed, as a busy program meets
+//   them), go to the field that had the keyboard before it: none is lost.
 // Before them, a change typed and cancelled with Escape is not asked about
-// by the next read.
-class KeysAsTheySay : public TableKeys {};
+// by the next read. Each window is seen closed before the next opens, and the
+// test ends at the first that is not; the radio's fields that differ are named.
+class KeysAsTheySay : public TableKeys {
+ protected:
+  // Whether no window is open inside the main window; where one is, what
+  // stayed open and the message shown over it, if any.
+  ::testing::AssertionResult closed(const char* what) {
+    if (x_->none_inside(MAIN_TITLE)) return ::testing::AssertionSuccess();
+    ::testing::AssertionResult failure = ::testing::AssertionFailure() << what << " stayed open";
+    for (const auto& [box, title] : {std::pair{"an error", ERROR_TITLE}, std::pair{"a question", QUESTION_TITLE},
+                                     std::pair{"an information", INFORMATION_TITLE}})
+      if (visible(title)) failure << ", " << box << " message over it";
+    return failure << "\n" << log();
+  }
+  // Sends the keys through the server at once while the program is held,
+  // as a busy program meets them: it reads them all when it goes on.
+  void typed_while_held(const std::vector<std::string>& names) {
+    ASSERT_EQ(::kill(dealertool_, SIGSTOP), 0);
+    std::vector<std::string> args = {"key", "--delay", "0"};
+    args.insert(args.end(), names.begin(), names.end());
+    x_->xdotool(args);
+    ASSERT_EQ(::kill(dealertool_, SIGCONT), 0);
+  }
+};
 
 TEST_F(KeysAsTheySay, AndTheRadioHoldsWhatTheyMeant) {
   open(OWN_GROUPS);
   press(TO_ROW_2_GROUP);
   press({"ctrl+a", "9", "1", "Tab", "Escape"});
-  EXPECT_TRUE(x_->none_inside(MAIN_TITLE)) << log();
+  ASSERT_TRUE(closed("the own group numbers, cancelled,"));
   read_all();  // fails when it asks about the change thrown away
+  ASSERT_FALSE(HasFailure());
 
   // Row 1's Callable (Yes) has the keyboard as the window opens.
   open(OWN_GROUPS);
@@ -419,30 +445,45 @@ TEST_F(KeysAsTheySay, AndTheRadioHoldsWhatTheyMeant) {
   press({"Tab", "Tab", "Tab", "9", "5", "Tab"});
   // Row 3's Prefix, Up to row 2's (263); row 1's Group (99) is two cells back.
   press({"Tab", "Up", "2", "5", "0", "shift+Tab", "shift+Tab", "9", "7", "Tab", "Return"});
-  EXPECT_TRUE(x_->none_inside(MAIN_TITLE)) << "the own group numbers stayed open\n" << log();
+  ASSERT_TRUE(closed("the own group numbers"));
+
+  // Row 3's Callable (Yes), eight cells on: its list opened, No chosen there
+  // by n and Enter; opened again, Yes highlighted and thrown away by Escape.
+  // Its Group (99) three cells on: 5 is refused, and the keys that answer the
+  // message and type 93 are read at once after it. Tab leaves the table.
+  open(OWN_GROUPS);
+  press(std::vector<std::string>(8, "Tab"));
+  press({"alt+Down", "n", "Return"});
+  press({"alt+Down", "y", "Escape"});
+  press({"Tab", "Tab", "Tab", "5", "Tab"});
+  ASSERT_TRUE(eventually([&] { return visible(ERROR_TITLE); }))
+      << "no message for row 3's Group: the window closed with a list's Enter or Escape\n" << log();
+  x_->xdotool({"windowfocus", "--sync", window_titled(ERROR_TITLE)});
+  ASSERT_NO_FATAL_FAILURE(typed_while_held({"Return", "ctrl+a", "9", "3", "Tab"}));
+  press({"Return"});
+  ASSERT_TRUE(closed("the own group numbers, after the message,"));
 
   // The address book opens on Number length: row 2's Number is five fields
   // on, its Name one more.
   open(ADDRESS_BOOK);
   press(TO_ROW_2_NUMBER);
   press({"5", "5", "5", "Tab", "alt+v", "alt+q", "Return"});
-  EXPECT_TRUE(x_->none_inside(MAIN_TITLE)) << "the address book stayed open\n" << log();
+  ASSERT_TRUE(closed("the address book"));
 
   // Common radio parameters: the alert tone volume offset (127) is seven
   // fields on; its context menu, then Escape, Ctrl+A, 5 and Tab.
   open({"alt+p", "t", "c"});
   press(std::vector<std::string>(7, "Tab"));
   x_->keys_drawn(main_window(), {"Menu"});
-  ASSERT_EQ(::kill(dealertool_, SIGSTOP), 0);
-  x_->xdotool({"key", "--delay", "0", "Escape", "ctrl+a", "5", "Tab"});
-  ASSERT_EQ(::kill(dealertool_, SIGCONT), 0);
+  ASSERT_NO_FATAL_FAILURE(typed_while_held({"Escape", "ctrl+a", "5", "Tab"}));
   press({"Return"});
-  EXPECT_TRUE(x_->none_inside(MAIN_TITLE)) << "common radio parameters stayed open\n" << log();
+  ASSERT_TRUE(closed("common radio parameters"));
 
   write_all_and_exit();
   expect_written_back(folder_ / "read.img", saved(),
                       "--set 'OWN_GROUP_NUMBERS[1][0]=1' --set 'OWN_GROUP_NUMBERS[1][3]=95' "
                       "--set 'OWN_GROUP_NUMBERS[1][1]=250' --set 'OWN_GROUP_NUMBERS[0][3]=97' "
+                      "--set 'OWN_GROUP_NUMBERS[2][0]=0' --set 'OWN_GROUP_NUMBERS[2][3]=93' "
                       "--set 'ADDRESS_BOOK[1][0]=555' --set 'ALERT_TONE_VOLUME_OFFSET=5'");
 }
 
