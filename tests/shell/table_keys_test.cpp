@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -260,27 +261,36 @@ TEST_F(SavedCell, HoldsWhatTheWindowShowsWhicheverWayTheCellWasLeft) {
   const SCREEN empty = x_->screen();
   press({"alt+p", "t", "t"});
   // Call timers, alone in the main window's area: what differs there from
-  // the area's own grey, once it is drawn.
+  // the area's own grey, once it is drawn. The area's grey is what most of
+  // the points that changed show; a line of the area holds some of them
+  // (the main window's fields above it may change too, as the keyboard
+  // leaves them).
   SCREEN timers;
   int top = -1, left = 0, right = 0;
   ASSERT_TRUE(eventually([&] {
     timers = x_->screen_changed_from(empty);
+    std::map<std::uint32_t, long> changed;
+    for (int y = 0; y < timers.height; ++y)
+      for (int x = 0; x < timers.width; ++x)
+        if (timers.at(x, y) != empty.at(x, y)) ++changed[timers.at(x, y)];
+    if (changed.empty()) return false;
+    const std::uint32_t area =
+        std::max_element(changed.begin(), changed.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
+            ->first;
     top = -1;
-    int area = -1;
-    for (int y = 0; y < timers.height && top < 0; ++y)
+    for (int y = 0; y < timers.height && top < 0; ++y) {
+      bool grey = false, other = false;
       for (int x = 0; x < timers.width; ++x) {
         if (timers.at(x, y) == empty.at(x, y)) continue;
-        if (area < 0) area = static_cast<int>(timers.at(x, y));
-        if (timers.at(x, y) != static_cast<std::uint32_t>(area)) {
-          top = y;
-          break;
-        }
+        (timers.at(x, y) == area ? grey : other) = true;
       }
+      if (grey && other) top = y;
+    }
     if (top < 0) return false;
     left = timers.width;
     right = 0;
     for (int x = 0; x < timers.width; ++x)
-      if (timers.at(x, top + 8) != empty.at(x, top + 8) && timers.at(x, top + 8) != static_cast<std::uint32_t>(area)) {
+      if (timers.at(x, top + 8) != empty.at(x, top + 8) && timers.at(x, top + 8) != area) {
         left = std::min(left, x);
         right = std::max(right, x);
       }
