@@ -2,12 +2,15 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <QWidget>
 #include <QWindow>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace kit {
 
@@ -41,6 +44,18 @@ QWidget* widget_of(const QWindow* window) {
   return nullptr;
 }
 
+// The window of the program that has the keyboard now: Qt's focus window,
+// or while that is none or hidden (a menu has just closed), the active window,
+// whose fields Qt tells of focus moves. None while the window that had it is
+// hidden and the keyboard has not come back (a box has just closed).
+QWindow* focus_window() {
+  QWindow* focus = QGuiApplication::focusWindow();
+  if (focus && focus->isVisible()) return focus;
+  const QWidget* active = QApplication::activeWindow();
+  QWindow* window = active ? active->windowHandle() : nullptr;
+  return window && window->isVisible() ? window : nullptr;
+}
+
 // Where a key typed now goes: a keyboard grab, an open menu, a modal window,
 // the window with the keyboard; while none has it, the window it was typed
 // in, or when that has closed since, the one that had the keyboard last.
@@ -49,7 +64,7 @@ QWidget* key_receiver(const QWindow* typed_in, const QWindow* last) {
   if (QWidget* popup = QApplication::activePopupWidget())
     return popup->focusWidget() ? popup->focusWidget() : popup;
   QWidget* top = QApplication::activeModalWidget();
-  if (!top) top = widget_of(QGuiApplication::focusWindow());
+  if (!top) top = widget_of(focus_window());
   for (const QWindow* w : {typed_in, last})
     if (!top && w && w->isVisible()) top = widget_of(w);
   if (!top) return nullptr;
@@ -75,8 +90,8 @@ const QWindow* native_window(WId id) {
 // The window the keyboard is in now, as far as Qt knows; while none has it
 // (a menu has just closed), the one that had it last.
 const QWindow* keyboard_window(const QWindow* last) {
-  const QWindow* focus = QGuiApplication::focusWindow();
-  if (focus && focus->handle() && focus->isVisible()) return focus;
+  const QWindow* focus = focus_window();
+  if (focus && focus->handle()) return focus;
   for (const QWidget* w : {QApplication::activeModalWidget(), QApplication::activeWindow()})
     if (w && w->windowHandle() && w->windowHandle()->handle()) return w->windowHandle();
   return last && last->handle() && last->isVisible() ? last : nullptr;
@@ -92,7 +107,9 @@ InputOrder::InputOrder(std::function<bool()> idle) : idle_(std::move(idle)) {
   }
   if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
     QObject::connect(app, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
-      if (window && window->type() != Qt::Popup) had_keyboard_ = window;
+      if (!window || window->type() == Qt::Popup) return;
+      std::erase_if(had_keyboard_, [window](const QPointer<QWindow>& w) { return !w || w == window; });
+      had_keyboard_.emplace_back(window);
     });
 }
 
@@ -103,14 +120,24 @@ InputOrder::~InputOrder() {
   }
 }
 
-bool InputOrder::admits() const { return kept_.empty() && (modal_runs_ > 0 || idle_()); }
+bool InputOrder::admits() const {
+  // While a box runs, input goes to it as it comes; once it has closed, what
+  // comes waits for the work that showed it.
+  return kept_.empty() && (running_ ? running_->isVisible() : idle_());
+}
+
+QWindow* InputOrder::last_with_keyboard(const QWindow* besides) const {
+  for (auto w = had_keyboard_.rbegin(); w != had_keyboard_.rend(); ++w)
+    if (*w && *w != besides && (*w)->isVisible()) return *w;
+  return nullptr;
+}
 
 bool InputOrder::ready() {
   // Focus moves in a window without the keyboard tell nobody: a field would
   // be left unseen. So input waits until the window it goes to has it.
   const QWidget* modal = QApplication::activeModalWidget();
   const QWindow* modal_window = modal ? modal->windowHandle() : nullptr;
-  if (modal ? modal_window && modal_window->isActive() : QGuiApplication::focusWindow() != nullptr) {
+  if (modal ? modal_window && modal_window->isActive() : focus_window() != nullptr) {
     waiting_ = false;
     return true;
   }
@@ -126,22 +153,37 @@ bool InputOrder::eventFilter(QObject* watched, QEvent* event) {
   // Input reaches a window first (a key before its window picks the field for it).
   if (!watched->isWindowType() || !event->spontaneous() || event == handing_on_) return false;
   const QEvent::Type type = event->type();
+  auto* window = static_cast<QWindow*>(watched);
+  // A key the window system gave to a window that has not the keyboard by
+  // the time it is read (a box or a menu the key before it closed, all of
+  // them read at once) goes where a key typed now goes, once a window has
+  // the keyboard again: Qt would hand it to the closed window, or to one
+  // whose field it moves unseen.
+  const bool stray = (is_key(type) || type == QEvent::ShortcutOverride) &&
+                     (!window->isVisible() || window != focus_window());
+  const bool admitted = admits() && !stray;
+  const auto* key = is_key(type) || type == QEvent::ShortcutOverride ? static_cast<const QKeyEvent*>(event) : nullptr;
   if (type == QEvent::ShortcutOverride) {
-    if (admits()) return false;
+    if (admitted) {
+      taken_early_ = {window, key->key(), key->timestamp()};
+      return false;
+    }
     // Its key press follows and is kept: no shortcut is tried for it now.
     event->accept();
     return true;
   }
-  auto* window = static_cast<QWindow*>(watched);
-  // A key the window system gave to a window that has closed since it came
-  // (a menu the key before it closed, all of them read at once) goes where
-  // a key typed now goes: Qt would hand it to the closed window.
-  const bool stray = is_key(type) && !window->isVisible();
-  const bool admitted = admits();
+  if (type == QEvent::KeyPress) {
+    // A window that takes a key before its press and closes (a list of
+    // choices chooses on Enter) is done with it: its press, which comes to
+    // the closed window, goes nowhere else.
+    const TAKEN_EARLY taken = std::exchange(taken_early_, {});
+    if (taken.window == window && !window->isVisible() && taken.key == key->key() &&
+        taken.timestamp == key->timestamp())
+      return true;
+  }
   // A move is kept only to stay behind the clicks kept before it.
-  if (type == QEvent::MouseMove ? kept_.empty() : (!is_input(type) || (admitted && !stray))) return false;
+  if (type == QEvent::MouseMove ? kept_.empty() : (!is_input(type) || admitted)) return false;
   kept_.push_back({std::unique_ptr<QEvent>(event->clone()), window});
-  if (stray && admitted) hand_on();
   return true;
 }
 
@@ -152,7 +194,7 @@ bool InputOrder::nativeEventFilter(const QByteArray& type, void* message, qintpt
   if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
   auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
   if (const QWindow* to = native_window(key->event); to && to->isVisible()) return false;
-  if (const QWindow* to = keyboard_window(had_keyboard_)) key->event = static_cast<xcb_window_t>(to->winId());
+  if (const QWindow* to = keyboard_window(last_with_keyboard())) key->event = static_cast<xcb_window_t>(to->winId());
   return false;
 }
 
@@ -164,7 +206,7 @@ bool InputOrder::hand_on() {
   const QScopedValueRollback<const QEvent*> marked(handing_on_, event);
   if (is_key(event->type())) {
     // Sent as the program's own key, which Qt offers the shortcuts first, as a typed one.
-    if (QWidget* receiver = key_receiver(kept.window, had_keyboard_)) QCoreApplication::sendEvent(receiver, event);
+    if (QWidget* receiver = key_receiver(kept.window, last_with_keyboard())) QCoreApplication::sendEvent(receiver, event);
   } else if (takes_clicks(kept.window)) {
     // As the window system delivered it, so that a click also gives the keyboard.
     QCoreApplication::instance()->notify(kept.window, event);
@@ -174,8 +216,8 @@ bool InputOrder::hand_on() {
 
 void InputOrder::run_modal(QWidget& modal) {
   const QPointer<QWidget> running(&modal);
-  const QPointer<QWindow> covered = had_keyboard_;
-  ++modal_runs_;
+  const QPointer<QWindow> covered = last_with_keyboard(modal.windowHandle());
+  const QScopedValueRollback<QPointer<QWidget>> run(running_, running);
   while (running && running->isVisible()) {
     if (!ready()) {
       QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
@@ -184,7 +226,6 @@ void InputOrder::run_modal(QWidget& modal) {
     if (hand_on()) continue;
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   }
-  --modal_runs_;
   // The window it covered has the keyboard back, as a desktop gives it back.
   if (covered && covered->isVisible() && !QGuiApplication::focusWindow()) covered->requestActivate();
 }

@@ -5,7 +5,12 @@
 // system delivers while the queue still holds work is kept and handed on
 // once the work is done, to where it would have gone had it come then: a
 // key to the window that has the keyboard by then (a menu, a modal window
-// opened meanwhile), a click to the window it was made in.
+// opened meanwhile), a click to the window it was made in. A key that comes
+// for a window without the keyboard (typed while a box, a file window or a
+// menu was shown, and read after it closed) is kept too, until a window of
+// the program has the keyboard again (the one the closed window covered),
+// and goes there: none is lost. A key a window takes before its press comes
+// (an open list of choices chooses on Enter and closes) goes nowhere else.
 //
 // The rule every loop of the program keeps: kept input goes on only from
 // EventManager::get (the program's loop, and the pumps of long work that
@@ -33,6 +38,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QEvent;
 class QWidget;
@@ -74,18 +80,29 @@ class InputOrder : public QObject, public QAbstractNativeEventFilter {
     std::unique_ptr<QEvent> event;
     QPointer<QWindow> window;  // where the window system delivered it
   };
+  // A key offered to a window before its press comes (its shortcut override).
+  struct TAKEN_EARLY {
+    QPointer<QWindow> window;
+    int key = 0;
+    quint64 timestamp = 0;
+  };
 
   // Whether input coming now goes on at once.
   bool admits() const;
+  // The window of the program that had the keyboard last and is still shown,
+  // other than `besides`.
+  QWindow* last_with_keyboard(const QWindow* besides = nullptr) const;
 
   std::function<bool()> idle_;
   std::deque<KEPT> kept_;
   const QEvent* handing_on_ = nullptr;
-  int modal_runs_ = 0;
+  QPointer<QWidget> running_;  // the box run_modal runs
+  TAKEN_EARLY taken_early_;     // the last key offered so, and where
   // Since when input waits for a window to get the keyboard.
   bool waiting_ = false;
   QElapsedTimer waiting_since_;
-  QPointer<QWindow> had_keyboard_;  // the last window of the program with the keyboard
+  // The windows of the program that had the keyboard, the last one last.
+  std::vector<QPointer<QWindow>> had_keyboard_;
   QTimer wake_;  // ends a wait for the keyboard at the moment input may go on
 };
 

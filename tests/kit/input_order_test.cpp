@@ -7,10 +7,19 @@
 #include <xcb/xcb.h>
 
 #include <QAbstractEventDispatcher>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
 
+#include "kit/ui/qt_user_port.h"
 #include "tests/kit/kit_fixture.h"
 
 namespace kit_test {
@@ -98,6 +107,122 @@ TEST_F(InputOrderKeys, AKeyQtHandsToAHiddenWindowIsTypedWhereTheKeyboardIs) {
   dispatch_all();
   EXPECT_EQ(edit->text(), "x");
   EXPECT_EQ(front->find("WFI_DESCRIPTION")->text(), "x");
+}
+
+// Keys typed while a window that covers another is shown, all read at once
+// after the first of them closed it: none is lost, and those after it go
+// where they would have gone typed a moment later, to the field with the
+// keyboard in the window it covered, once that window has the keyboard back.
+TEST_F(InputOrderKeys, KeysReadAsACoveringWindowClosesGoToTheWindowItCovered) {
+  // Shows the covering window over the form, and once it has the keyboard
+  // hands the keys to the window system for it.
+  using COVER = std::function<void(const std::function<void(QWindow*)>& typed)>;
+  // Once `window` has the keyboard, `typed` with it, from the event loop.
+  const auto when_active = [](const std::function<QWindow*()>& window, const std::function<void(QWindow*)>& typed) {
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp,
+                                   [window, typed, connection](QWindow* now) {
+                                     if (!now || now != window()) return;
+                                     QObject::disconnect(*connection);
+                                     QTimer::singleShot(0, now, [now, typed] { typed(now); });
+                                   });
+  };
+  struct CASE {
+    const char* what;
+    COVER cover;
+  };
+  const CASE cases[] = {
+      {"a message box, closed by Return",
+       [&](const std::function<void(QWindow*)>& typed) {
+         when_active([] { return QApplication::activeModalWidget() ? QApplication::activeModalWidget()->windowHandle() : nullptr; },
+                     [typed](QWindow* box) {
+                       QTest::keyClick(box, Qt::Key_Return);
+                       typed(box);
+                     });
+         QtUserPort port;
+         EXPECT_EQ(port.show_text("Radio", "Radio not answering", BOX_KIND::information), BOX_ANSWER_OK);
+       }},
+      {"a window run modal (a file window, the print window), closed as by its OK",
+       [](const std::function<void(QWindow*)>& typed) {
+         Window* modal = windows().add_modal(load_window(*test_windows(), "W_CHILD"));
+         ASSERT_TRUE(QTest::qWaitForWindowActive(modal->widget()));
+         QWindow* its = modal->widget()->windowHandle();
+         windows().close(modal);
+         typed(its);
+       }},
+      {"a menu, closed by Escape",
+       [](const std::function<void(QWindow*)>& typed) {
+         QMenu menu;
+         menu.addAction("Item");
+         menu.popup(QPoint(10, 10));
+         ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+         QTest::keyClick(menu.windowHandle(), Qt::Key_Escape);
+         typed(menu.windowHandle());
+       }},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    Window* covered = show("W_FORM");
+    WindowObject* description = covered->find("WFI_DESCRIPTION");
+    description->widget()->setFocus();
+    drain();
+    c.cover([](QWindow* closed) {
+      QTest::keyClick(closed, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClick(closed, Qt::Key_X);
+      QTest::keyClick(closed, Qt::Key_Y);
+    });
+    dispatch_all();
+    QCoreApplication::processEvents();
+    dispatch_all();
+    EXPECT_EQ(description->text(), "xy");
+    windows().clear();
+    drain();
+  }
+}
+
+// A key an open list of choices takes as it comes, before its press (Enter
+// chooses the entry there), closes the list and does nothing else: its press,
+// which comes to the closed list, goes to no window's OK. Escape closes the
+// list only.
+TEST_F(InputOrderKeys, AKeyAnOpenListTakesClosesTheListOnly) {
+  struct CASE {
+    const char* key;
+    Qt::Key code;
+    Qt::KeyboardModifiers held;
+    const char* chosen;
+  };
+  const CASE cases[] = {
+      {"Return", Qt::Key_Return, Qt::NoModifier, "One"},
+      {"Enter", Qt::Key_Enter, Qt::KeypadModifier, "One"},
+      {"Escape", Qt::Key_Escape, Qt::NoModifier, "Zero"},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.key);
+    Window* window = show("W_ALL_CLASSES");
+    WindowObject* choices = window->find("WFI_COMBO");
+    auto* combo = qobject_cast<QComboBox*>(choices->widget());
+    ASSERT_NE(combo, nullptr);
+    combo->setFocus();
+    dispatch_all();
+    QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
+    QWindow* list = combo->view()->window()->windowHandle();
+    ASSERT_TRUE(list && list->isVisible());
+    QTest::keyClick(list, Qt::Key_Down);
+    dispatch_all();
+    QTest::keyClick(list, c.code, c.held);
+    std::vector<int> told;  // what the window was told meanwhile
+    Event e;
+    while (events().get(e, false)) {
+      if (e.target == window) told.push_back(e.type);
+      windows().dispatch(e);
+    }
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(combo->currentText(), c.chosen);
+    EXPECT_EQ(std::count(told.begin(), told.end(), event_code::ok), 0);
+    EXPECT_EQ(std::count(told.begin(), told.end(), event_code::cancel), 0);
+    windows().clear();
+    drain();
+  }
 }
 
 }  // namespace

@@ -1,9 +1,14 @@
 // The columns of choices of the table windows of both programs, worked by
 // keys: after a row is deleted with the keyboard in its cell of choices, an
-// entry chosen there in the row that took its place is stored in that row.
+// entry chosen there in the row that took its place is stored in that row;
+// Enter and Escape in its open list close the list and leave the window open.
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QPointer>
+#include <QWindow>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "codeplug/codeplug.h"
@@ -70,13 +75,32 @@ class TableChoices : public SHELL_WINDOWS {
     ASSERT_EQ(QApplication::focusWidget(), cell);
 
     const long before = rows.get_cell_value(0, column);
-    QTest::keyClick(cell, cell->currentIndex() + 1 < cell->count() ? Qt::Key_Down : Qt::Key_Up);
+    const bool down = cell->currentIndex() + 1 < cell->count();
+    QTest::keyClick(cell, down ? Qt::Key_Down : Qt::Key_Up);
     pump();
     ASSERT_NE(choices->current(), nullptr);
     const long chosen = choices->current()->value();
     ASSERT_NE(chosen, before) << "nothing else was chosen";
     EXPECT_EQ(rows.get_cell_value(0, column), chosen);
     EXPECT_EQ(shown(), std::vector<int>{});
+
+    // Its list opened, the entry before highlighted again: Enter chooses it
+    // there and Escape throws the highlight away; either closes the list and
+    // nothing else.
+    for (const auto& [key, takes] : {std::pair{Qt::Key_Escape, false}, std::pair{Qt::Key_Return, true}}) {
+      SCOPED_TRACE(takes ? "Enter" : "Escape");
+      QTest::keyClick(cell, Qt::Key_Down, Qt::AltModifier);
+      const QPointer<QWindow> list = cell->view()->window()->windowHandle();
+      ASSERT_TRUE(list && list->isVisible());
+      QTest::keyClick(list, down ? Qt::Key_Up : Qt::Key_Down);
+      pump();
+      QTest::keyClick(list, key);
+      pump();
+      ASSERT_EQ(open_window(c.window), window) << "the window closed";
+      EXPECT_FALSE(list->isVisible());
+      EXPECT_EQ(rows.get_cell_value(0, column), takes ? before : chosen);
+      EXPECT_EQ(shown(), std::vector<int>{});
+    }
     app().windows().close(window);
     pump();
     port.boxes.clear();

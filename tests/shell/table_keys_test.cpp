@@ -10,9 +10,11 @@
 #include <cctype>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "shell/dealertool_fixture.h"
@@ -259,27 +261,36 @@ TEST_F(SavedCell, HoldsWhatTheWindowShowsWhicheverWayTheCellWasLeft) {
   const SCREEN empty = x_->screen();
   press({"alt+p", "t", "t"});
   // Call timers, alone in the main window's area: what differs there from
-  // the area's own grey, once it is drawn.
+  // the area's own grey, once it is drawn. The area's grey is what most of
+  // the points that changed show; a line of the area holds some of them
+  // (the main window's fields above it may change too, as the keyboard
+  // leaves them).
   SCREEN timers;
   int top = -1, left = 0, right = 0;
   ASSERT_TRUE(eventually([&] {
     timers = x_->screen_changed_from(empty);
+    std::map<std::uint32_t, long> changed;
+    for (int y = 0; y < timers.height; ++y)
+      for (int x = 0; x < timers.width; ++x)
+        if (timers.at(x, y) != empty.at(x, y)) ++changed[timers.at(x, y)];
+    if (changed.empty()) return false;
+    const std::uint32_t area =
+        std::max_element(changed.begin(), changed.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
+            ->first;
     top = -1;
-    int area = -1;
-    for (int y = 0; y < timers.height && top < 0; ++y)
+    for (int y = 0; y < timers.height && top < 0; ++y) {
+      bool grey = false, other = false;
       for (int x = 0; x < timers.width; ++x) {
         if (timers.at(x, y) == empty.at(x, y)) continue;
-        if (area < 0) area = static_cast<int>(timers.at(x, y));
-        if (timers.at(x, y) != static_cast<std::uint32_t>(area)) {
-          top = y;
-          break;
-        }
+        (timers.at(x, y) == area ? grey : other) = true;
       }
+      if (grey && other) top = y;
+    }
     if (top < 0) return false;
     left = timers.width;
     right = 0;
     for (int x = 0; x < timers.width; ++x)
-      if (timers.at(x, top + 8) != empty.at(x, top + 8) && timers.at(x, top + 8) != static_cast<std::uint32_t>(area)) {
+      if (timers.at(x, top + 8) != empty.at(x, top + 8) && timers.at(x, top + 8) != area) {
         left = std::min(left, x);
         right = std::max(right, x);
       }
@@ -396,19 +407,41 @@ TEST_F(TypedAhead, DoesWhatKeysTypedSlowlyDo) {
 //   chooses there;
 // - a letter typed in a cell of choices right after another (n, Tab,
 //   Shift+Tab, y at once) does what it does typed alone;
+// - Enter in a cell's open list chooses there, and Escape there throws the
+//   highlight away: either closes the list only, not the window;
 // - Alt and a letter no command takes types nothing into a name;
-// - keys typed while a context menu closes, all read at once (the program
-//   is held while they are typed, as a busy program meets them), go to the
-//   field: none is lost.
+// - keys typed while a message box or a context menu closes, all read at
+//   once (the program is held while they are typed, as a busy program meets
+//   them), go to the field that had the keyboard before it: none is lost.
 // - in the conventional channels of personality 2, Details (Alt+T) opens the
 //   details of the current row, which a click on another row does not move,
 //   and a double click on another row those of that row: a transmit power
 //   and a monitor, which no other window shows, set there and confirmed in
 //   both windows reach the radio.
 // Before them, a change typed and cancelled with Escape is not asked about
-// by the next read.
+// by the next read. Each window is seen closed before the next opens, and the
+// test ends at the first that is not; the radio's fields that differ are named.
 class KeysAsTheySay : public TableKeys {
  protected:
+  // Whether no window is open inside the main window; where one is, what
+  // stayed open and the message shown over it, if any.
+  ::testing::AssertionResult closed(const char* what) {
+    if (x_->none_inside(MAIN_TITLE)) return ::testing::AssertionSuccess();
+    ::testing::AssertionResult failure = ::testing::AssertionFailure() << what << " stayed open";
+    for (const auto& [box, title] : {std::pair{"an error", ERROR_TITLE}, std::pair{"a question", QUESTION_TITLE},
+                                     std::pair{"an information", INFORMATION_TITLE}})
+      if (visible(title)) failure << ", " << box << " message over it";
+    return failure << "\n" << log();
+  }
+  // Sends the keys through the server at once while the program is held,
+  // as a busy program meets them: it reads them all when it goes on.
+  void typed_while_held(const std::vector<std::string>& names) {
+    ASSERT_EQ(::kill(dealertool_, SIGSTOP), 0);
+    std::vector<std::string> args = {"key", "--delay", "0"};
+    args.insert(args.end(), names.begin(), names.end());
+    x_->xdotool(args);
+    ASSERT_EQ(::kill(dealertool_, SIGCONT), 0);
+  }
   // Keys for the details of a conventional channel, once they are open; they close with the last key.
   void in_details(const std::vector<std::string>& names) {
     keys(window_titled(DETAILS_TITLE), names);
@@ -430,8 +463,9 @@ TEST_F(KeysAsTheySay, AndTheRadioHoldsWhatTheyMeant) {
   open(OWN_GROUPS);
   press(TO_ROW_2_GROUP);
   press({"ctrl+a", "9", "1", "Tab", "Escape"});
-  EXPECT_TRUE(x_->none_inside(MAIN_TITLE)) << log();
+  ASSERT_TRUE(closed("the own group numbers, cancelled,"));
   read_all();  // fails when it asks about the change thrown away
+  ASSERT_FALSE(HasFailure());
 
   // Row 1's Callable (Yes) has the keyboard as the window opens.
   open(OWN_GROUPS);
@@ -441,25 +475,39 @@ TEST_F(KeysAsTheySay, AndTheRadioHoldsWhatTheyMeant) {
   press({"Tab", "Tab", "Tab", "9", "5", "Tab"});
   // Row 3's Prefix, Up to row 2's (263); row 1's Group (99) is two cells back.
   press({"Tab", "Up", "2", "5", "0", "shift+Tab", "shift+Tab", "9", "7", "Tab", "Return"});
-  EXPECT_TRUE(x_->none_inside(MAIN_TITLE)) << "the own group numbers stayed open\n" << log();
+  ASSERT_TRUE(closed("the own group numbers"));
+
+  // Row 3's Callable (Yes), eight cells on: its list opened, No chosen there
+  // by n and Enter; opened again, Yes highlighted and thrown away by Escape.
+  // Its Group (99) three cells on: 5 is refused, and the keys that answer the
+  // message and type 93 are read at once after it. Tab leaves the table.
+  open(OWN_GROUPS);
+  press(std::vector<std::string>(8, "Tab"));
+  press({"alt+Down", "n", "Return"});
+  press({"alt+Down", "y", "Escape"});
+  press({"Tab", "Tab", "Tab", "5", "Tab"});
+  ASSERT_TRUE(eventually([&] { return visible(ERROR_TITLE); }))
+      << "no message for row 3's Group: the window closed with a list's Enter or Escape\n" << log();
+  x_->xdotool({"windowfocus", "--sync", window_titled(ERROR_TITLE)});
+  ASSERT_NO_FATAL_FAILURE(typed_while_held({"Return", "ctrl+a", "9", "3", "Tab"}));
+  press({"Return"});
+  ASSERT_TRUE(closed("the own group numbers, after the message,"));
 
   // The address book opens on Number length: row 2's Number is five fields
   // on, its Name one more.
   open(ADDRESS_BOOK);
   press(TO_ROW_2_NUMBER);
   press({"5", "5", "5", "Tab", "alt+v", "alt+q", "Return"});
-  EXPECT_TRUE(x_->none_inside(MAIN_TITLE)) << "the address book stayed open\n" << log();
+  ASSERT_TRUE(closed("the address book"));
 
   // Common radio parameters: the alert tone volume offset (127) is seven
   // fields on; its context menu, then Escape, Ctrl+A, 5 and Tab.
   open({"alt+p", "t", "c"});
   press(std::vector<std::string>(7, "Tab"));
   x_->keys_drawn(main_window(), {"Menu"});
-  ASSERT_EQ(::kill(dealertool_, SIGSTOP), 0);
-  x_->xdotool({"key", "--delay", "0", "Escape", "ctrl+a", "5", "Tab"});
-  ASSERT_EQ(::kill(dealertool_, SIGCONT), 0);
+  ASSERT_NO_FATAL_FAILURE(typed_while_held({"Escape", "ctrl+a", "5", "Tab"}));
   press({"Return"});
-  EXPECT_TRUE(x_->none_inside(MAIN_TITLE)) << "common radio parameters stayed open\n" << log();
+  ASSERT_TRUE(closed("common radio parameters"));
 
   // Personality 2's channels open on row 1, whose transmit power is High;
   // row 3's Monitor is off. The details are modal: a click on row 3 while
@@ -476,7 +524,7 @@ TEST_F(KeysAsTheySay, AndTheRadioHoldsWhatTheyMeant) {
   x_->xdotool({"mousemove", "--sync", x, y, "click", "--repeat", "2", "--delay", "80", "1", "mousemove", "0", "0"});
   in_details(to_detail(MONITOR, {"space", "Return"}));
   press({"Return"});
-  EXPECT_TRUE(x_->none_inside(MAIN_TITLE)) << "the conventional channels stayed open\n" << log();
+  ASSERT_TRUE(closed("the conventional channels"));
   x_->keys_drawn(main_window(), {"alt+v"});
 
   write_all_and_exit();
@@ -487,6 +535,7 @@ TEST_F(KeysAsTheySay, AndTheRadioHoldsWhatTheyMeant) {
   expect_written_back(read, saved(),
                       "--set 'OWN_GROUP_NUMBERS[1][0]=1' --set 'OWN_GROUP_NUMBERS[1][3]=95' "
                       "--set 'OWN_GROUP_NUMBERS[1][1]=250' --set 'OWN_GROUP_NUMBERS[0][3]=97' "
+                      "--set 'OWN_GROUP_NUMBERS[2][0]=0' --set 'OWN_GROUP_NUMBERS[2][3]=93' "
                       "--set 'ADDRESS_BOOK[1][0]=555' --set 'ALERT_TONE_VOLUME_OFFSET=5'");
 }
 

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <sstream>
 
 #include "codeplug/codeplug.h"
 #include "codeplug/string_items.h"
@@ -125,6 +127,36 @@ std::string cpdump_raw(const fs::path& image, int personality, const std::string
   return std::string(bytes.begin(), bytes.end());
 }
 
+namespace {
+
+// The NAME=value lines of a cpdump text by name.
+std::map<std::string, std::string> fields_of(const std::string& dump) {
+  std::map<std::string, std::string> fields;
+  std::istringstream lines(dump);
+  for (std::string line; std::getline(lines, line);)
+    if (const auto at = line.find('='); at != std::string::npos) fields[line.substr(0, at)] = line.substr(at + 1);
+  return fields;
+}
+
+// The fields of two cpdump texts whose values differ, a line each:
+// "NAME=shown, expected value" ("(none)" for a field one of them lacks).
+std::string fields_differing(const std::string& expected, const std::string& shown) {
+  const std::map<std::string, std::string> want = fields_of(expected), have = fields_of(shown);
+  std::string differing;
+  const auto tell = [&](const std::string& name) {
+    const auto w = want.find(name), h = have.find(name);
+    differing += name + "=" + (h == have.end() ? "(none)" : h->second) + ", expected " +
+                 (w == want.end() ? "(none)" : w->second) + "\n";
+  };
+  for (const auto& [name, value] : want)
+    if (const auto h = have.find(name); h == have.end() || h->second != value) tell(name);
+  for (const auto& [name, value] : have)
+    if (!want.contains(name)) tell(name);
+  return differing;
+}
+
+}  // namespace
+
 void expect_written_back(const fs::path& read, const fs::path& saved, const std::string& set) {
   const BYTES memory = read_bytes(saved);
   ASSERT_FALSE(memory.empty()) << saved;
@@ -139,13 +171,15 @@ void expect_written_back(const fs::path& read, const fs::path& saved, const std:
   BYTES written;
   ASSERT_TRUE(expected.encode_whole_image(written));
   ASSERT_GE(memory.size(), written.size());
-  EXPECT_TRUE(BYTES(memory.begin(), memory.begin() + static_cast<long>(written.size())) == written);
+  EXPECT_TRUE(BYTES(memory.begin(), memory.begin() + static_cast<long>(written.size())) == written)
+      << "the radio's memory is not what was read with the changes (the fields that differ follow)";
   const int personalities = expected.personality_count();
   EXPECT_GT(personalities, 0);
   for (int personality = 1; personality <= personalities; ++personality) {
     SCOPED_TRACE(personality);
     const std::string dump = cpdump_raw(saved, personality);
     EXPECT_NE(dump.find("validation=valid"), std::string::npos) << dump;
-    EXPECT_TRUE(dump == cpdump_raw(expected_file, personality));
+    EXPECT_EQ(fields_differing(cpdump_raw(expected_file, personality), dump), "")
+        << "the fields the radio holds that differ from what was expected";
   }
 }
