@@ -139,6 +139,14 @@ class DealertoolRoad : public DealertoolOnX {
   }
   fs::path saved() const { return folder_ / "saved.img"; }
 
+  // The start-up window, on top, closed as a user closes it, then a read of all data.
+  void start_and_read() {
+    ASSERT_FALSE(main_window().empty()) << log();
+    keys(window_titled("^Program version$"), {"Return"});
+    ASSERT_TRUE(gone("^Program version$")) << log();
+    read_all();
+  }
+
   // File, Open and the name typed.
   void open_typed(const std::string& name) {
     keys(main_window(), {"alt+f", "o"});

@@ -272,10 +272,7 @@ TEST_F(DealertoolRoad, EnterAfterARefusedValueKeepsItToBeCorrected) {
 // The saved file holds 300 in the first personality only, and the second is
 // its current one.
 TEST_F(DealertoolRoad, PersonalityStepsWaitForARefusedValueAndTakeATypedOne) {
-  ASSERT_FALSE(main_window().empty()) << log();
-  keys(window_titled("^Program version$"), {"Return"});
-  ASSERT_TRUE(gone("^Program version$")) << log();
-  read_all();
+  ASSERT_NO_FATAL_FAILURE(start_and_read());
   keys(main_window(), {"alt+p", "t", "m", "ctrl+a"});
   type(main_window(), "400");
   keys(main_window(), {"Return"});

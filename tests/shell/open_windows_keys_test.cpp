@@ -40,10 +40,7 @@ class OpenWindowsByKeys : public DealertoolRoad {
   void SetUp() override {
     DealertoolRoad::SetUp();
     if (HasFatalFailure()) return;
-    ASSERT_FALSE(main_window().empty()) << log();
-    keys(window_titled("^Program version$"), {"Return"});
-    ASSERT_TRUE(gone("^Program version$")) << log();
-    read_all();
+    start_and_read();
   }
   void press(const std::vector<std::string>& names) { keys(main_window(), names); }
   // Opens (or brings to the front) a window by its menu keys, and waits until it is drawn.

@@ -103,11 +103,7 @@ class TableKeys : public DealertoolRoad, public ::testing::WithParamInterface<LE
   void SetUp() override {
     DealertoolRoad::SetUp();
     if (HasFatalFailure()) return;
-    ASSERT_FALSE(main_window().empty()) << log();
-    // The start-up window, on top, is closed as a user closes it.
-    keys(window_titled("^Program version$"), {"Return"});
-    ASSERT_TRUE(gone("^Program version$")) << log();
-    read_all();
+    start_and_read();
   }
   // Opens a window by its menu keys, and waits until it is drawn.
   void open(const std::vector<std::string>& menu) {
