@@ -105,7 +105,16 @@ void C_CHANGE_LOG::redo(C_CODEPLUG& cp) {
 }
 
 void C_CHANGE_LOG::confirm(C_CODEPLUG& confirmed) {
-  for (const ENTRY& entry : entries_) put_content_at(confirmed, entry.change.place, entry.change.after);
+  for (const ENTRY& entry : entries_) {
+    put_content_at(confirmed, entry.change.place, entry.change.after);
+    const FIELD_PLACE& place = entry.change.place;
+    for (C_CHANGE_LOG* log : open_logs())
+      if (log != this)
+        std::erase_if(log->entries_, [&](const ENTRY& older) {
+          const FIELD_PLACE& at = older.change.place;
+          return older.order < entry.order && (at == place || (place.row < 0 && at.field == place.field));
+        });
+  }
   forget();
 }
 

@@ -34,6 +34,8 @@ class C_CHANGE_LOG {
   // log's changes again, and the other logs start from where they did.
   void redo(C_CODEPLUG& cp);
   // OK: `confirmed` takes what each change made; the log is empty afterwards.
+  // An older change another log made at the same place is over: its undo
+  // would put back what this change replaced.
   void confirm(C_CODEPLUG& confirmed);
   // The changes stay in the data, nobody's to undo any more.
   void forget();

@@ -98,6 +98,19 @@ TEST_F(ChangeLog, AChangeOverAnotherOneStands) {
   EXPECT_EQ(group(1), 94);
 }
 
+// A change confirmed over another log's change ends that one: its undo puts
+// back nothing the confirmed change replaced.
+TEST_F(ChangeLog, AChangeConfirmedOverAnotherEndsIt) {
+  C_CHANGE_LOG a, b;
+  edit(a, [&] { groups().set_cell_value(95, 1, GROUP); });
+  edit(a, [&] { item(F_HIGHEST_GROUP_NUMBER).set_value(98); });
+  edit(b, [&] { groups().set_column_default(GROUP); });
+  b.confirm(confirmed);
+  a.undo(cp);
+  EXPECT_EQ(group(1), groups().get_cell_value(0, GROUP));
+  EXPECT_EQ(item(F_HIGHEST_GROUP_NUMBER).get_value(), 99);
+}
+
 TEST_F(ChangeLog, RedoTakesBackAnUndoAndWhatItDidToOthers) {
   C_CHANGE_LOG a, b;
   edit(a, [&] { groups().set_cell_value(95, 1, GROUP); });

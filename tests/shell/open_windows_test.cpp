@@ -208,6 +208,25 @@ TEST_F(OpenWindows, ACancelledQuestionsResetIsPutBackAndAnotherWindowsChangeStay
   EXPECT_EQ(group(backup_codeplug(), 1), 95);
 }
 
+// The question's reset confirmed over a row's group another window changed
+// ends that change: the other window's Cancel closes it and leaves the
+// confirmed groups, which are valid.
+TEST_F(OpenWindows, AConfirmedResetEndsAnotherWindowsChangeOfTheSameCell) {
+  load("v7-valid.img");
+  ASSERT_NE(open(OWN_GROUPS), nullptr);
+  type_cell(OWN_GROUPS, 1, "WFI_OWN_GROUP_GROUP", "95");
+  ASSERT_NE(open(MPT_PERSONALITY), nullptr);
+  type(MPT_PERSONALITY, "WFI_TWO_THREE_DIGIT_GROUP_DIAL", "3");
+  button(MPT_PERSONALITY, "BTN_OK");
+  ASSERT_EQ(open_window(MPT_PERSONALITY), nullptr);
+  port.boxes.clear();
+  button(OWN_GROUPS, "BTN_CANCEL");
+  EXPECT_EQ(shown(), std::vector<int>{});
+  EXPECT_EQ(open_window(OWN_GROUPS), nullptr);
+  EXPECT_EQ(group(current_codeplug(), 1), 900);
+  EXPECT_TRUE(current_codeplug().validate_personality_parts(nullptr));
+}
+
 // A change typed in one window shows at once in another showing the same
 // table, so that going through its cell there stores nothing older.
 TEST_F(OpenWindows, AChangeShowsAtOnceInAnotherWindowOfTheSameTable) {
