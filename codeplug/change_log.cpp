@@ -32,6 +32,16 @@ std::uint64_t next_order() {
   return ++order;
 }
 
+// The fields of these changes, each once.
+template <class RANGE, class PLACE>
+std::vector<int> fields_of(const RANGE& changes, PLACE place_of) {
+  std::vector<int> fields;
+  for (const auto& change : changes)
+    if (const int field = place_of(change).field; std::find(fields.begin(), fields.end(), field) == fields.end())
+      fields.push_back(field);
+  return fields;
+}
+
 }  // namespace
 
 C_CHANGE_LOG::C_CHANGE_LOG() { open_logs().push_back(this); }
@@ -54,9 +64,7 @@ C_CHANGE_LOG::ENTRY* C_CHANGE_LOG::later_elsewhere(const FIELD_PLACE& place, std
 }
 
 void C_CHANGE_LOG::record(const std::vector<FIELD_CHANGE>& changes) {
-  std::vector<int> fields;
-  for (const FIELD_CHANGE& change : changes)
-    if (std::find(fields.begin(), fields.end(), change.place.field) == fields.end()) fields.push_back(change.place.field);
+  const std::vector<int> fields = fields_of(changes, [](const FIELD_CHANGE& c) { return c.place; });
   for (const FIELD_CHANGE& change : changes) {
     const auto last = std::find_if(entries_.rbegin(), entries_.rend(), [&](const ENTRY& entry) {
       return entry.change.place.overlaps(change.place);
@@ -135,11 +143,7 @@ void C_CHANGE_LOG::keep_first(std::size_t count) {
 }
 
 std::vector<int> C_CHANGE_LOG::changed_fields() const {
-  std::vector<int> fields;
-  for (const ENTRY& entry : entries_)
-    if (std::find(fields.begin(), fields.end(), entry.change.place.field) == fields.end())
-      fields.push_back(entry.change.place.field);
-  return fields;
+  return fields_of(entries_, [](const ENTRY& e) { return e.change.place; });
 }
 
 namespace {

@@ -61,8 +61,6 @@ class C_CHANGE_LOG {
   // The entry of a log with that order; nullptr when there is none.
   static ENTRY* entry_of(std::uint64_t order);
 
-  friend class C_CHANGE_SCOPE;
-
   std::vector<ENTRY> entries_;
   LISTENER listener_;
   // What the last undo made other logs' changes start from instead: the

@@ -18,9 +18,9 @@ FIELD_CONTENT content_of(C_CODE& item) {
   return item.content();
 }
 
-bool holds_nothing(const FIELD_CONTENT& content) {
-  const auto* item = std::get_if<ITEM_CONTENT>(&content);
-  return item && std::holds_alternative<std::monostate>(*item);
+// A view over other items (what a class holds never changes its kind).
+bool holds_nothing(C_CODE& item) {
+  return !item.as_table() && std::holds_alternative<std::monostate>(item.content());
 }
 
 // FNV-1a over what an item holds: reading every field this way costs no copies of tables.
@@ -84,7 +84,8 @@ const std::vector<FIELD_WATCH::WATCHED>& FIELD_WATCH::items_of(C_CODEPLUG& cp) {
   std::unordered_set<const C_CODE*> seen;
   for (int field = 0; field < FIELD_COUNT; ++field)
     // Several fields may show one item (a table's other view, a detail of a row).
-    if (C_CODE* item = item_of(cp, field); item && seen.insert(item).second) items_.push_back({field, item});
+    if (C_CODE* item = item_of(cp, field); item && !holds_nothing(*item) && seen.insert(item).second)
+      items_.push_back({field, item});
   items_of_ = &cp;
   return items_;
 }
@@ -103,21 +104,11 @@ std::vector<FIELD_CHANGE> FIELD_WATCH::look(C_CODEPLUG& cp) {
       continue;
     }
     FIELD_CONTENT content = content_of(*item);
-    if (holds_nothing(content)) continue;
     if (held) add_changes(changes, field, then->content, content);
     now.push_back({field, hash, std::move(content)});
   }
   held_ = std::move(now);
   return changes;
-}
-
-FIELD_CONTENT content_at(C_CODEPLUG& cp, const FIELD_PLACE& place) {
-  C_CODE* item = item_of(cp, place.field);
-  if (!item) return ITEM_CONTENT{};
-  if (place.row < 0) return content_of(*item);
-  C_CP_TABLE* table = item->as_table();
-  C_CODE* cell = table ? table->cell(place.row, place.col) : nullptr;
-  return cell ? cell->content() : ITEM_CONTENT{};
 }
 
 void put_content_at(C_CODEPLUG& cp, const FIELD_PLACE& place, const FIELD_CONTENT& content) {

@@ -52,7 +52,8 @@ class FIELD_WATCH {
     int field;
     C_CODE* item;
   };
-  // The items of the fields of `cp`, each once, by field number.
+  // The items of the fields of `cp` that hold something of their own, each
+  // once, by field number.
   const std::vector<WATCHED>& items_of(C_CODEPLUG& cp);
 
   std::vector<HELD> held_;  // by field number
@@ -61,7 +62,5 @@ class FIELD_WATCH {
   std::vector<WATCHED> items_;
 };
 
-// What the place holds in `cp` now; an empty content where it has none.
-FIELD_CONTENT content_at(C_CODEPLUG& cp, const FIELD_PLACE& place);
 // Puts `content` at the place in `cp`; nothing where `cp` has no such place.
 void put_content_at(C_CODEPLUG& cp, const FIELD_PLACE& place, const FIELD_CONTENT& content);

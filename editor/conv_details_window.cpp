@@ -106,9 +106,7 @@ bool C_CONV_DETAILS_WINDOW::fields_valid(const std::vector<int>* touched) {
 
 int C_CONV_DETAILS_WINDOW::event(const kit::Event& event) {
   claim_all();
-  const bool changing = event.type == edit_event::ok || event.type == edit_event::cancel ||
-                        event.type == kit::event_code::create;
-  C_CHANGE_SCOPE scope(changing ? &changes() : nullptr);
+  C_CHANGE_SCOPE scope(may_change_data(event.type) ? &changes() : nullptr);
   switch (event.type) {
     case edit_event::ok:
     case edit_event::cancel:

@@ -112,7 +112,6 @@ void C_DATA_WINDOW::finish_personality_list(bool accept) {
   const bool changed = !changes_.empty() || list_kept_;
   changes_.forget();
   list_kept_.reset();
-  C_CHANGE_SCOPE::restart();
   if (changed) change_taken();
   const bool close_all = selected || current.list_changed == 1;
   if (main_window_) {
@@ -277,11 +276,8 @@ std::unique_ptr<C_FIELD_BINDING> C_DATA_WINDOW::make_field_binding(FIELD_DEF& re
 }
 
 void C_DATA_WINDOW::unbind_fields() {
-  std::vector<FIELD_DEF*> records;
-  for (const BOUND& b : bound_) records.push_back(b.record);
-  std::vector<BOUND> gone = std::move(bound_);
-  bound_.clear();
-  for (FIELD_DEF* record : records) {
+  for (const BOUND& b : bound_) {
+    FIELD_DEF* record = b.record;
     if (record->field_object && !record->field_object->is_within(this)) continue;  // another window's
     record->binding = nullptr;
     record->field_object = nullptr;
@@ -289,6 +285,7 @@ void C_DATA_WINDOW::unbind_fields() {
     for (WINDOW_DEF& def : window_table())
       if (auto* other = dynamic_cast<C_DATA_WINDOW*>(def.open_window); other && other != this) other->claim(*record);
   }
+  bound_.clear();
   table_field_name_.clear();
 }
 
@@ -384,11 +381,9 @@ void C_DATA_WINDOW::copy_fields(bool accept) {
     undo_changes(false);
     return;
   }
+  // The other windows showing the changes show them already.
   C_CHANGE_SCOPE::settle();
-  const std::vector<int> fields = changes_.changed_fields();
   keep_changes();
-  C_CHANGE_SCOPE::restart();
-  redisplay_others(fields);
 }
 
 void C_DATA_WINDOW::keep_changes() {
@@ -399,10 +394,7 @@ void C_DATA_WINDOW::keep_changes() {
 
 void C_DATA_WINDOW::change_taken() { post_to_main_window(edit_event::modified); }
 
-namespace {
-
-// Window events through which the window's data may change.
-bool may_change_data(int type) {
+bool C_DATA_WINDOW::may_change_data(int type) {
   switch (type) {
     case edit_event::commit_field:
     case edit_event::add_row:
@@ -415,8 +407,6 @@ bool may_change_data(int type) {
       return false;
   }
 }
-
-}  // namespace
 
 int C_DATA_WINDOW::event(const kit::Event& event) {
   claim_all();

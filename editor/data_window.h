@@ -79,6 +79,8 @@ class C_DATA_WINDOW : public C_BASE_WINDOW {
   // Whether the window's fields hold valid values (each invalid one says so);
   // with `touched`, only those whose items these fields' are.
   virtual bool fields_valid(const std::vector<int>* touched = nullptr);
+  // Whether the window's data may change through an event of that type.
+  static bool may_change_data(int type);
   // Whether the record's item is among the items of `fields`.
   static bool among(const FIELD_DEF& record, const std::vector<int>& fields);
   // The other open windows that show a field of `fields` show them again.
