@@ -71,6 +71,15 @@ class OpenWindows : public SHELL_WINDOWS {
     press(*open_window(id), name);
   }
 
+  // Row 2's group 95 in the own group numbers, not confirmed; then three-digit
+  // groups in the MPT personality, whose question's OK resets every group.
+  void group_95_then_three_digits() {
+    load("v7-valid.img");
+    ASSERT_NE(open(OWN_GROUPS), nullptr);
+    type_cell(OWN_GROUPS, 1, "WFI_OWN_GROUP_GROUP", "95");
+    ASSERT_NE(open(MPT_PERSONALITY), nullptr);
+    type(MPT_PERSONALITY, "WFI_TWO_THREE_DIGIT_GROUP_DIAL", "3");
+  }
   long group(C_CODEPLUG& cp, int row) { return table(cp, F_OWN_GROUP_NUMBERS).get_cell_value(row, GROUP); }
   std::string name(C_CODEPLUG& cp, int row) { return table(cp, F_ADDRESS_BOOK).get_cell_string(row, NAME); }
 };
@@ -187,11 +196,7 @@ INSTANTIATE_TEST_SUITE_P(PlannerWindows, PlannerWindowPairs,
 // highest group and every row's group, and a row's group another window
 // changed before stays that window's to confirm.
 TEST_F(OpenWindows, ACancelledQuestionsResetIsPutBackAndAnotherWindowsChangeStays) {
-  load("v7-valid.img");
-  ASSERT_NE(open(OWN_GROUPS), nullptr);
-  type_cell(OWN_GROUPS, 1, "WFI_OWN_GROUP_GROUP", "95");
-  ASSERT_NE(open(MPT_PERSONALITY), nullptr);
-  type(MPT_PERSONALITY, "WFI_TWO_THREE_DIGIT_GROUP_DIAL", "3");
+  ASSERT_NO_FATAL_FAILURE(group_95_then_three_digits());
   ASSERT_EQ(group(current_codeplug(), 1), 900);
   button(MPT_PERSONALITY, "BTN_CANCEL");
   EXPECT_EQ(item(current_codeplug(), F_TWO_THREE_DIGIT_GROUP_DIAL).get_value(), 0);
@@ -212,11 +217,7 @@ TEST_F(OpenWindows, ACancelledQuestionsResetIsPutBackAndAnotherWindowsChangeStay
 // ends that change: the other window's Cancel closes it and leaves the
 // confirmed groups, which are valid.
 TEST_F(OpenWindows, AConfirmedResetEndsAnotherWindowsChangeOfTheSameCell) {
-  load("v7-valid.img");
-  ASSERT_NE(open(OWN_GROUPS), nullptr);
-  type_cell(OWN_GROUPS, 1, "WFI_OWN_GROUP_GROUP", "95");
-  ASSERT_NE(open(MPT_PERSONALITY), nullptr);
-  type(MPT_PERSONALITY, "WFI_TWO_THREE_DIGIT_GROUP_DIAL", "3");
+  ASSERT_NO_FATAL_FAILURE(group_95_then_three_digits());
   button(MPT_PERSONALITY, "BTN_OK");
   ASSERT_EQ(open_window(MPT_PERSONALITY), nullptr);
   port.boxes.clear();
