@@ -419,6 +419,24 @@ TEST_F(WindowFile, ATableHoldsItsOwnColumns) {
   }
 }
 
+// The details of a conventional channel show the channel's cells in the
+// order the channels' table shows them.
+TEST_F(WindowFile, TheChannelDetailsFollowTheChannelsColumns) {
+  std::vector<int> columns, details;  // the columns' numbers, in each window's order
+  for (const auto& [def, window] : placed_windows()) {
+    const std::string name(def->name);
+    if (name != "W_CONVENTIONAL_PERSONALITY" && name != "W_CONV_PERSONALITY_DETAILS") continue;
+    std::vector<int>& order = name == "W_CONVENTIONAL_PERSONALITY" ? columns : details;
+    walk_all(window->objects, [&](const kit::ObjectSpec& o) {
+      const FIELD_DEF* record = find_field_by_name(o.name);
+      if (!is_not_found(record) && (record->is_column() || record->is_row())) order.push_back(record->link());
+    });
+  }
+  ASSERT_GT(columns.size(), 2u);
+  std::erase_if(details, [&](int column) { return std::find(columns.begin(), columns.end(), column) == columns.end(); });
+  EXPECT_EQ(details, columns);
+}
+
 // Every data window confirms and cancels, shows the range of the current
 // field, and a table window adds and deletes rows (the personality list's
 // delete button has a name of its own: the program disables it when the list
